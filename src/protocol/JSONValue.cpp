@@ -1,0 +1,330 @@
+#include "JSONValue.h"
+
+#include <QHashFunctions>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Builds a JSONValue from the parser's events; refuses depth and overflow the value can't hold.
+class ValueBuilder : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    bool null() override { return add(JSONValue()); }
+    bool boolean(bool val) override { return add(JSONValue(val)); }
+    bool number_integer(number_integer_t val) override { return add(JSONValue(double(val))); }
+    bool number_unsigned(number_unsigned_t val) override { return add(JSONValue(double(val))); }
+    bool number_float(number_float_t val, const string_t &) override
+    {
+        if (!std::isfinite(val)) {
+            m_error = QStringLiteral("A number does not fit a double.");
+            return false;
+        }
+        return add(JSONValue(val));
+    }
+    bool string(string_t &val) override
+    {
+        return add(JSONValue(QString::fromUtf8(val.data(), qsizetype(val.size()))));
+    }
+    bool binary(binary_t &) override { return false; }
+
+    bool start_object(std::size_t) override { return open(Frame { {}, {}, {}, true }); }
+    bool key(string_t &val) override
+    {
+        m_stack.back().key = QString::fromUtf8(val.data(), qsizetype(val.size()));
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Frame { {}, {}, {}, false }); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &ex) override
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromUtf8(ex.what());
+        return false;
+    }
+
+    std::optional<JSONValue> result;
+    QString m_error;
+
+private:
+    struct Frame
+    {
+        JSONValue::Array items;
+        JSONValue::Object members;
+        QString key;
+        bool isObject;
+    };
+
+    bool open(Frame frame)
+    {
+        if (int(m_stack.size()) >= JSONValue::maxDepth) {
+            m_error = QStringLiteral("The document nests deeper than %1 levels.").arg(JSONValue::maxDepth);
+            return false;
+        }
+        m_stack.push_back(std::move(frame));
+        return true;
+    }
+    bool close()
+    {
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        return frame.isObject ? add(JSONValue(std::move(frame.members))) : add(JSONValue(std::move(frame.items)));
+    }
+    bool add(JSONValue value)
+    {
+        if (m_stack.empty()) {
+            result = std::move(value);
+        } else if (m_stack.back().isObject) {
+            m_stack.back().members.insert_or_assign(std::move(m_stack.back().key), std::move(value));
+        } else {
+            m_stack.back().items.push_back(std::move(value));
+        }
+        return true;
+    }
+
+    std::vector<Frame> m_stack;
+};
+
+// A whole double within the exactly representable range is written without a fraction.
+bool isSmallWholeNumber(double x)
+{
+    return std::trunc(x) == x && std::fabs(x) <= 9007199254740992.0;
+}
+
+std::optional<nlohmann::json> toLibraryValue(const JSONValue &value)
+{
+    switch (value.kind()) {
+    case JSONValue::Kind::String:
+        return nlohmann::json(value.string()->toStdString());
+    case JSONValue::Kind::Number: {
+        const double x = *value.number();
+        if (!std::isfinite(x))
+            return std::nullopt;
+        if (isSmallWholeNumber(x))
+            return nlohmann::json(std::int64_t(x));
+        return nlohmann::json(x);
+    }
+    case JSONValue::Kind::Bool:
+        return nlohmann::json(*value.boolean());
+    case JSONValue::Kind::Array: {
+        nlohmann::json out = nlohmann::json::array();
+        for (const JSONValue &item : *value.array()) {
+            auto converted = toLibraryValue(item);
+            if (!converted)
+                return std::nullopt;
+            out.push_back(std::move(*converted));
+        }
+        return out;
+    }
+    case JSONValue::Kind::Object: {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto &[key, member] : *value.object()) {
+            auto converted = toLibraryValue(member);
+            if (!converted)
+                return std::nullopt;
+            out[key.toStdString()] = std::move(*converted);
+        }
+        return out;
+    }
+    case JSONValue::Kind::Null:
+        return nlohmann::json(nullptr);
+    }
+    return std::nullopt;
+}
+
+const JSONValue &nullValue()
+{
+    static const JSONValue value;
+    return value;
+}
+
+// Combines hashes in an order-dependent way.
+std::size_t mix(std::size_t seed, std::size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+} // namespace
+
+Result<JSONValue, QString> JSONValue::parse(QByteArrayView utf8)
+{
+    ValueBuilder builder;
+    const bool ok = nlohmann::json::sax_parse(utf8.begin(), utf8.end(), &builder,
+                                              nlohmann::json::input_format_t::json, true, false);
+    if (!ok || !builder.result)
+        return Result<JSONValue, QString>::failure(builder.m_error.isEmpty() ? QStringLiteral("Not JSON.")
+                                                                             : builder.m_error);
+    return *std::move(builder.result);
+}
+
+Result<QByteArray, QString> JSONValue::serialize() const
+{
+    const auto converted = toLibraryValue(*this);
+    if (!converted)
+        return Result<QByteArray, QString>::failure(QStringLiteral("A number is not finite."));
+    const std::string text = converted->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::optional<QString> JSONValue::string() const
+{
+    if (const auto *text = std::get_if<QString>(&m_value))
+        return *text;
+    return std::nullopt;
+}
+
+std::optional<double> JSONValue::number() const
+{
+    if (const auto *x = std::get_if<double>(&m_value))
+        return *x;
+    return std::nullopt;
+}
+
+std::optional<bool> JSONValue::boolean() const
+{
+    if (const auto *flag = std::get_if<bool>(&m_value))
+        return *flag;
+    return std::nullopt;
+}
+
+const JSONValue::Array *JSONValue::array() const
+{
+    if (const auto *items = std::get_if<std::shared_ptr<const Array>>(&m_value))
+        return items->get();
+    return nullptr;
+}
+
+const JSONValue::Object *JSONValue::object() const
+{
+    if (const auto *members = std::get_if<std::shared_ptr<const Object>>(&m_value))
+        return members->get();
+    return nullptr;
+}
+
+const JSONValue *JSONValue::find(const QString &key) const
+{
+    const Object *members = object();
+    if (!members)
+        return nullptr;
+    const auto it = members->find(key);
+    return it == members->end() ? nullptr : &it->second;
+}
+
+const JSONValue &JSONValue::operator[](const QString &key) const
+{
+    const JSONValue *member = find(key);
+    return member ? *member : nullValue();
+}
+
+const JSONValue &JSONValue::at(std::size_t index) const
+{
+    const Array *items = array();
+    return items && index < items->size() ? (*items)[index] : nullValue();
+}
+
+QString nfc(const QString &text)
+{
+    // Nothing below U+0300 composes or decomposes under NFC.
+    for (QChar c : text) {
+        if (c.unicode() >= 0x0300)
+            return text.normalized(QString::NormalizationForm_C);
+    }
+    return text;
+}
+
+bool canonicallyEqual(const QString &a, const QString &b)
+{
+    return a == b || nfc(a) == nfc(b);
+}
+
+namespace {
+
+bool objectsEqual(const JSONValue::Object &a, const JSONValue::Object &b)
+{
+    if (a.size() != b.size())
+        return false;
+    bool sameKeys = true;
+    for (const auto &[key, value] : a) {
+        const auto it = b.find(key);
+        if (it == b.end()) {
+            sameKeys = false;
+            break;
+        }
+        if (!(value == it->second))
+            return false;
+    }
+    if (sameKeys)
+        return true;
+    // Keys that differ only in their Unicode composition still name the same member.
+    std::map<QString, const JSONValue *> normalized;
+    for (const auto &[key, value] : b)
+        normalized.emplace(nfc(key), &value);
+    if (normalized.size() != b.size())
+        return false;
+    for (const auto &[key, value] : a) {
+        const auto it = normalized.find(nfc(key));
+        if (it == normalized.end() || !(value == *it->second))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool operator==(const JSONValue &a, const JSONValue &b)
+{
+    if (a.kind() != b.kind())
+        return false;
+    switch (a.kind()) {
+    case JSONValue::Kind::String:
+        return canonicallyEqual(std::get<QString>(a.m_value), std::get<QString>(b.m_value));
+    case JSONValue::Kind::Number:
+        return *a.number() == *b.number();
+    case JSONValue::Kind::Bool:
+        return *a.boolean() == *b.boolean();
+    case JSONValue::Kind::Array:
+        return a.array() == b.array() || *a.array() == *b.array();
+    case JSONValue::Kind::Object:
+        return a.object() == b.object() || objectsEqual(*a.object(), *b.object());
+    case JSONValue::Kind::Null:
+        return true;
+    }
+    return false;
+}
+
+std::size_t JSONValue::hash() const
+{
+    std::size_t seed = std::size_t(kind());
+    switch (kind()) {
+    case Kind::String:
+        return mix(seed, qHash(nfc(std::get<QString>(m_value))));
+    case Kind::Number: {
+        const double x = *number();
+        return mix(seed, std::hash<double> {}(x == 0 ? 0.0 : x));
+    }
+    case Kind::Bool:
+        return mix(seed, *boolean() ? 1 : 0);
+    case Kind::Array:
+        seed = mix(seed, array()->size());
+        for (const JSONValue &item : *array())
+            seed = mix(seed, item.hash());
+        return seed;
+    case Kind::Object: {
+        std::size_t combined = 0;
+        for (const auto &[key, value] : *object())
+            combined += mix(qHash(nfc(key)), value.hash()); // sum: independent of order
+        return mix(seed, combined);
+    }
+    case Kind::Null:
+        return seed;
+    }
+    return seed;
+}
+
+} // namespace vorn
