@@ -1,4 +1,4 @@
-#include "JSONValue.h"
+#include "protocol/JSONValue.h"
 
 #include <QHashFunctions>
 
