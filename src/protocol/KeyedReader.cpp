@@ -1,0 +1,168 @@
+#include "protocol/KeyedReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Documents are parsed keeping overflowing numbers as infinities, so that a command argument can
+// read them as null; everywhere else such a number makes the value unreadable.
+bool holdsInfinity(const JSONValue &value)
+{
+    if (const auto x = value.number())
+        return !std::isfinite(*x);
+    if (const JSONValue::Array *items = value.array())
+        return std::any_of(items->begin(), items->end(), holdsInfinity);
+    if (const JSONValue::Object *members = value.object())
+        return std::any_of(
+            members->begin(), members->end(), [](const auto &m) { return holdsInfinity(m.second); });
+    return false;
+}
+
+} // namespace
+
+KeyedReader::KeyedReader(const JSONValue &value, QString path)
+    : m_path(std::move(path))
+{
+    if (value.isObject()) {
+        m_object = &value;
+    } else if (m_path.isEmpty()) {
+        m_error = QStringLiteral("The document is not a JSON object.");
+    } else {
+        m_error = u'"' + m_path + QStringLiteral("\" is not an object.");
+    }
+}
+
+QString KeyedReader::memberPath(const QString &key) const
+{
+    return m_path.isEmpty() ? key : m_path + u'.' + key;
+}
+
+void KeyedReader::fail(const QString &key, const char *problem)
+{
+    if (ok())
+        m_error = u'"' + memberPath(key) + QStringLiteral("\" ") + QLatin1String(problem) + u'.';
+}
+
+const JSONValue *KeyedReader::member(const QString &key, Need need)
+{
+    if (!ok())
+        return nullptr;
+    const JSONValue *value = m_object->find(key);
+    if (value && !value->isNull())
+        return value;
+    if (need == Need::Required)
+        fail(key, "is missing");
+    return nullptr;
+}
+
+std::optional<QString> KeyedReader::optionalText(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    if (!value->isString()) {
+        fail(key, "is not a text");
+        return std::nullopt;
+    }
+    return value->string();
+}
+
+QString KeyedReader::text(const QString &key)
+{
+    if (!member(key, Need::Required))
+        return {};
+    return optionalText(key).value_or(QString());
+}
+
+std::optional<double> KeyedReader::optionalNumber(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    if (!value->isNumber()) {
+        fail(key, "is not a number");
+        return std::nullopt;
+    }
+    if (holdsInfinity(*value)) {
+        fail(key, "does not fit a double");
+        return std::nullopt;
+    }
+    return value->number();
+}
+
+double KeyedReader::number(const QString &key)
+{
+    if (!member(key, Need::Required))
+        return 0;
+    return optionalNumber(key).value_or(0);
+}
+
+std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    if (!value->isBool()) {
+        fail(key, "is not a boolean");
+        return std::nullopt;
+    }
+    return value->boolean();
+}
+
+bool KeyedReader::boolean(const QString &key)
+{
+    if (!member(key, Need::Required))
+        return false;
+    return optionalBoolean(key).value_or(false);
+}
+
+std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    const std::optional<std::int64_t> whole = value->integer();
+    if (!whole)
+        fail(key, "is not a whole number within the 64-bit range");
+    return whole;
+}
+
+std::optional<JSONValue> KeyedReader::optionalValue(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    if (holdsInfinity(*value)) {
+        fail(key, "holds a number that does not fit a double");
+        return std::nullopt;
+    }
+    return *value;
+}
+
+std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
+{
+    const JSONValue *value = member(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    if (!value->isObject()) {
+        fail(key, "is not an object");
+        return std::nullopt;
+    }
+    if (holdsInfinity(*value)) {
+        fail(key, "holds a number that does not fit a double");
+        return std::nullopt;
+    }
+    return *value->object();
+}
+
+JSONValue::Object KeyedReader::object(const QString &key)
+{
+    if (!member(key, Need::Required))
+        return {};
+    return optionalObject(key).value_or(JSONValue::Object {});
+}
+
+} // namespace vorn

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "protocol/JSONValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+// Reads the members of one object of a server document strictly. A required member must be
+// present, not null and of its JSON type; an optional member may be absent or null, both meaning
+// no value; a present member of the wrong type fails the whole document. Texts are never made
+// from numbers or booleans, nor booleans from numbers.
+//
+// The first failure is kept and every later read returns an empty value, so a record reads all
+// its fields in order and checks ok() once at the end: there is no partial result.
+class KeyedReader
+{
+public:
+    // `path` names the object in failure texts ("kitchen.steps[2]"); empty for the document.
+    explicit KeyedReader(const JSONValue &value, QString path = {});
+
+    QString text(const QString &key);
+    std::optional<QString> optionalText(const QString &key);
+    double number(const QString &key);
+    std::optional<double> optionalNumber(const QString &key);
+    bool boolean(const QString &key);
+    std::optional<bool> optionalBoolean(const QString &key);
+    // A whole number within the signed 64-bit range; a fraction fails.
+    std::optional<std::int64_t> optionalInteger(const QString &key);
+    // Any JSON value. A null member is absent.
+    std::optional<JSONValue> optionalValue(const QString &key);
+    // An object of any JSON values; inside it a null is a value, not an absent entry.
+    JSONValue::Object object(const QString &key);
+    std::optional<JSONValue::Object> optionalObject(const QString &key);
+
+    // A nested record or the elements of an array, each read by
+    // `read(const JSONValue &, const QString &path) -> Result<T, QString>`.
+    template <typename Read> auto optionalRecord(const QString &key, Read read);
+    template <typename Read> auto list(const QString &key, Read read);
+    template <typename Read> auto optionalList(const QString &key, Read read);
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    // The record when every read succeeded, else the first failure.
+    template <typename T> Result<T, QString> finish(T record) const
+    {
+        if (!ok())
+            return Result<T, QString>::failure(m_error);
+        return record;
+    }
+
+private:
+    enum class Need { Required, Optional };
+
+    // The member's value when it is present and not null; records a missing required member.
+    const JSONValue *member(const QString &key, Need need);
+    void fail(const QString &key, const char *problem);
+    QString memberPath(const QString &key) const;
+
+    template <typename Read>
+    using ReadType = std::decay_t<decltype(std::declval<Read>()(
+        std::declval<const JSONValue &>(), std::declval<const QString &>())
+                                               .value())>;
+
+    template <typename Read>
+    std::optional<ReadType<Read>> readRecord(const QString &key, Need need, Read &read);
+    template <typename Read>
+    std::optional<std::vector<ReadType<Read>>> readList(const QString &key, Need need, Read &read);
+
+    const JSONValue *m_object = nullptr;
+    QString m_path;
+    QString m_error;
+};
+
+template <typename Read>
+std::optional<KeyedReader::ReadType<Read>> KeyedReader::readRecord(const QString &key, Need need, Read &read)
+{
+    const JSONValue *value = member(key, need);
+    if (!value)
+        return std::nullopt;
+    auto result = read(*value, memberPath(key));
+    if (!result.ok()) {
+        m_error = result.error();
+        return std::nullopt;
+    }
+    return std::move(result).value();
+}
+
+template <typename Read>
+std::optional<std::vector<KeyedReader::ReadType<Read>>> KeyedReader::readList(
+    const QString &key, Need need, Read &read)
+{
+    const JSONValue *value = member(key, need);
+    if (!value)
+        return std::nullopt;
+    const JSONValue::Array *items = value->array();
+    if (!items) {
+        fail(key, "is not an array");
+        return std::nullopt;
+    }
+    std::vector<ReadType<Read>> out;
+    out.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        auto result = read((*items)[i], memberPath(key) + u'[' + QString::number(i) + u']');
+        if (!result.ok()) {
+            m_error = result.error();
+            return std::nullopt;
+        }
+        out.push_back(std::move(result).value());
+    }
+    return out;
+}
+
+template <typename Read> auto KeyedReader::optionalRecord(const QString &key, Read read)
+{
+    return readRecord(key, Need::Optional, read);
+}
+
+template <typename Read> auto KeyedReader::list(const QString &key, Read read)
+{
+    return readList(key, Need::Required, read).value_or(std::vector<ReadType<Read>> {});
+}
+
+template <typename Read> auto KeyedReader::optionalList(const QString &key, Read read)
+{
+    return readList(key, Need::Optional, read);
+}
+
+} // namespace vorn
