@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TestEventStream.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace vorn {
+
+using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as the TestScreenServer received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QByteArray path; // with its query, as sent
+    // Grouped by name, case-insensitively (the HTTP library keeps them in a multimap); repeated
+    // headers keep the order in which they came.
+    HeaderList headers;
+    QByteArray body;
+
+    // The first header of that name, matched without regard to case; empty when there is none.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+};
+
+// A scripted answer. Headers go out grouped by name like the request headers, repeated ones
+// (several Set-Cookie) in the order given; a "Content-Type" among them types the body.
+struct ScriptedAnswer
+{
+    int status = 200;
+    HeaderList headers;
+    QByteArray body;
+
+    static ScriptedAnswer redirect(int status, const QByteArray &location);
+};
+
+// A real HTTP server on 127.0.0.1 at an ephemeral port, serving from threads of its own, for
+// tests of the network code. Each method and path (without the query) has a queue of scripted
+// answers; a request takes the next one, or the route's default answer when its queue is empty,
+// or a 404 when the route has no default. Every request is recorded before it is answered.
+// Connections serve one request each, so stopping never waits for an idle keep-alive.
+class TestScreenServer
+{
+public:
+    TestScreenServer();
+    ~TestScreenServer();
+    TestScreenServer(const TestScreenServer &) = delete;
+    TestScreenServer &operator=(const TestScreenServer &) = delete;
+
+    // "http://127.0.0.1:<port>/"
+    QUrl baseUrl() const;
+    // baseUrl() with `path` (no leading slash) appended.
+    QUrl url(const QString &path) const;
+
+    void enqueue(const QByteArray &method, const QByteArray &path, ScriptedAnswer answer);
+    void setDefaultAnswer(const QByteArray &method, const QByteArray &path, ScriptedAnswer answer);
+    // A `text/event-stream` answer with a chunked body that the test writes through the returned
+    // stream. Extra headers follow the Content-Type.
+    std::shared_ptr<TestEventStream> enqueueEventStream(
+        const QByteArray &method, const QByteArray &path, int status = 200, HeaderList headers = {});
+    // The next request to this route gets no answer at all (not even a status line) until the
+    // server stops; for time-out and cancellation tests.
+    void enqueueNeverAnswer(const QByteArray &method, const QByteArray &path);
+
+    QList<RecordedRequest> requests() const;
+    int requestCount() const;
+
+    // Pump the Qt event loop until the condition holds; false when the time-out passed first.
+    bool waitForRequestCount(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    static bool waitUntil(
+        const std::function<bool()> &condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace vorn
