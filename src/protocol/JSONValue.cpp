@@ -1,31 +1,90 @@
 #include "protocol/JSONValue.h"
 
 #include <QHashFunctions>
-
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace vorn {
 
 namespace {
 
-// Builds a JSONValue from the parser's events; refuses depth and overflow the value can't hold.
+// A number token of the document that overflows a double: its place among all number tokens and
+// the infinity it stands for.
+struct Overflowed
+{
+    std::size_t ordinal;
+    double value;
+};
+
+// The value of a number token; infinite when it overflows. Qt's reader gives 0 on overflow, and
+// plain strtod follows the user's decimal separator, so this reads in the C locale.
+double cLocaleDouble(QByteArrayView token)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const std::string text(token.data(), std::size_t(token.size()));
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+// nlohmann refuses a document with an overflowing number outright. To keep such numbers, each is
+// replaced by 0 and noted; the builder puts the infinity back when that number's event arrives,
+// since the parser reports numbers in the order of their tokens.
+QByteArray withOverflowsZeroed(QByteArrayView text, std::vector<Overflowed> &overflowed)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    std::size_t ordinal = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            const qsizetype start = i++;
+            while (i < n && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            i = std::min(i + 1, n);
+            out.append(text.sliced(start, i - start));
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const qsizetype start = i;
+            while (i < n
+                && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-' || text[i] == '+'
+                    || text[i] == '.' || text[i] == 'e' || text[i] == 'E'))
+                ++i;
+            const QByteArrayView token = text.sliced(start, i - start);
+            const double x = cLocaleDouble(token);
+            if (std::isinf(x)) {
+                overflowed.push_back({ ordinal, x });
+                out.append('0');
+            } else {
+                out.append(token);
+            }
+            ++ordinal;
+        } else {
+            out.append(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Builds a JSONValue from the parser's events; refuses depth the value can't hold.
 class ValueBuilder : public nlohmann::json_sax<nlohmann::json>
 {
 public:
+    explicit ValueBuilder(std::vector<Overflowed> overflowed = {})
+        : m_overflowed(std::move(overflowed))
+    {
+    }
+
     bool null() override { return add(JSONValue()); }
     bool boolean(bool val) override { return add(JSONValue(val)); }
-    bool number_integer(number_integer_t val) override { return add(JSONValue(double(val))); }
-    bool number_unsigned(number_unsigned_t val) override { return add(JSONValue(double(val))); }
-    bool number_float(number_float_t val, const string_t &) override
-    {
-        if (!std::isfinite(val)) {
-            m_error = QStringLiteral("A number does not fit a double.");
-            return false;
-        }
-        return add(JSONValue(val));
-    }
+    bool number_integer(number_integer_t val) override { return addNumber(double(val)); }
+    bool number_unsigned(number_unsigned_t val) override { return addNumber(double(val)); }
+    bool number_float(number_float_t val, const string_t &) override { return addNumber(val); }
     bool string(string_t &val) override
     {
         return add(JSONValue(QString::fromUtf8(val.data(), qsizetype(val.size()))));
@@ -46,11 +105,14 @@ public:
     {
         if (m_error.isEmpty())
             m_error = QString::fromUtf8(ex.what());
+        m_numberOverflowed = ex.id == numberOverflowError;
         return false;
     }
 
     std::optional<JSONValue> result;
     QString m_error;
+    // The parse stopped at a number that overflows a double.
+    bool m_numberOverflowed = false;
 
 private:
     struct Frame
@@ -74,7 +136,19 @@ private:
     {
         Frame frame = std::move(m_stack.back());
         m_stack.pop_back();
-        return frame.isObject ? add(JSONValue(std::move(frame.members))) : add(JSONValue(std::move(frame.items)));
+        return frame.isObject ? add(JSONValue(std::move(frame.members)))
+                              : add(JSONValue(std::move(frame.items)));
+    }
+    static constexpr int numberOverflowError = 406;
+
+    bool addNumber(double x)
+    {
+        if (m_next < m_overflowed.size() && m_overflowed[m_next].ordinal == m_numbers) {
+            x = m_overflowed[m_next].value;
+            ++m_next;
+        }
+        ++m_numbers;
+        return add(JSONValue(x));
     }
     bool add(JSONValue value)
     {
@@ -89,6 +163,9 @@ private:
     }
 
     std::vector<Frame> m_stack;
+    std::vector<Overflowed> m_overflowed;
+    std::size_t m_next = 0; // the next entry of m_overflowed
+    std::size_t m_numbers = 0; // numbers seen so far
 };
 
 // A whole double within the exactly representable range is written without a fraction.
@@ -152,15 +229,31 @@ std::size_t mix(std::size_t seed, std::size_t value)
 
 } // namespace
 
-Result<JSONValue, QString> JSONValue::parse(QByteArrayView utf8)
+namespace {
+
+Result<JSONValue, QString> build(QByteArrayView utf8, ValueBuilder &builder)
+{
+    const bool ok = nlohmann::json::sax_parse(
+        utf8.begin(), utf8.end(), &builder, nlohmann::json::input_format_t::json, true, false);
+    if (!ok || !builder.result)
+        return Result<JSONValue, QString>::failure(
+            builder.m_error.isEmpty() ? QStringLiteral("Not JSON.") : builder.m_error);
+    return *std::move(builder.result);
+}
+
+} // namespace
+
+Result<JSONValue, QString> JSONValue::parse(QByteArrayView utf8, Overflow overflow)
 {
     ValueBuilder builder;
-    const bool ok = nlohmann::json::sax_parse(utf8.begin(), utf8.end(), &builder,
-                                              nlohmann::json::input_format_t::json, true, false);
-    if (!ok || !builder.result)
-        return Result<JSONValue, QString>::failure(builder.m_error.isEmpty() ? QStringLiteral("Not JSON.")
-                                                                             : builder.m_error);
-    return *std::move(builder.result);
+    auto result = build(utf8, builder);
+    if (result.ok() || overflow == Overflow::Fail || !builder.m_numberOverflowed)
+        return result;
+    // Rare: only documents that hold an overflowing number pay for the second pass.
+    std::vector<Overflowed> overflowed;
+    const QByteArray zeroed = withOverflowsZeroed(utf8, overflowed);
+    ValueBuilder tolerant(std::move(overflowed));
+    return build(zeroed, tolerant);
 }
 
 Result<QByteArray, QString> JSONValue::serialize() const
@@ -191,6 +284,15 @@ std::optional<bool> JSONValue::boolean() const
     if (const auto *flag = std::get_if<bool>(&m_value))
         return *flag;
     return std::nullopt;
+}
+
+std::optional<std::int64_t> JSONValue::integer() const
+{
+    const auto x = number();
+    // 2^63 itself is out of range; -2^63 is in it. NaN fails every comparison.
+    if (!x || !(*x >= -9223372036854775808.0 && *x < 9223372036854775808.0) || std::trunc(*x) != *x)
+        return std::nullopt;
+    return std::int64_t(*x);
 }
 
 const JSONValue::Array *JSONValue::array() const

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,17 +30,43 @@ public:
 
     JSONValue() = default; // null
     JSONValue(std::nullptr_t) { }
-    JSONValue(QString text) : m_value(std::move(text)) { }
+    JSONValue(QString text)
+        : m_value(std::move(text))
+    {
+    }
     JSONValue(const char *) = delete; // say QStringLiteral(...)
-    JSONValue(double number) : m_value(number) { }
-    JSONValue(int number) : m_value(double(number)) { }
-    JSONValue(bool flag) : m_value(flag) { }
-    JSONValue(Array items) : m_value(std::make_shared<const Array>(std::move(items))) { }
-    JSONValue(Object members) : m_value(std::make_shared<const Object>(std::move(members))) { }
+    JSONValue(double number)
+        : m_value(number)
+    {
+    }
+    JSONValue(int number)
+        : m_value(double(number))
+    {
+    }
+    JSONValue(bool flag)
+        : m_value(flag)
+    {
+    }
+    JSONValue(Array items)
+        : m_value(std::make_shared<const Array>(std::move(items)))
+    {
+    }
+    JSONValue(Object members)
+        : m_value(std::make_shared<const Object>(std::move(members)))
+    {
+    }
+
+    // What reading does with a number whose magnitude overflows a double.
+    enum class Overflow {
+        Fail, // the document is unreadable
+        // The number reads as an infinity of its sign, for readers that judge such numbers member by
+        // member (command arguments read them as null). Every other reader sees only finite numbers.
+        KeepInfinite,
+    };
 
     // Reads one JSON document (UTF-8). Fails on invalid JSON, invalid UTF-8, nesting deeper than
-    // maxDepth and numbers that overflow a double.
-    static Result<JSONValue, QString> parse(QByteArrayView utf8);
+    // maxDepth and, unless told otherwise, numbers that overflow a double.
+    static Result<JSONValue, QString> parse(QByteArrayView utf8, Overflow overflow = Overflow::Fail);
     // Compact JSON text. Fails only for a number that is not finite.
     Result<QByteArray, QString> serialize() const;
 
@@ -55,6 +81,9 @@ public:
     std::optional<QString> string() const;
     std::optional<double> number() const;
     std::optional<bool> boolean() const;
+    // A number that is whole and within the signed 64-bit range; none for fractions, infinities
+    // and everything else.
+    std::optional<std::int64_t> integer() const;
     // Null when the value is not of that case.
     const Array *array() const;
     const Object *object() const;
@@ -71,7 +100,7 @@ public:
 
 private:
     std::variant<QString, double, bool, std::shared_ptr<const Array>, std::shared_ptr<const Object>,
-                 std::monostate>
+        std::monostate>
         m_value { std::monostate {} };
 };
 
@@ -82,8 +111,7 @@ QString nfc(const QString &text);
 
 } // namespace vorn
 
-template<>
-struct std::hash<vorn::JSONValue>
+template <> struct std::hash<vorn::JSONValue>
 {
     std::size_t operator()(const vorn::JSONValue &value) const noexcept { return value.hash(); }
 };

@@ -1,6 +1,8 @@
 #include "protocol/JSONValue.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 
@@ -29,12 +31,14 @@ TEST(JSONValueTest, ReadsEachCaseWithoutConfusingBooleansAndNumbers)
 
 TEST(JSONValueTest, RefusesUnreadableDocuments)
 {
-    const std::string deep = std::string(JSONValue::maxDepth + 1, '[') + std::string(JSONValue::maxDepth + 1, ']');
+    const std::string deep
+        = std::string(JSONValue::maxDepth + 1, '[') + std::string(JSONValue::maxDepth + 1, ']');
     const std::string deepest = std::string(JSONValue::maxDepth, '[') + std::string(JSONValue::maxDepth, ']');
     const std::string invalidUtf8 = "[\"\xff\"]";
-    for (const std::string &text : { std::string("[1e999]"), std::string("{\"a\":[1,-1e400]}"), deep, invalidUtf8,
-                                     std::string("[1,]"), std::string("") }) {
-        EXPECT_FALSE(JSONValue::parse(QByteArrayView(text.data(), qsizetype(text.size()))).ok()) << text.substr(0, 40);
+    for (const std::string &text : { std::string("[1e999]"), std::string("{\"a\":[1,-1e400]}"), deep,
+             invalidUtf8, std::string("[1,]"), std::string("") }) {
+        EXPECT_FALSE(JSONValue::parse(QByteArrayView(text.data(), qsizetype(text.size()))).ok())
+            << text.substr(0, 40);
     }
     EXPECT_TRUE(JSONValue::parse(QByteArrayView(deepest.data(), qsizetype(deepest.size()))).ok());
 }
@@ -83,4 +87,42 @@ TEST(JSONValueTest, LooksUpMembersTolerantly)
     EXPECT_TRUE(value[QStringLiteral("missing")][QStringLiteral("deeper")].isNull());
     EXPECT_TRUE(value.at(0).isNull());
     EXPECT_EQ(value.find(QStringLiteral("nope")), nullptr);
+}
+
+TEST(JSONValueTest, KeepsOverflowingNumbersAsInfinitiesOnlyWhenAsked)
+{
+    const char *text = "{\"k\\\"1e400\":[\"9e999\",1e400,2,-1e999,{\"x\":3.5e-400}],\"n\":1e308}";
+    EXPECT_FALSE(JSONValue::parse(text).ok());
+    const auto read = JSONValue::parse(text, JSONValue::Overflow::KeepInfinite);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const JSONValue &list = read.value()[QStringLiteral("k\"1e400")];
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(list,
+        JSONValue(JSONValue::Array { JSONValue(QStringLiteral("9e999")), JSONValue(inf), JSONValue(2),
+            JSONValue(-inf), JSONValue(JSONValue::Object { { QStringLiteral("x"), JSONValue(0.0) } }) }));
+    EXPECT_EQ(read.value()[QStringLiteral("n")].number(), 1e308);
+    // Tolerance covers overflow only.
+    EXPECT_FALSE(JSONValue::parse("[1e400,]", JSONValue::Overflow::KeepInfinite).ok());
+}
+
+TEST(JSONValueTest, IntegersAreWholeNumbersWithinSixtyFourBits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        JSONValue value;
+        std::optional<std::int64_t> integer;
+    } cases[] = {
+        { JSONValue(3.0), 3 },
+        { JSONValue(-0.0), 0 },
+        { JSONValue(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min() },
+        { JSONValue(9223372036854775808.0), std::nullopt },
+        { JSONValue(2.5), std::nullopt },
+        { JSONValue(inf), std::nullopt },
+        { JSONValue(std::nan("")), std::nullopt },
+        { JSONValue(QStringLiteral("3")), std::nullopt },
+        { JSONValue(true), std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.value.integer(), c.integer) << "case " << (&c - cases);
 }
