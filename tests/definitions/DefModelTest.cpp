@@ -30,6 +30,14 @@ QStringList titles(const std::optional<std::vector<DefOption>> &options)
     return result;
 }
 
+DefOption plainOption(const char *value, const char *title)
+{
+    DefOption option;
+    option.value = QString::fromUtf8(value);
+    option.title = QString::fromUtf8(title);
+    return option;
+}
+
 DefModel model(const char *data)
 {
     return DefModel::fromData(parsed(data));
@@ -168,8 +176,7 @@ TEST(DefModelTest, ChoiceOptionsFromEnumAndOneOf)
         (QStringList { QStringLiteral("In progress"), QStringLiteral("Done"), QString::fromUtf8("Élan vital"),
             QStringLiteral(" x"), QString() }));
     EXPECT_EQ(fromEnum.options->front().value, QStringLiteral("in_progress"));
-    EXPECT_EQ(fromEnum.options->front(),
-        (DefOption { QStringLiteral("in_progress"), QStringLiteral("In progress") }));
+    EXPECT_EQ(fromEnum.options->front(), plainOption("in_progress", "In progress"));
     // "ß" upper-cases to two letters.
     EXPECT_EQ(titles(fieldOf(R"({"enum": ["ßa"]})").options), (QStringList { QStringLiteral("SSa") }));
     EXPECT_EQ(fieldOf(R"({"enum": []})").options, std::vector<DefOption> {});
@@ -181,11 +188,11 @@ TEST(DefModelTest, ChoiceOptionsFromEnumAndOneOf)
         {"const": "odd", "x-done": "yes", "x-tone": 4}]})");
     ASSERT_TRUE(fromOneOf.options.has_value());
     ASSERT_EQ(fromOneOf.options->size(), 3u);
-    EXPECT_EQ((*fromOneOf.options)[0], (DefOption { QStringLiteral("todo"), QStringLiteral("todo") }));
+    EXPECT_EQ((*fromOneOf.options)[0], plainOption("todo", "todo"));
     EXPECT_EQ((*fromOneOf.options)[1],
         (DefOption { QStringLiteral("done"), QStringLiteral("Finished"), QStringLiteral("green"), true, true,
             QStringLiteral("archive") }));
-    EXPECT_EQ((*fromOneOf.options)[2], (DefOption { QStringLiteral("odd"), QStringLiteral("odd") }));
+    EXPECT_EQ((*fromOneOf.options)[2], plainOption("odd", "odd"));
 
     EXPECT_EQ(fromOneOf.option(QStringLiteral("done"))->title, QStringLiteral("Finished"));
     EXPECT_FALSE(fromOneOf.option(QStringLiteral("Done")).has_value());

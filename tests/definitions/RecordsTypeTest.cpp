@@ -171,7 +171,9 @@ TEST(RecordsTypeTest, FormatReadingNeverFails)
         EXPECT_EQ(formatOf(c.format), c.expected) << c.format;
 
     // `other` is written as null, which reads back as no format at all.
-    RecordField field { QStringLiteral("k"), QStringLiteral("K") };
+    RecordField field;
+    field.key = QStringLiteral("k");
+    field.label = QStringLiteral("K");
     field.format = RecordFormat::other();
     Result<RecordField, QString> back = RecordField::fromJSON(field.toJSON());
     ASSERT_TRUE(back.ok());
