@@ -1,0 +1,55 @@
+#pragma once
+
+// The drawing engine of the player: every screen, node view, chart and live picture is a tree
+// of views laid out and painted by it.
+//
+// Building a tree. Views are values; builders make leaves and containers, and modifiers wrap a
+// view and return the wrapper, read from the inside out:
+//
+//     View card = VStack({ Text(title).font(Font::style(TextStyle::Headline)).lineLimit(1),
+//                          HStack({ VornChip { .text = tag, .size = VornChip::Size::Small }.body(),
+//                                   Spacer(), Text(when).foregroundStyle(secondaryLabelColor()) }) })
+//                     .alignment(HorizontalAlignment::Leading)
+//                     .spacing(6)
+//                     .padding(12);
+//     View screen = VornCardSurface { .radius = 22 }.body(card).padding(24);
+//
+// Layout. A parent offers each child a size per axis (a length, nothing for "your ideal", 0 for
+// "your minimum", `unbounded` for "your maximum"); the child answers the size it takes; the
+// parent then places it. Stacks share their length by layout priority, then least flexible child
+// first; frames, padding, fixed sizes, overlays and backgrounds follow the same protocol, and a
+// `Layout` subclass (see FlowLayout) adds a container of its own. Each view is measured at most
+// once per distinct offer in a layout pass.
+//
+// The environment (appearance, foreground colour, font, line limit, card fill, font families,
+// named flags) is handed down the tree; modifiers change it for their content, and
+// EnvironmentReader / GeometryReader build content from the environment or the given size.
+//
+// Drawing. renderImage() lays out and paints into a QImage (the live picture paints at scale 1);
+// layoutView() and paintView() do the two steps on any QPainter at a scale factor (the native
+// screen scales a fixed-size tree to its window). RenderHost (renderer/host/RenderHost.h, in the
+// vorn_renderer_widget library) shows a tree in a widget and routes clicks and keys to onTap,
+// onKeyPress and Button views. After a layout, View::frame() gives a view's rectangle.
+
+#include "renderer/core/Color.h"
+#include "renderer/core/Environment.h"
+#include "renderer/core/Font.h"
+#include "renderer/core/Geometry.h"
+#include "renderer/core/Shape.h"
+#include "renderer/kit/Components.h"
+#include "renderer/kit/FlowLayout.h"
+#include "renderer/kit/FontResolution.h"
+#include "renderer/kit/KitColors.h"
+#include "renderer/kit/ResourceFont.h"
+#include "renderer/kit/SymbolImage.h"
+#include "renderer/kit/VornButtonStyle.h"
+#include "renderer/kit/VornCardSurface.h"
+#include "renderer/kit/VornChip.h"
+#include "renderer/kit/VornColors.h"
+#include "renderer/kit/VornDateTile.h"
+#include "renderer/kit/VornEmptyState.h"
+#include "renderer/text/AttributedText.h"
+#include "renderer/text/InlineMarkdown.h"
+#include "renderer/view/Render.h"
+#include "renderer/view/View.h"
+#include "renderer/view/Views.h"

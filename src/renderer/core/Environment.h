@@ -1,0 +1,45 @@
+#pragma once
+
+#include "renderer/core/Color.h"
+#include "renderer/core/Font.h"
+#include "renderer/core/Geometry.h"
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace vorn {
+
+// Values handed down the tree from a view to everything inside it. A modifier changes them for
+// its content only.
+struct Environment
+{
+    Appearance appearance = Appearance::Light;
+    // The text and symbol colour; the label colour of the appearance when unset.
+    std::optional<AppearanceColor> foreground;
+    Font font = Font::style(TextStyle::Body);
+    // At most this many lines of text; unlimited when unset.
+    std::optional<int> lineLimit;
+    HorizontalAlignment multilineTextAlignment = HorizontalAlignment::Leading;
+    // The card surface colour; the kit's card fill when unset.
+    std::optional<AppearanceColor> vornCardFill;
+    FontFamilies fontFamilies;
+    // Flags and values that node views add for their content ("defBeside", "defFillsCell", ...).
+    std::map<QString, QVariant> values;
+
+    // The stack a spacer or divider stands in, which decides the axis it grows along. Stacks set
+    // it for their children; other containers clear it.
+    std::optional<Axis> stackAxis;
+
+    bool flag(const QString &name) const
+    {
+        auto it = values.find(name);
+        return it != values.end() && it->second.toBool();
+    }
+};
+
+using EnvironmentPtr = std::shared_ptr<const Environment>;
+
+} // namespace vorn

@@ -1,0 +1,115 @@
+#include "renderer/host/RenderHost.h"
+
+#include "renderer/node/Node.h"
+#include "renderer/view/Render.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorn {
+
+RenderHost::RenderHost(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void RenderHost::setContent(std::function<View()> build)
+{
+    m_build = std::move(build);
+    refresh();
+}
+
+void RenderHost::setEnvironment(const Environment &environment)
+{
+    m_environment = environment;
+    m_layoutValid = false;
+    update();
+}
+
+void RenderHost::setScale(double scale)
+{
+    if (scale <= 0 || scale == m_scale)
+        return;
+    m_scale = scale;
+    m_layoutValid = false;
+    update();
+}
+
+void RenderHost::setBackground(QColor color)
+{
+    m_background = color;
+    update();
+}
+
+void RenderHost::refresh()
+{
+    m_pressed = nullptr;
+    m_root = m_build ? m_build() : View();
+    m_layoutValid = false;
+    update();
+}
+
+void RenderHost::ensureLayout()
+{
+    if (m_layoutValid)
+        return;
+    layoutView(m_root, QSizeF(size()) / m_scale, m_environment);
+    m_layoutValid = true;
+}
+
+QPointF RenderHost::toPoints(QPointF position) const
+{
+    return position / m_scale;
+}
+
+void RenderHost::paintEvent(QPaintEvent *)
+{
+    ensureLayout();
+    QPainter painter(this);
+    if (m_background.alpha() > 0)
+        painter.fillRect(rect(), m_background);
+    paintView(m_root, painter, m_scale);
+}
+
+void RenderHost::resizeEvent(QResizeEvent *event)
+{
+    m_layoutValid = false;
+    QWidget::resizeEvent(event);
+}
+
+void RenderHost::mousePressEvent(QMouseEvent *event)
+{
+    ensureLayout();
+    m_pressed = m_root.node()->hitTest(toPoints(event->position()));
+    if (m_pressed && m_pressed->setPressed(true)) {
+        m_layoutValid = false;
+        update();
+    }
+    event->setAccepted(m_pressed != nullptr);
+}
+
+void RenderHost::mouseReleaseEvent(QMouseEvent *event)
+{
+    Node *pressed = std::exchange(m_pressed, nullptr);
+    if (!pressed)
+        return;
+    if (pressed->setPressed(false)) {
+        m_layoutValid = false;
+        update();
+    }
+    ensureLayout();
+    // The click counts only when released over the view it started on.
+    if (m_root.node()->hitTest(toPoints(event->position())) == pressed)
+        pressed->click();
+}
+
+void RenderHost::keyPressEvent(QKeyEvent *event)
+{
+    ensureLayout();
+    if (!keyPressView(m_root, event->keyCombination()))
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace vorn

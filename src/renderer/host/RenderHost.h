@@ -1,0 +1,52 @@
+#pragma once
+
+#include "renderer/core/Environment.h"
+#include "renderer/view/View.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace vorn {
+
+// A widget that shows a view tree. The tree is laid out at the widget's size divided by the
+// scale and painted scaled, so a whole screen of fixed point size can be shown at any size.
+// Clicks and key presses go to the views that take them; a button shows its pressed look while
+// the mouse is held on it.
+class RenderHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RenderHost(QWidget *parent = nullptr);
+
+    // Shows `build()`; it is called again on every refresh(), so it may read changing state.
+    void setContent(std::function<View()> build);
+    void setEnvironment(const Environment &environment);
+    void setScale(double scale);
+    double scale() const { return m_scale; }
+    void setBackground(QColor color);
+
+    // Builds the tree afresh and repaints.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ensureLayout();
+    QPointF toPoints(QPointF position) const;
+
+    std::function<View()> m_build;
+    View m_root;
+    Environment m_environment;
+    double m_scale = 1;
+    QColor m_background = Qt::transparent;
+    bool m_layoutValid = false;
+    class Node *m_pressed = nullptr;
+};
+
+} // namespace vorn

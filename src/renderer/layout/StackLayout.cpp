@@ -1,0 +1,140 @@
+#include "renderer/layout/StackLayout.h"
+
+#include "renderer/layout/Placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace vorn {
+
+namespace {
+
+double along(Axis axis, QSizeF size)
+{
+    return axis == Axis::Horizontal ? size.width() : size.height();
+}
+
+double across(Axis axis, QSizeF size)
+{
+    return axis == Axis::Horizontal ? size.height() : size.width();
+}
+
+std::optional<double> along(Axis axis, const ProposedSize &proposal)
+{
+    return axis == Axis::Horizontal ? proposal.width : proposal.height;
+}
+
+ProposedSize proposalFor(Axis axis, std::optional<double> main, std::optional<double> cross)
+{
+    return axis == Axis::Horizontal ? ProposedSize { main, cross } : ProposedSize { cross, main };
+}
+
+double totalSpacing(const StackSpec &spec, std::size_t count)
+{
+    return count > 1 ? spec.spacing * double(count - 1) : 0;
+}
+
+} // namespace
+
+std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const ProposedSize &proposal, const LayoutPass &pass)
+{
+    const Axis axis = spec.axis;
+    const std::optional<double> cross = axis == Axis::Horizontal ? proposal.height : proposal.width;
+    std::vector<QSizeF> sizes(children.size());
+    const std::optional<double> offered = along(axis, proposal);
+    if (!offered) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            sizes[i] = children[i]->measure(proposalFor(axis, std::nullopt, cross), pass);
+        return sizes;
+    }
+
+    std::vector<double> minimum(children.size()), flexibility(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        minimum[i] = along(axis, children[i]->measure(proposalFor(axis, 0.0, cross), pass));
+        const double maximum = along(axis, children[i]->measure(proposalFor(axis, unbounded, cross), pass));
+        flexibility[i] = maximum - minimum[i];
+    }
+
+    // Priority groups, highest first.
+    std::map<double, std::vector<std::size_t>, std::greater<>> groups;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        groups[children[i]->layoutPriority()].push_back(i);
+
+    double remaining = *offered - totalSpacing(spec, children.size());
+    double lowerMinimum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
+    for (auto &[priority, members] : groups) {
+        for (std::size_t i : members)
+            lowerMinimum -= minimum[i];
+        std::stable_sort(members.begin(), members.end(),
+            [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+        double available = remaining - lowerMinimum;
+        std::size_t left = members.size();
+        for (std::size_t i : members) {
+            const double share = std::max(0.0, available / double(left));
+            sizes[i] = children[i]->measure(proposalFor(axis, share, cross), pass);
+            available -= along(axis, sizes[i]);
+            remaining -= along(axis, sizes[i]);
+            --left;
+        }
+    }
+    return sizes;
+}
+
+CrossPlacement placeAcrossStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const std::vector<QSizeF> &sizes, double available, const LayoutPass &pass)
+{
+    CrossPlacement placement;
+    placement.offsets.resize(children.size());
+    if (spec.alignment == CrossAlignment::FirstTextBaseline && spec.axis == Axis::Horizontal) {
+        std::vector<double> baselines(children.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            baselines[i] = children[i]->firstBaseline(sizes[i], pass);
+            placement.baseline = std::max(placement.baseline, baselines[i]);
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            placement.offsets[i] = placement.baseline - baselines[i];
+            placement.length = std::max(placement.length, placement.offsets[i] + sizes[i].height());
+        }
+        return placement;
+    }
+    for (const QSizeF &size : sizes)
+        placement.length = std::max(placement.length, across(spec.axis, size));
+    const double room = std::isfinite(available) ? available : placement.length;
+    const double alignment = spec.alignment == CrossAlignment::Start ? 0
+        : spec.alignment == CrossAlignment::End                      ? 1
+                                                                     : 0.5;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        placement.offsets[i] = alignedOffset(room, across(spec.axis, sizes[i]), alignment);
+    return placement;
+}
+
+QSizeF stackSize(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const std::vector<QSizeF> &sizes, const LayoutPass &pass)
+{
+    double length = totalSpacing(spec, children.size());
+    for (const QSizeF &size : sizes)
+        length += along(spec.axis, size);
+    const double crossLength = placeAcrossStack(spec, children, sizes, unbounded, pass).length;
+    return spec.axis == Axis::Horizontal ? QSizeF(length, crossLength) : QSizeF(crossLength, length);
+}
+
+void placeStack(
+    const StackSpec &spec, const std::vector<NodePtr> &children, const QRectF &frame, const LayoutPass &pass)
+{
+    const std::vector<QSizeF> sizes = distributeStack(spec, children, ProposedSize::of(frame.size()), pass);
+    const CrossPlacement cross
+        = placeAcrossStack(spec, children, sizes, across(spec.axis, frame.size()), pass);
+    double position = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const QPointF origin = spec.axis == Axis::Horizontal
+            ? QPointF(frame.left() + position, frame.top() + cross.offsets[i])
+            : QPointF(frame.left() + cross.offsets[i], frame.top() + position);
+        children[i]->place(QRectF(origin, sizes[i]), pass);
+        position += along(spec.axis, sizes[i]) + spec.spacing;
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "renderer/core/Geometry.h"
+#include "renderer/node/Node.h"
+
+#include <vector>
+
+namespace vorn {
+
+// Where children line up across a stack's axis.
+enum class CrossAlignment { Start, Center, End, FirstTextBaseline };
+
+struct StackSpec
+{
+    Axis axis = Axis::Vertical;
+    CrossAlignment alignment = CrossAlignment::Center;
+    double spacing = 8;
+};
+
+// The lengths along the axis the stack's children take when the stack is offered `proposal`.
+// Children are sized by layout priority, highest first; a group of equal priority may use what
+// is left after every lower group got its minimum; within a group the least flexible child
+// (maximum minus minimum length) is sized first and each is offered an equal share of what
+// remains. With no length offered every child is asked for its ideal length.
+std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const ProposedSize &proposal, const LayoutPass &pass);
+
+// Each child's offset across the axis and the stack's cross length, for children of `sizes`.
+struct CrossPlacement
+{
+    std::vector<double> offsets;
+    double length = 0;
+    // Distance of the shared baseline from the stack's top, for baseline alignment.
+    double baseline = 0;
+};
+CrossPlacement placeAcrossStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const std::vector<QSizeF> &sizes, double available, const LayoutPass &pass);
+
+QSizeF stackSize(const StackSpec &spec, const std::vector<NodePtr> &children,
+    const std::vector<QSizeF> &sizes, const LayoutPass &pass);
+
+void placeStack(
+    const StackSpec &spec, const std::vector<NodePtr> &children, const QRectF &frame, const LayoutPass &pass);
+
+} // namespace vorn

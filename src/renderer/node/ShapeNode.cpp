@@ -1,0 +1,119 @@
+#include "renderer/node/ShapeNode.h"
+
+#include "renderer/paint/Blur.h"
+#include "renderer/paint/Brush.h"
+#include "renderer/paint/Layer.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace vorn {
+
+QSizeF ShapeNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
+{
+    return proposal.replacingUnspecified({ idealLength, idealLength });
+}
+
+void ShapeNode::paint(PaintContext &context) const
+{
+    const QRectF &frame = layout.frame;
+    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()))
+        return;
+    QPainter &painter = *context.painter;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brushFor(m_fill, environment().appearance, frame));
+    if (m_shape.kind == Shape::Kind::Rectangle)
+        painter.drawRect(frame);
+    else
+        painter.drawPath(m_shape.path(frame));
+}
+
+void ClipNode::paint(PaintContext &context) const
+{
+    QPainter &painter = *context.painter;
+    const QRectF &frame = layout.frame;
+    if (m_shape.kind == Shape::Kind::Rectangle) {
+        painter.save();
+        painter.setClipRect(frame, Qt::IntersectClip);
+        m_child->paint(context);
+        painter.restore();
+        return;
+    }
+    // QPainter clips to paths without antialiasing, so the child goes through a layer whose
+    // outside is cut away by the antialiased shape.
+    Layer layer = paintLayer(painter, frame, [&](QPainter &layerPainter) {
+        PaintContext inner { &layerPainter };
+        m_child->paint(inner);
+        layerPainter.setOpacity(1);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.setPen(Qt::NoPen);
+        layerPainter.setBrush(Qt::black);
+        layerPainter.drawPath(m_shape.path(frame));
+    });
+    drawLayer(painter, layer);
+}
+
+Node *ClipNode::hitTest(QPointF point)
+{
+    if (!m_shape.path(layout.frame).contains(point))
+        return nullptr;
+    return ModifierNode::hitTest(point);
+}
+
+void OpacityNode::paint(PaintContext &context) const
+{
+    QPainter &painter = *context.painter;
+    const double previous = painter.opacity();
+    painter.setOpacity(previous * m_opacity);
+    m_child->paint(context);
+    painter.setOpacity(previous);
+}
+
+void ShadowNode::paint(PaintContext &context) const
+{
+    QPainter &painter = *context.painter;
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const double margin = std::ceil(m_radius * 3);
+    const QRectF area = layout.frame.adjusted(-margin, -margin, margin, margin);
+    Layer layer = paintLayer(painter, area, [&](QPainter &layerPainter) {
+        PaintContext inner { &layerPainter };
+        m_child->paint(inner);
+    });
+    if (!layer.image.isNull()) {
+        QImage silhouette = layer.image;
+        QPainter tint(&silhouette);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(silhouette.rect(), m_color.resolve(environment().appearance));
+        tint.end();
+        blurImage(silhouette, m_radius * scale);
+        drawLayer(painter, { silhouette, layer.origin },
+            painter.worldTransform().map(m_offset) - painter.worldTransform().map(QPointF()));
+    }
+    m_child->paint(context);
+}
+
+QTransform ScaleNode::transform() const
+{
+    const QPointF anchor = m_anchor.in(layout.frame);
+    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(m_scale, m_scale)
+        * QTransform::fromTranslate(anchor.x(), anchor.y());
+}
+
+void ScaleNode::paint(PaintContext &context) const
+{
+    QPainter &painter = *context.painter;
+    painter.save();
+    painter.setWorldTransform(transform(), true);
+    m_child->paint(context);
+    painter.restore();
+}
+
+Node *ScaleNode::hitTest(QPointF point)
+{
+    bool invertible = false;
+    const QTransform inverse = transform().inverted(&invertible);
+    return invertible ? ModifierNode::hitTest(inverse.map(point)) : nullptr;
+}
+
+} // namespace vorn

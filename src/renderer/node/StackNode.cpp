@@ -1,0 +1,47 @@
+#include "renderer/node/StackNode.h"
+
+namespace vorn {
+
+void StackNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
+{
+    m_environment = environment;
+    auto inside = std::make_shared<Environment>(*environment);
+    inside->stackAxis = m_spec.axis;
+    EnvironmentPtr shared = std::move(inside);
+    for (const NodePtr &child : m_children)
+        child->resolve(shared, pass);
+}
+
+QSizeF StackNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass)
+{
+    return stackSize(m_spec, m_children, distributeStack(m_spec, m_children, proposal, pass), pass);
+}
+
+void StackNode::placeChildren(const QRectF &frame, const LayoutPass &pass)
+{
+    placeStack(m_spec, m_children, frame, pass);
+}
+
+double StackNode::firstBaseline(QSizeF size, const LayoutPass &pass)
+{
+    if (m_children.empty())
+        return size.height();
+    const std::vector<QSizeF> sizes = distributeStack(m_spec, m_children, ProposedSize::of(size), pass);
+    if (m_spec.axis == Axis::Vertical)
+        return m_children.front()->firstBaseline(sizes.front(), pass);
+    const CrossPlacement cross = placeAcrossStack(m_spec, m_children, sizes, size.height(), pass);
+    if (m_spec.alignment == CrossAlignment::FirstTextBaseline)
+        return cross.baseline;
+    return cross.offsets.front() + m_children.front()->firstBaseline(sizes.front(), pass);
+}
+
+std::vector<Node *> StackNode::children() const
+{
+    std::vector<Node *> result;
+    result.reserve(m_children.size());
+    for (const NodePtr &child : m_children)
+        result.push_back(child.get());
+    return result;
+}
+
+} // namespace vorn

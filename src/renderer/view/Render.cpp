@@ -1,0 +1,52 @@
+#include "renderer/view/Render.h"
+
+#include "renderer/layout/Placement.h"
+#include "renderer/node/Node.h"
+
+#include <QPainter>
+
+namespace vorn {
+
+void layoutView(const View &root, QSizeF size, const Environment &environment)
+{
+    const LayoutPass pass = LayoutPass::next();
+    Node *node = root.node();
+    node->resolve(std::make_shared<const Environment>(environment), pass);
+    const QSizeF measured = node->measure(ProposedSize::of(size), pass);
+    node->place(alignedRect(QRectF(QPointF(0, 0), size), measured, Alignment::center()), pass);
+}
+
+void paintView(const View &root, QPainter &painter, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    PaintContext context { &painter };
+    root.node()->paint(context);
+    painter.restore();
+}
+
+QImage renderImage(
+    const View &root, QSizeF size, const Environment &environment, double scale, QColor background)
+{
+    layoutView(root, size, environment);
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    paintView(root, painter, scale);
+    return image;
+}
+
+bool clickView(const View &root, QPointF point)
+{
+    Node *target = root.node()->hitTest(point);
+    return target && target->click();
+}
+
+bool keyPressView(const View &root, QKeyCombination key)
+{
+    return root.node()->keyPress(key);
+}
+
+} // namespace vorn

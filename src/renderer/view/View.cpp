@@ -1,0 +1,161 @@
+#include "renderer/view/View.h"
+
+#include "renderer/node/EnvironmentNode.h"
+#include "renderer/node/FixedSizeNode.h"
+#include "renderer/node/FrameNode.h"
+#include "renderer/node/InputNode.h"
+#include "renderer/node/LayeredNode.h"
+#include "renderer/node/PaddingNode.h"
+#include "renderer/node/ShapeNode.h"
+
+namespace vorn {
+
+namespace {
+
+template <typename NodeType, typename... Args> View wrap(const std::shared_ptr<Node> &child, Args &&...args)
+{
+    return View(std::make_shared<NodeType>(child, std::forward<Args>(args)...));
+}
+
+} // namespace
+
+View::View()
+    : m_node(std::make_shared<EmptyNode>())
+{
+}
+
+View View::padding(double length) const
+{
+    return padding(EdgeInsets::all(length));
+}
+
+View View::padding(EdgeInsets insets) const
+{
+    return wrap<PaddingNode>(m_node, insets);
+}
+
+View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const
+{
+    return wrap<FrameNode>(m_node, FrameNode::Spec(FixedFrame { width, height, alignment }));
+}
+
+View View::frame(const FlexibleFrame &frame) const
+{
+    return wrap<FrameNode>(m_node, FrameNode::Spec(frame));
+}
+
+View View::fixedSize(bool horizontal, bool vertical) const
+{
+    return wrap<FixedSizeNode>(m_node, horizontal, vertical);
+}
+
+View View::layoutPriority(double priority) const
+{
+    View wrapper = wrap<ModifierNode>(m_node);
+    wrapper.m_node->style.layoutPriority = priority;
+    return wrapper;
+}
+
+View View::background(const View &view, Alignment alignment) const
+{
+    return wrap<LayeredNode>(m_node, view.m_node, LayeredNode::Position::Behind, alignment);
+}
+
+View View::overlay(const View &view, Alignment alignment) const
+{
+    return wrap<LayeredNode>(m_node, view.m_node, LayeredNode::Position::InFront, alignment);
+}
+
+View View::clipShape(Shape shape) const
+{
+    return wrap<ClipNode>(m_node, shape);
+}
+
+View View::clipped() const
+{
+    return clipShape(Shape::rectangle());
+}
+
+View View::opacity(double opacity) const
+{
+    return wrap<OpacityNode>(m_node, opacity);
+}
+
+View View::shadow(AppearanceColor color, double radius, double x, double y) const
+{
+    return wrap<ShadowNode>(m_node, std::move(color), radius, QPointF(x, y));
+}
+
+View View::scaleEffect(double scale, UnitPoint anchor) const
+{
+    return wrap<ScaleNode>(m_node, scale, anchor);
+}
+
+View View::transformEnvironment(std::function<void(Environment &)> change) const
+{
+    return wrap<EnvironmentNode>(m_node, EnvironmentNode::Change(std::move(change)));
+}
+
+View View::font(const Font &font) const
+{
+    return transformEnvironment([font](Environment &env) { env.font = font; });
+}
+
+View View::foregroundStyle(const AppearanceColor &color) const
+{
+    return transformEnvironment([color](Environment &env) { env.foreground = color; });
+}
+
+View View::lineLimit(std::optional<int> lines) const
+{
+    return transformEnvironment([lines](Environment &env) { env.lineLimit = lines; });
+}
+
+View View::multilineTextAlignment(HorizontalAlignment alignment) const
+{
+    return transformEnvironment([alignment](Environment &env) { env.multilineTextAlignment = alignment; });
+}
+
+View View::appearance(Appearance appearance) const
+{
+    return transformEnvironment([appearance](Environment &env) { env.appearance = appearance; });
+}
+
+View View::vornCardFill(const AppearanceColor &color) const
+{
+    return transformEnvironment([color](Environment &env) { env.vornCardFill = color; });
+}
+
+View View::environment(const QString &key, const QVariant &value) const
+{
+    return transformEnvironment([key, value](Environment &env) { env.values[key] = value; });
+}
+
+View View::onTap(std::function<void()> action) const
+{
+    return wrap<TapNode>(m_node, std::move(action));
+}
+
+View View::onKeyPress(std::function<bool(QKeyCombination)> handler) const
+{
+    return wrap<KeyPressNode>(m_node, KeyPressNode::Handler(std::move(handler)));
+}
+
+View View::allowsHitTesting(bool enabled) const
+{
+    if (enabled)
+        return *this;
+    return wrap<HitTestingNode>(m_node);
+}
+
+QRectF View::frame() const
+{
+    return m_node->layout.frame;
+}
+
+int View::measurementCount() const
+{
+    return m_node->cache.measurements;
+}
+
+} // namespace vorn

@@ -1,0 +1,184 @@
+#include "renderer/view/Views.h"
+
+#include "renderer/node/ButtonNode.h"
+#include "renderer/node/ReaderNode.h"
+#include "renderer/node/ShapeNode.h"
+#include "renderer/node/SpacerNode.h"
+#include "renderer/node/StackNode.h"
+#include "renderer/node/TextNode.h"
+#include "renderer/node/ZStackNode.h"
+
+namespace vorn {
+
+namespace {
+
+std::vector<NodePtr> nodes(const std::vector<View> &views)
+{
+    std::vector<NodePtr> result;
+    result.reserve(views.size());
+    for (const View &view : views)
+        result.push_back(view.nodePointer());
+    return result;
+}
+
+Stack makeStack(Axis axis, std::vector<View> children)
+{
+    return Stack(std::make_shared<StackNode>(
+        StackSpec { axis, CrossAlignment::Center, defaultSpacing }, nodes(children)));
+}
+
+} // namespace
+
+Stack::Stack(std::shared_ptr<StackNode> node)
+    : View(std::move(node))
+{
+}
+
+StackNode *Stack::stack() const
+{
+    return static_cast<StackNode *>(node());
+}
+
+Stack Stack::spacing(double spacing) const
+{
+    stack()->spec().spacing = spacing;
+    return *this;
+}
+
+Stack Stack::alignment(HorizontalAlignment alignment) const
+{
+    stack()->spec().alignment = alignment == HorizontalAlignment::Leading ? CrossAlignment::Start
+        : alignment == HorizontalAlignment::Trailing                      ? CrossAlignment::End
+                                                                          : CrossAlignment::Center;
+    return *this;
+}
+
+Stack Stack::alignment(VerticalAlignment alignment) const
+{
+    switch (alignment) {
+    case VerticalAlignment::Top:
+        stack()->spec().alignment = CrossAlignment::Start;
+        break;
+    case VerticalAlignment::Center:
+        stack()->spec().alignment = CrossAlignment::Center;
+        break;
+    case VerticalAlignment::Bottom:
+        stack()->spec().alignment = CrossAlignment::End;
+        break;
+    case VerticalAlignment::FirstTextBaseline:
+        stack()->spec().alignment = CrossAlignment::FirstTextBaseline;
+        break;
+    }
+    return *this;
+}
+
+TextView::TextView(std::shared_ptr<TextNode> node)
+    : View(std::move(node))
+{
+}
+
+TextNode *TextView::text() const
+{
+    return static_cast<TextNode *>(node());
+}
+
+TextView TextView::strikethrough(bool active) const
+{
+    text()->setStrikethrough(active);
+    return *this;
+}
+
+Stack VStack(std::vector<View> children)
+{
+    return makeStack(Axis::Vertical, std::move(children));
+}
+
+Stack HStack(std::vector<View> children)
+{
+    return makeStack(Axis::Horizontal, std::move(children));
+}
+
+View ZStack(std::vector<View> children, Alignment alignment)
+{
+    return View(std::make_shared<ZStackNode>(alignment, nodes(children)));
+}
+
+TextView Text(const QString &text)
+{
+    return TextView(std::make_shared<TextNode>(AttributedText::plain(text)));
+}
+
+TextView Text(const AttributedText &text)
+{
+    return TextView(std::make_shared<TextNode>(text));
+}
+
+View Spacer(double minLength)
+{
+    return View(std::make_shared<SpacerNode>(minLength));
+}
+
+View Divider()
+{
+    return View(std::make_shared<DividerNode>());
+}
+
+View ShapeView(Shape shape, const Fill &fill)
+{
+    return View(std::make_shared<ShapeNode>(shape, fill));
+}
+
+View Rectangle(const Fill &fill)
+{
+    return ShapeView(Shape::rectangle(), fill);
+}
+
+View RoundedRectangle(double cornerRadius, const Fill &fill)
+{
+    return ShapeView(Shape::roundedRectangle(cornerRadius), fill);
+}
+
+View Capsule(const Fill &fill)
+{
+    return ShapeView(Shape::capsule(), fill);
+}
+
+View Circle(const Fill &fill)
+{
+    return ShapeView(Shape::circle(), fill);
+}
+
+View Image(const QImage &image, ContentMode mode)
+{
+    return View(std::make_shared<ImageNode>(image, mode));
+}
+
+View Button(const View &label, std::function<void()> action, std::function<View(const View &, bool)> style)
+{
+    ButtonNode::Style build;
+    if (style) {
+        build = [style = std::move(style)](NodePtr labelNode, bool pressed) {
+            return style(View(std::move(labelNode)), pressed).nodePointer();
+        };
+    }
+    return View(std::make_shared<ButtonNode>(label.nodePointer(), std::move(action), std::move(build)));
+}
+
+View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children)
+{
+    return View(std::make_shared<LayoutNode>(std::move(layout), nodes(children)));
+}
+
+View EnvironmentReader(std::function<View(const Environment &)> build)
+{
+    return View(std::make_shared<EnvironmentReaderNode>(
+        [build = std::move(build)](const Environment &env) { return build(env).nodePointer(); }));
+}
+
+View GeometryReader(std::function<View(QSizeF)> build)
+{
+    return View(std::make_shared<GeometryReaderNode>(
+        [build = std::move(build)](QSizeF size) { return build(size).nodePointer(); }));
+}
+
+} // namespace vorn

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "renderer/node/ImageNode.h"
+#include "renderer/node/LayoutNode.h"
+#include "renderer/text/AttributedText.h"
+#include "renderer/view/View.h"
+
+#include <QImage>
+#include <initializer_list>
+#include <vector>
+
+namespace vorn {
+
+class StackNode;
+class TextNode;
+
+// A vertical or horizontal stack; `spacing` and `alignment` change it in place.
+class Stack : public View
+{
+public:
+    explicit Stack(std::shared_ptr<StackNode> node);
+
+    Stack spacing(double spacing) const;
+    // Where children line up across a vertical stack.
+    Stack alignment(HorizontalAlignment alignment) const;
+    // Where children line up across a horizontal stack (first text baseline included).
+    Stack alignment(VerticalAlignment alignment) const;
+
+private:
+    StackNode *stack() const;
+};
+
+class TextView : public View
+{
+public:
+    explicit TextView(std::shared_ptr<TextNode> node);
+
+    TextView strikethrough(bool active = true) const;
+
+private:
+    TextNode *text() const;
+};
+
+// The platform's default gap between stacked views.
+inline constexpr double defaultSpacing = 8;
+
+Stack VStack(std::vector<View> children);
+Stack HStack(std::vector<View> children);
+View ZStack(std::vector<View> children, Alignment alignment = Alignment::center());
+
+// Plain text, drawn verbatim.
+TextView Text(const QString &text);
+TextView Text(const AttributedText &text);
+
+View Spacer(double minLength = 0);
+View Divider();
+
+View Rectangle(const Fill &fill);
+View RoundedRectangle(double cornerRadius, const Fill &fill);
+View Capsule(const Fill &fill);
+View Circle(const Fill &fill);
+View ShapeView(Shape shape, const Fill &fill);
+
+View Image(const QImage &image, ContentMode mode = ContentMode::Fit);
+
+// A button whose look `style` builds from the label and the pressed flag.
+View Button(const View &label, std::function<void()> action,
+    std::function<View(const View &label, bool pressed)> style = {});
+
+// Children arranged by a custom layout.
+View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children);
+
+// Content built from the environment it is drawn in.
+View EnvironmentReader(std::function<View(const Environment &)> build);
+// Content built for the size it is given; takes all it is offered.
+View GeometryReader(std::function<View(QSizeF)> build);
+
+} // namespace vorn
