@@ -1,0 +1,360 @@
+#include "player/NativeScreen.h"
+
+#include "PlayerTestSupport.h"
+#include "TestScreenServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+ScriptedAnswer json(const QByteArray &body, int status = 200)
+{
+    return { status, { { "Content-Type", "application/json" } }, body };
+}
+
+QByteArray commandEvent(const QByteArray &envelope)
+{
+    return "event: command\ndata: " + envelope + "\n\n";
+}
+
+QByteArray envelope(const char *id, const char *module, const char *action, const QByteArray &args = "{}")
+{
+    return R"({"v":1,"type":"command","id":")" + QByteArray(id) + R"(","module":")" + module
+        + R"(","action":")" + action + R"(","args":)" + args + "}";
+}
+
+const QByteArray unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
+const QByteArray assignedDeck = R"({"state":"assigned","board":{"id":"b","name":"Meals"}})";
+
+class NativeScreenTest : public testing::Test, public ModelFixture
+{
+protected:
+    NativeScreenTest()
+    {
+        model->setServer(server.baseUrl());
+        model->setSelectedID(QStringLiteral("appletv"));
+        server.setDefaultAnswer(
+            "GET", "/screen", { 200, { { "Set-Cookie", "vorn_screen=c00kie; Path=/" } }, {} });
+        server.setDefaultAnswer("POST", "/screen/ack", { 200, {}, {} });
+        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
+        server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
+        server.setDefaultAnswer("GET", "/screen/events", { 500, {}, {} });
+        m_start = clock.wallNow();
+    }
+
+    ~NativeScreenTest() override
+    {
+        screen.reset();
+        pumpEvents();
+    }
+
+    void startScreen()
+    {
+        screen = std::make_unique<NativeScreen>(*model, model->preset());
+        screen->start();
+        settle();
+    }
+
+    // Waits until every loop is asleep again (or reading an open stream), so that nothing of the
+    // present moment is still under way.
+    void settle()
+    {
+        ASSERT_TRUE(TestScreenServer::waitUntil(
+            [&] { return clock.sleeperCount() == (model->streamLive() ? 1 : 2); }));
+    }
+
+    void step(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advance(1s);
+            settle();
+        }
+    }
+
+    // The moments, in whole seconds from the start, of the log lines that begin with `prefix`.
+    QList<qint64> times(const QString &prefix) const
+    {
+        QList<qint64> result;
+        for (const LogEntry &entry : model->entries()) {
+            if (entry.text.startsWith(prefix))
+                result.prepend(m_start.secsTo(entry.at));
+        }
+        return result;
+    }
+
+    QList<RecordedRequest> requests(const QByteArray &method, const QByteArray &path) const
+    {
+        QList<RecordedRequest> result;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.method == method && request.path == path)
+                result.append(request);
+        }
+        return result;
+    }
+
+    QList<JSONValue> bodies(const QByteArray &method, const QByteArray &path) const
+    {
+        QList<JSONValue> result;
+        for (const RecordedRequest &request : requests(method, path))
+            result.append(JSONValue::parse(request.body).value());
+        return result;
+    }
+
+    TestScreenServer server;
+    std::unique_ptr<NativeScreen> screen;
+
+private:
+    QDateTime m_start;
+};
+
+JSONValue ack(const char *id, const char *error = nullptr)
+{
+    JSONValue::Object body {
+        { QStringLiteral("v"), JSONValue(1) },
+        { QStringLiteral("type"), JSONValue(QStringLiteral("ack")) },
+        { QStringLiteral("id"), JSONValue(QString::fromUtf8(id)) },
+        { QStringLiteral("status"), JSONValue(error ? QStringLiteral("failed") : QStringLiteral("done")) },
+    };
+    if (error)
+        body.emplace(QStringLiteral("error"), JSONValue(QString::fromUtf8(error)));
+    return JSONValue(std::move(body));
+}
+
+TEST_F(NativeScreenTest, PollsEveryFiveSecondsWhileUnclaimedAndThirtyOtherwise)
+{
+    server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
+    server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    startScreen();
+    step(75);
+
+    EXPECT_EQ(times(QStringLiteral("Deck ")), (QList<qint64> { 0, 5, 10, 40, 70 }));
+    EXPECT_EQ(requests("GET", "/screen").size(), 1);
+    EXPECT_EQ(requests("GET", "/screen/deck").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
+}
+
+TEST_F(NativeScreenTest, WaitAfterAFailureFollowsTheKeptDeck)
+{
+    server.enqueue("GET", "/screen/deck", json("{}", 500));
+    server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
+    server.enqueue("GET", "/screen/deck", json("{}", 500));
+    server.enqueue("GET", "/screen/deck", json(assignedDeck));
+    server.enqueue("GET", "/screen/deck", json("{}", 500));
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+
+    startScreen();
+    // Before any deck, the error is all the screen has.
+    EXPECT_FALSE(screen->state().deck.has_value());
+    EXPECT_EQ(screen->state().error, QStringLiteral("HTTP 500."));
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Deck failed: HTTP 500."));
+    EXPECT_TRUE(model->entries().front().failed);
+    EXPECT_EQ(model->lastError(), QStringLiteral("Deck failed: HTTP 500."));
+
+    step(35);
+    // A failure keeps the deck it had and marks it with the error.
+    EXPECT_EQ(screen->state().deck->state, QStringLiteral("unclaimed"));
+    EXPECT_EQ(screen->state().error, QStringLiteral("HTTP 500."));
+
+    step(66);
+    EXPECT_EQ(times(QStringLiteral("Deck ")), (QList<qint64> { 0, 30, 35, 40, 70, 100 }));
+    EXPECT_FALSE(screen->state().error.has_value());
+    EXPECT_FALSE(model->lastError().has_value());
+}
+
+TEST_F(NativeScreenTest, ReadsTheNativeDeckOnlyForAnAssignedDeck)
+{
+    server.enqueue("GET", "/screen/deck",
+        json(R"({"state":"assigned","form":"native","board":{"id":"b","name":"B"},)"
+             R"("cards":[{"id":"1","seconds":8,"template":"t","values":{}}]})"));
+    server.enqueue("GET", "/screen/deck", json(R"({"state":"sleeping","form":"native"})"));
+    // Reads as a deck (a card needs only an id there) but not as a native deck.
+    server.enqueue("GET", "/screen/deck", json(R"({"state":"assigned","cards":[{"id":"1","seconds":8}]})"));
+
+    startScreen();
+    ASSERT_TRUE(screen->state().native.has_value());
+    EXPECT_EQ(screen->state().native->form, QStringLiteral("native"));
+    EXPECT_EQ(screen->state().native->cards->size(), 1u);
+
+    step(30);
+    EXPECT_EQ(screen->state().deck->state, QStringLiteral("sleeping"));
+    EXPECT_FALSE(screen->state().native.has_value());
+
+    step(30);
+    EXPECT_EQ(screen->state().deck->state, QStringLiteral("assigned"));
+    EXPECT_FALSE(screen->state().native.has_value());
+    EXPECT_FALSE(model->lastError().has_value());
+}
+
+TEST_F(NativeScreenTest, AppliesTheLivePartBeforeTheDecksCommands)
+{
+    server.enqueue("GET", "/screen/deck",
+        json(R"({"state":"assigned","live":{"session":"s","by":"Ann","until":"later"},"commands":[)"
+            + envelope("r1", "live", "render", R"({"tree":{"type":"text"},"definition":{"data":{}}})") + ","
+            + envelope("c1", "chime", "play") + "]}"));
+    startScreen();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 2; }));
+
+    EXPECT_EQ(screen->state().live->by, QStringLiteral("Ann"));
+    ASSERT_TRUE(screen->state().drawing.has_value());
+    EXPECT_EQ(screen->state().drawing->tree[QStringLiteral("type")], JSONValue(QStringLiteral("text")));
+    const QList<JSONValue> acks = bodies("POST", "/screen/ack");
+    EXPECT_TRUE(acks.contains(ack("r1")));
+    EXPECT_TRUE(acks.contains(ack("c1")));
+    EXPECT_EQ(model->commands().front().via, QStringLiteral("deck"));
+}
+
+TEST_F(NativeScreenTest, OwnCancellationIsSilent)
+{
+    server.enqueueNeverAnswer("GET", "/screen/deck");
+    screen = std::make_unique<NativeScreen>(*model, model->preset());
+    screen->start();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("GET", "/screen/deck").size() == 1; }));
+    const qsizetype lines = model->entries().size();
+
+    screen.reset();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return clock.sleeperCount() == 0; }));
+    pumpEvents();
+
+    EXPECT_EQ(model->entries().size(), lines);
+    EXPECT_FALSE(model->lastError().has_value());
+    EXPECT_FALSE(model->streamLive());
+}
+
+TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
+{
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    startScreen();
+    step(10);
+    ASSERT_EQ(requests("GET", "/screen/deck").size(), 1);
+    const QString oldKey = screen->pollKey();
+
+    model->reload();
+    pumpEvents(); // the old loops' cancelled waits end
+    EXPECT_NE(screen->pollKey(), oldKey);
+    EXPECT_FALSE(screen->state().deck.has_value());
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("GET", "/screen/deck").size() == 2; }));
+    settle();
+
+    // One poll loop runs, not two: the next call comes 30 s after the restart, once.
+    step(29);
+    EXPECT_EQ(requests("GET", "/screen/deck").size(), 2);
+    step(1);
+    EXPECT_EQ(requests("GET", "/screen/deck").size(), 3);
+}
+
+TEST_F(NativeScreenTest, StreamOpensOnceClaimedAndItsCommandsAreAcknowledgedByReply)
+{
+    server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    const auto stream = server.enqueueEventStream("GET", "/screen/events");
+
+    startScreen();
+    step(5);
+    EXPECT_TRUE(requests("GET", "/screen/events").isEmpty());
+    step(1); // the stream loop looks every 3 s
+    ASSERT_TRUE(model->streamLive());
+    EXPECT_EQ(times(QStringLiteral("Live stream open.")), QList<qint64> { 6 });
+    EXPECT_EQ(requests("GET", "/screen/events").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
+
+    stream->send(commandEvent(envelope("c1", "chime", "play")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 1; }));
+    model->setReplyPolicy(ReplyPolicy::Failed);
+    stream->send(commandEvent(envelope("c2", "screen", "sleep")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 2; }));
+    model->setReplyPolicy(ReplyPolicy::None);
+    stream->send(commandEvent(envelope("c3", "screen", "sleep")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return model->commands().size() == 3; }));
+    model->setReplyPolicy(ReplyPolicy::Ask);
+    stream->send(commandEvent(envelope("c4", "screen", "sleep")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return model->isWaiting(QStringLiteral("c4")); }));
+    model->answer(QStringLiteral("c4"), CommandReply::done());
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 3; }));
+
+    EXPECT_EQ(bodies("POST", "/screen/ack"),
+        (QList<JSONValue> { ack("c1"), ack("c2", "Vorn Player was set to fail it."), ack("c4") }));
+    EXPECT_EQ(model->commands().front().via, QStringLiteral("stream"));
+    EXPECT_TRUE(model->asleep());
+}
+
+TEST_F(NativeScreenTest, StreamStaysShutWhileOfflineAndDropsTheCommandThatFindsItOffline)
+{
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    const auto first = server.enqueueEventStream("GET", "/screen/events");
+    const auto second = server.enqueueEventStream("GET", "/screen/events");
+    startScreen();
+    step(3);
+    ASSERT_TRUE(model->streamLive());
+
+    model->setNetwork({ true, 0 });
+    step(1); // nothing happens until the next command
+    EXPECT_TRUE(model->streamLive());
+    first->send(commandEvent(envelope("c1", "chime", "play")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !model->streamLive(); }));
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Live stream ended; reconnecting."));
+    EXPECT_TRUE(first->waitUntilClosedByClient());
+    settle();
+
+    step(10);
+    EXPECT_EQ(requests("GET", "/screen/events").size(), 1);
+    model->setNetwork({ false, 0 });
+    step(3);
+    EXPECT_EQ(requests("GET", "/screen/events").size(), 2);
+    EXPECT_TRUE(model->streamLive());
+    EXPECT_TRUE(requests("POST", "/screen/ack").isEmpty());
+    EXPECT_TRUE(model->commands().isEmpty());
+    EXPECT_TRUE(sounds.played.isEmpty());
+}
+
+TEST_F(NativeScreenTest, StreamReopensThreeSecondsAfterItEndsOrFails)
+{
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    const auto stream = server.enqueueEventStream("GET", "/screen/events");
+    startScreen();
+    step(3);
+    ASSERT_TRUE(model->streamLive());
+
+    stream->finish();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !model->streamLive(); }));
+    settle();
+    EXPECT_EQ(times(QStringLiteral("Live stream ended; reconnecting.")), QList<qint64> { 3 });
+
+    // From now on the server answers 500, logged as a failure at every try.
+    step(10);
+    EXPECT_EQ(times(QStringLiteral("Live stream: HTTP 500.")), (QList<qint64> { 6, 9, 12 }));
+    EXPECT_TRUE(model->entries().front().failed);
+    EXPECT_FALSE(model->streamLive());
+}
+
+TEST_F(NativeScreenTest, EndToEndFromPairingToAnAcknowledgedStreamCommand)
+{
+    server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    const auto stream = server.enqueueEventStream("GET", "/screen/events");
+
+    startScreen();
+    EXPECT_EQ(screen->state().deck->code, QStringLiteral("ABC123"));
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Deck 0 ms: code ABC123"));
+    step(6);
+    EXPECT_EQ(screen->state().deck->state, QStringLiteral("assigned"));
+    ASSERT_TRUE(stream->waitUntilOpened());
+
+    stream->send(commandEvent(envelope("w1", "screen", "wake")));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 1; }));
+
+    const QList<RecordedRequest> all = server.requests();
+    QList<QByteArray> road;
+    for (const RecordedRequest &request : all)
+        road.append(request.method + ' ' + request.path);
+    EXPECT_EQ(road,
+        (QList<QByteArray> { "GET /screen", "GET /screen/deck", "GET /screen/deck", "GET /screen/events",
+            "POST /screen/ack" }));
+    EXPECT_EQ(all.last().header("Cookie"), QByteArray("vorn_screen=c00kie"));
+    EXPECT_EQ(JSONValue::parse(all.last().body).value(), ack("w1"));
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Command screen.wake via stream."));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "definitions/LiveDrawing.h"
+#include "player/LivePicture.h"
+#include "player/PlayerModel.h"
+#include "player/SoundPlayer.h"
+#include "protocol/FakeClock.h"
+#include "protocol/MemoryCookieStore.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace vorn::test {
+
+// Records the names of the sounds played instead of playing them.
+class RecordingSounds : public SoundPlayer
+{
+public:
+    void play(const QString &name) override { played.append(name); }
+    QStringList played;
+};
+
+// Gives fixed JPEG bytes (or none) and remembers what it was asked to draw.
+class FixedPicture : public LivePicture
+{
+public:
+    std::optional<QByteArray> jpeg(
+        const std::optional<LiveDrawing> &drawing, const QString &by, QSize size) override
+    {
+        lastDrawing = drawing;
+        lastBy = by;
+        lastSize = size;
+        return bytes;
+    }
+    std::optional<QByteArray> bytes = QByteArray(3000, 'j');
+    std::optional<LiveDrawing> lastDrawing;
+    QString lastBy;
+    QSize lastSize;
+};
+
+// Starts a task and keeps its result once it has one, so that a test can look at a task that
+// is still suspended.
+template <typename T> std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task)
+{
+    auto result = std::make_shared<std::optional<T>>();
+    [](QCoro::Task<T> running, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<void> {
+        *out = co_await running;
+    }(std::move(task), result);
+    return result;
+}
+
+// Runs what the event loop holds: queued wake-ups of cancelled waits, finished aborted replies.
+inline void pumpEvents()
+{
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The same for a task without a result: the flag turns true when it has finished.
+inline std::shared_ptr<bool> started(QCoro::Task<void> task)
+{
+    auto finished = std::make_shared<bool>(false);
+    [](QCoro::Task<void> running, std::shared_ptr<bool> out) -> QCoro::Task<void> {
+        co_await running;
+        *out = true;
+    }(std::move(task), finished);
+    return finished;
+}
+
+// A model over a throwaway settings file, an in-memory cookie store and a fake clock. Members
+// are declared so that the model goes first and the clock last.
+struct ModelParts
+{
+    ModelParts()
+        : settings(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+    {
+    }
+    // Lets cancelled waits and aborted requests end before the clock and the store go away.
+    ~ModelParts() { pumpEvents(); }
+
+    QTemporaryDir directory;
+    QSettings settings;
+    FakeClock clock;
+    MemoryCookieStore cookies;
+    RecordingSounds sounds;
+    FixedPicture pictures;
+};
+
+struct ModelFixture : ModelParts
+{
+    std::unique_ptr<PlayerModel> model
+        = std::make_unique<PlayerModel>(settings, cookies, clock, sounds, pictures);
+};
+
+} // namespace vorn::test
