@@ -2,6 +2,7 @@
 
 #include "engine/TextHash.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
@@ -147,6 +148,14 @@ QString LocaleTexts::money(double value, const QString &currencyCode) const
     const QString key = cacheKey(m_locale, QString(QStringLiteral("money ") + currencyCode));
     auto it = numbers.find(key);
     if (it == numbers.end()) {
+        // ICU quietly cuts longer texts to three letters; only a real code goes to it.
+        const bool isCode = currencyCode.size() == 3
+            && std::all_of(currencyCode.begin(), currencyCode.end(),
+                [](QChar c) { return c.isLetter() && c.unicode() < 128; });
+        if (!isCode) {
+            const QString amount = groupedNumber(value, 2, 2);
+            return currencyCode.isEmpty() ? amount : amount + u' ' + currencyCode;
+        }
         UErrorCode status = U_ZERO_ERROR;
         icu::CurrencyUnit unit(reinterpret_cast<const char16_t *>(currencyCode.utf16()), status);
         if (U_FAILURE(status))

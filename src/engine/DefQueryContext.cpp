@@ -1,0 +1,268 @@
+// DefQueryContext: sources, the row cache, sorting, limits and periods of queries.
+
+#include "engine/DefQueryContext.h"
+
+#include "engine/WholeNumber.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vorn {
+
+namespace {
+
+const JSONValue *member(const JSONValue &object, const char16_t *key)
+{
+    return object.find(QString::fromUtf16(key));
+}
+
+bool isNonEmptyObject(const JSONValue &value)
+{
+    const auto *object = value.object();
+    return object && !object->empty();
+}
+
+// A text form of the query and the inherited filters that differs whenever they differ:
+// compact JSON is self-delimiting, so the two parts cannot run into each other. None when
+// a number is not finite and has no JSON text; such a query is run uncached.
+std::optional<QString> memoKey(const std::optional<JSONValue> &query, const std::vector<JSONValue> &inherited)
+{
+    QByteArray key;
+    if (query) {
+        auto text = query->serialize();
+        if (!text)
+            return std::nullopt;
+        key = *text;
+    }
+    key += '|';
+    auto filters = JSONValue(JSONValue::Array(inherited.begin(), inherited.end())).serialize();
+    if (!filters)
+        return std::nullopt;
+    key += *filters;
+    return QString::fromUtf8(key);
+}
+
+std::vector<DefQueryContext::SortField> sortFields(const JSONValue &query, DefRow::Source source)
+{
+    if (const auto *steps = query[QStringLiteral("transform")].array()) {
+        for (const JSONValue &step : *steps) {
+            if (!isNonEmptyObject(step))
+                continue;
+            const auto *entries = step[QStringLiteral("sort")].array();
+            if (!entries)
+                continue;
+            std::vector<DefQueryContext::SortField> fields;
+            for (const JSONValue &entry : *entries) {
+                if (!isNonEmptyObject(entry))
+                    continue;
+                auto field = entry[QStringLiteral("field")].string();
+                if (!field)
+                    continue;
+                const bool descending = entry[QStringLiteral("order")].string() == u"descending";
+                fields.push_back({ *field, descending });
+            }
+            return fields;
+        }
+    }
+    if (source == DefRow::Source::notes)
+        return { { QStringLiteral("created_at"), true } };
+    return { { QStringLiteral("at"), true } };
+}
+
+// A row's values and sort keys for each sort field, worked out once before sorting rather
+// than on every comparison.
+struct PreparedKey
+{
+    std::optional<JSONValue> value;
+    std::optional<SortKey> key;
+};
+
+std::vector<PreparedKey> prepare(const DefRow &row, const std::vector<DefQueryContext::SortField> &fields)
+{
+    std::vector<PreparedKey> prepared;
+    prepared.reserve(fields.size());
+    for (const auto &field : fields) {
+        PreparedKey entry;
+        entry.value = row.value(field.field);
+        if (entry.value)
+            entry.key = SortKey::of(*entry.value);
+        prepared.push_back(std::move(entry));
+    }
+    return prepared;
+}
+
+// -1 when a goes first, 1 when b goes first, 0 when the keys do not decide.
+int compareKeys(const std::vector<PreparedKey> &a, const std::vector<PreparedKey> &b,
+    const std::vector<DefQueryContext::SortField> &fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const PreparedKey &ka = a[i];
+        const PreparedKey &kb = b[i];
+        if (!ka.value && !kb.value)
+            continue;
+        if (!ka.value)
+            return 1;
+        if (!kb.value)
+            return -1;
+        if (*ka.value == *kb.value)
+            continue;
+        const std::partial_ordering order = *ka.key <=> *kb.key;
+        if (order == std::partial_ordering::less)
+            return fields[i].descending ? 1 : -1;
+        if (order == std::partial_ordering::greater)
+            return fields[i].descending ? -1 : 1;
+    }
+    return 0;
+}
+
+std::optional<int> rollingHours(const QString &name)
+{
+    for (const auto &[period, hours] : DefQueryContext::rollingPeriods()) {
+        if (period == name)
+            return hours;
+    }
+    return std::nullopt;
+}
+
+CalendarUnit periodUnit(const QString &name)
+{
+    if (name == u"day")
+        return CalendarUnit::day;
+    if (name == u"month")
+        return CalendarUnit::month;
+    if (name == u"year")
+        return CalendarUnit::year;
+    return CalendarUnit::week;
+}
+
+} // namespace
+
+const std::vector<std::pair<QString, int>> &DefQueryContext::rollingPeriods()
+{
+    static const std::vector<std::pair<QString, int>> periods {
+        { QStringLiteral("24h"), 24 },
+        { QStringLiteral("48h"), 48 },
+        { QStringLiteral("7d"), 168 },
+        { QStringLiteral("30d"), 720 },
+        { QStringLiteral("90d"), 2160 },
+        { QStringLiteral("180d"), 4320 },
+        { QStringLiteral("365d"), 8760 },
+    };
+    return periods;
+}
+
+SharedRows DefQueryContext::rows(
+    const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters) const
+{
+    const auto key = memoKey(query, inheritedFilters);
+    if (!key)
+        return std::make_shared<const std::vector<DefRow>>(runQuery(query, inheritedFilters));
+    if (SharedRows stored = memo->lookup(*key))
+        return stored;
+    // Run outside the lock: two callers that miss on one key both run it, the later one stays.
+    auto found = std::make_shared<const std::vector<DefRow>>(runQuery(query, inheritedFilters));
+    memo->insert(*key, found);
+    return found;
+}
+
+std::vector<DefRow> DefQueryContext::runQuery(
+    const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters) const
+{
+    const JSONValue object = query && query->isObject() ? *query : JSONValue(JSONValue::Object {});
+
+    const JSONValue *data = member(object, u"data");
+    DefRow::Source source = model.records ? DefRow::Source::records : DefRow::Source::notes;
+    if (data)
+        source = data->string() == u"notes" ? DefRow::Source::notes : DefRow::Source::records;
+    const std::vector<DefRow> &all = source == DefRow::Source::notes ? notes : records;
+
+    std::vector<JSONValue> predicates;
+    if (!data)
+        predicates = inheritedFilters;
+    for (JSONValue &filter : filters(object))
+        predicates.push_back(std::move(filter));
+    for (const JSONValue &predicate : predicates) {
+        // One malformed filter removes every row.
+        if (filterError(predicate))
+            return {};
+    }
+
+    std::vector<const DefRow *> kept;
+    kept.reserve(all.size());
+    for (const DefRow &row : all) {
+        const bool passes = std::all_of(predicates.begin(), predicates.end(),
+            [&](const JSONValue &predicate) { return matches(predicate, row); });
+        if (passes)
+            kept.push_back(&row);
+    }
+
+    const std::vector<SortField> fields = sortFields(object, source);
+    std::vector<std::vector<PreparedKey>> prepared;
+    prepared.reserve(kept.size());
+    for (const DefRow *row : kept)
+        prepared.push_back(prepare(*row, fields));
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int decided = compareKeys(prepared[a], prepared[b], fields);
+        if (decided != 0)
+            return decided < 0;
+        return kept[a]->index < kept[b]->index;
+    });
+
+    std::size_t count = order.size();
+    if (const auto limit = object[QStringLiteral("x-limit")].number()) {
+        // A negative or not-a-number limit keeps no rows; clamped before any cast.
+        const qint64 n = std::max<qint64>(0, wholeNumber(*limit));
+        if (quint64(n) < count)
+            count = std::size_t(n);
+    }
+
+    std::vector<DefRow> result;
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        result.push_back(*kept[order[i]]);
+    return result;
+}
+
+std::vector<JSONValue> DefQueryContext::filters(const std::optional<JSONValue> &query)
+{
+    std::vector<JSONValue> found;
+    if (!query)
+        return found;
+    const auto *steps = (*query)[QStringLiteral("transform")].array();
+    if (!steps)
+        return found;
+    for (const JSONValue &step : *steps) {
+        if (!isNonEmptyObject(step))
+            continue;
+        if (const JSONValue *filter = member(step, u"filter"))
+            found.push_back(*filter);
+    }
+    return found;
+}
+
+bool DefQueryContext::rowOrder(const DefRow &a, const DefRow &b, const std::vector<SortField> &keys)
+{
+    const int decided = compareKeys(prepare(a, keys), prepare(b, keys), keys);
+    if (decided != 0)
+        return decided < 0;
+    return a.index < b.index;
+}
+
+QDateTime DefQueryContext::periodStart(const QString &name) const
+{
+    if (const auto hours = rollingHours(name))
+        return asOf.addSecs(qint64(*hours) * -3600);
+    return format.startOfUnit(asOf, periodUnit(name));
+}
+
+QDateTime DefQueryContext::periodEnd(const QString &name) const
+{
+    if (rollingHours(name))
+        return asOf.addMSecs(1);
+    const QDateTime start = periodStart(name);
+    return format.calendar.adding(periodUnit(name), 1, start).value_or(start);
+}
+
+} // namespace vorn

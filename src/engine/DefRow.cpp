@@ -1,0 +1,84 @@
+#include "engine/DefRow.h"
+
+#include "definitions/DefModel.h"
+#include "definitions/Hashing.h"
+#include "protocol/ValueTexts.h"
+
+#include <mutex>
+
+namespace vorn {
+
+std::optional<JSONValue> DefRow::value(const QString &name) const
+{
+    if (name == u"kind") {
+        if (kind)
+            return JSONValue(*kind);
+        return std::nullopt;
+    }
+    if (name == u"at") {
+        if (!at)
+            return std::nullopt;
+        std::lock_guard locker(isoFormatterLock());
+        return JSONValue(formatISODate(*at));
+    }
+    if (name == u"images") {
+        if (images.isEmpty())
+            return std::nullopt;
+        JSONValue::Array texts;
+        texts.reserve(images.size());
+        for (const QString &image : images)
+            texts.emplace_back(image);
+        return JSONValue(std::move(texts));
+    }
+    auto it = values.find(name);
+    if (it == values.end() || it->second.isNull())
+        return std::nullopt;
+    return it->second;
+}
+
+bool DefRow::isDone(const DefModel &model) const
+{
+    std::vector<DefField> fields;
+    if (source == Source::notes) {
+        if (model.notes)
+            fields = *model.notes;
+    } else if (model.records) {
+        fields = model.records->fields(kind);
+    }
+    for (const DefField &field : fields) {
+        if (field.type != DefFieldType::Choice || !field.options)
+            continue;
+        auto it = values.find(field.key);
+        if (it == values.end())
+            continue;
+        const auto text = it->second.string();
+        if (!text)
+            continue;
+        for (const DefOption &option : *field.options) {
+            if (option.done && option.value == *text)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::size_t DefRow::hash() const
+{
+    std::size_t seed = qHash(id);
+    const auto mix = [&seed](std::size_t h) { seed = hashing::combine(seed, h); };
+    mix(std::size_t(source));
+    mix(kind ? qHash(*kind) : 1);
+    mix(at ? qHash(at->toMSecsSinceEpoch()) : 2);
+    for (const auto &[key, value] : values) {
+        mix(qHash(key));
+        mix(value.hash());
+    }
+    for (const QString &image : images)
+        mix(qHash(image));
+    mix(qHash(index));
+    mix(recordId ? qHash(*recordId) : 3);
+    mix(noteId ? qHash(*noteId) : 4);
+    return seed;
+}
+
+} // namespace vorn
