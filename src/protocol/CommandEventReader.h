@@ -1,0 +1,47 @@
+#pragma once
+
+#include "protocol/CommandEnvelope.h"
+#include "protocol/LineSplitter.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <deque>
+
+namespace vorn {
+
+// Reads the body of the command event stream (server-sent events) into commands. A command is
+// delivered as soon as the current event's name is "command" and the data read so far forms one
+// complete envelope, whichever of the two lines comes last; an empty line is not needed, but it
+// clears the event name and data of a foreign or unreadable event. Data lines are trimmed and
+// joined with nothing between them, and an unreadable envelope keeps its data, so the next data
+// line may complete it.
+class CommandEventReader
+{
+public:
+    // The data of one event is dropped, as if an empty line had come, once it grows past this many
+    // bytes: a server that never completes an event cannot exhaust memory.
+    static constexpr qsizetype maxEventDataBytes = 1024 * 1024;
+
+    // Appends every command that `chunk` completes to `commands`.
+    void feed(QByteArrayView chunk, std::deque<CommandEnvelope> &commands);
+    // The body has ended: its last line, when it had no break, is read too.
+    void finish(std::deque<CommandEnvelope> &commands);
+
+    // One line, without its break.
+    void readLine(QStringView line, std::deque<CommandEnvelope> &commands);
+
+private:
+    void clearEvent();
+
+    // Room for a data line that fills the event's data allowance, with some white space around it.
+    LineSplitter m_lines { maxEventDataBytes + 1024 };
+    QString m_eventName;
+    QByteArray m_data;
+    // Whether the name or the data changed since the last reading failed: reading the same data
+    // again would fail again.
+    bool m_changed = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,116 @@
+#include "protocol/CommandEventStream.h"
+
+#include "protocol/SleepAwaiter.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace vorn {
+
+CommandEventStream::CommandEventStream(QNetworkReply *reply, QNetworkAccessManager *manager)
+    : m_reply(reply)
+    , m_manager(manager)
+{
+    QObject::connect(m_reply, &QNetworkReply::readyRead, &m_context, [this] { readAvailable(); });
+    QObject::connect(m_reply, &QNetworkReply::finished, &m_context, [this] { readFinished(); });
+    if (m_reply->isFinished())
+        readFinished();
+    else
+        readAvailable();
+}
+
+CommandEventStream::~CommandEventStream()
+{
+    *m_alive = false;
+    wakeConsumer();
+    stop();
+    releaseNetwork();
+}
+
+QCoro::Task<std::optional<CommandEnvelope>> CommandEventStream::next(CancellationToken cancel)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    while (m_commands.empty() && m_state == State::Open) {
+        SleepAwaiter consumer(cancel);
+        m_consumer = &consumer;
+        const bool woken = co_await consumer.wait();
+        if (!*alive)
+            co_return std::nullopt;
+        m_consumer = nullptr;
+        if (!woken) { // cancelled
+            stop();
+            co_return std::nullopt;
+        }
+    }
+    if (m_commands.empty())
+        co_return std::nullopt;
+    CommandEnvelope command = std::move(m_commands.front());
+    m_commands.pop_front();
+    co_return command;
+}
+
+void CommandEventStream::stop()
+{
+    if (m_state == State::Open) {
+        // Aborting finishes the reply at once, and readFinished() records the failure.
+        QObject::disconnect(m_reply, &QNetworkReply::readyRead, &m_context, nullptr);
+        m_reply->abort();
+        if (m_state == State::Open) { // in case the reply did not report its end
+            m_state = State::Failed;
+            m_error = m_reply->errorString();
+        }
+    }
+    m_commands.clear();
+}
+
+void CommandEventStream::readAvailable()
+{
+    const std::size_t before = m_commands.size();
+    m_reader.feed(takeBody(), m_commands);
+    if (m_commands.size() > before)
+        wakeConsumer();
+}
+
+QByteArray CommandEventStream::takeBody()
+{
+    // A reply that failed is closed and has nothing more to read.
+    return m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+}
+
+void CommandEventStream::readFinished()
+{
+    if (m_state != State::Open)
+        return;
+    if (m_reply->error() == QNetworkReply::NoError) {
+        m_reader.feed(takeBody(), m_commands);
+        m_reader.finish(m_commands);
+        m_state = State::Ended;
+    } else {
+        // What arrived before the failure still counts, but not a last line cut off by it.
+        m_reader.feed(takeBody(), m_commands);
+        m_state = State::Failed;
+        m_error = m_reply->errorString();
+    }
+    QObject::disconnect(m_reply, nullptr, &m_context, nullptr);
+    wakeConsumer();
+}
+
+// The consumer runs from the event loop, never inside the reply's signals, since it may drop the
+// stream as soon as it runs.
+void CommandEventStream::wakeConsumer()
+{
+    if (!m_consumer)
+        return;
+    SleepAwaiter *consumer = std::exchange(m_consumer, nullptr);
+    QMetaObject::invokeMethod(
+        consumer->context(), [consumer] { consumer->wake(); }, Qt::QueuedConnection);
+}
+
+void CommandEventStream::releaseNetwork()
+{
+    m_reply->deleteLater();
+    if (m_manager)
+        m_manager->deleteLater();
+}
+
+} // namespace vorn

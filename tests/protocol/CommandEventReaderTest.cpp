@@ -1,0 +1,189 @@
+#include "protocol/CommandEventReader.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+QString envelope(const QString &id)
+{
+    return QStringLiteral(R"({"v":1,"type":"command","id":"%1","module":"chime","action":"play","args":{}})")
+        .arg(id);
+}
+
+QString ids(const std::deque<CommandEnvelope> &commands)
+{
+    QStringList list;
+    for (const CommandEnvelope &command : commands)
+        list.append(command.id);
+    return list.join(u',');
+}
+
+// Each line with the ids of the commands it completes.
+struct LineCase
+{
+    const char *name;
+    std::vector<std::pair<QString, QString>> lines;
+};
+
+TEST(CommandEventReaderTest, LineGrammar)
+{
+    const QString a = envelope(QStringLiteral("a"));
+    const QString b = envelope(QStringLiteral("b"));
+    const QString aHead = a.first(30);
+    const QString aTail = a.sliced(30);
+    const std::vector<LineCase> cases = {
+        { "delivered at the data line; the empty line adds nothing",
+            { { QStringLiteral("event: command"), {} }, { u"data: " + a, QStringLiteral("a") },
+                { QString(), {} } } },
+        { "data before the event line: delivered at the event line",
+            { { u"data: " + a, {} }, { QStringLiteral("event: command"), QStringLiteral("a") } } },
+        { "no blank after the colons, white space trimmed",
+            { { QStringLiteral("event:command \t"), {} },
+                { u"data:\t " + a + u"  ", QStringLiteral("a") } } },
+        { "the field name is case-sensitive and must start the line",
+            { { QStringLiteral("Event: command"), {} }, { u"data: " + a, {} },
+                { QStringLiteral(" event: command"), {} },
+                { QStringLiteral("event: command"), QStringLiteral("a") } } },
+        { "an envelope split over two data lines, joined without a break",
+            { { QStringLiteral("event: command"), {} }, { u"data: " + aHead, {} },
+                { u"data: " + aTail, QStringLiteral("a") } } },
+        { "a second whole envelope waits for the next event line",
+            { { QStringLiteral("event: command"), {} }, { u"data: " + a, QStringLiteral("a") },
+                { u"data: " + b, {} }, { QStringLiteral("event: command"), QStringLiteral("b") } } },
+        { "and is lost when an empty line comes first",
+            { { QStringLiteral("event: command"), {} }, { u"data: " + a, QStringLiteral("a") },
+                { u"data: " + b, {} }, { QString(), {} }, { QStringLiteral("event: command"), {} } } },
+        { "a foreign event's data is never read, and an empty line clears it",
+            { { QStringLiteral("event: ping"), {} }, { QStringLiteral("data: {}"), {} },
+                { u"data: " + a, {} }, { QString(), {} }, { QStringLiteral("event: command"), {} },
+                { u"data: " + b, QStringLiteral("b") } } },
+        { "\"{}\" is no envelope: nothing, and the stream goes on after an empty line",
+            { { QStringLiteral("event: command"), {} }, { QStringLiteral("data: {}"), {} }, { QString(), {} },
+                { QStringLiteral("event: command"), {} }, { u"data: " + a, QStringLiteral("a") } } },
+        { "comments, ids and retries change nothing",
+            { { QStringLiteral("event: command"), {} }, { QStringLiteral(": keep-alive"), {} },
+                { QStringLiteral("id: 7"), {} }, { u"data: " + aHead, {} },
+                { QStringLiteral("retry: 10"), {} }, { QStringLiteral(":"), {} },
+                { u"data: " + aTail, QStringLiteral("a") } } },
+        { "an event line replaces the name but keeps the data",
+            { { u"data: " + a, {} }, { QStringLiteral("event: other"), {} },
+                { QStringLiteral("event: command"), QStringLiteral("a") } } },
+    };
+    for (const LineCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        CommandEventReader reader;
+        for (const auto &[line, expected] : test.lines) {
+            std::deque<CommandEnvelope> commands;
+            reader.readLine(line, commands);
+            EXPECT_EQ(ids(commands), expected) << qPrintable(line.left(40));
+        }
+    }
+}
+
+TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyte)
+{
+    CommandEventReader reader;
+    std::deque<CommandEnvelope> commands;
+    // Just under the cap: still delivered.
+    const QString pad(CommandEventReader::maxEventDataBytes - 200, u'x');
+    const QString big = QStringLiteral(
+        R"({"v":1,"type":"command","id":"big","module":"m","action":"a","args":{"pad":"%1"}})")
+                            .arg(pad);
+    reader.readLine(QStringLiteral("event: command"), commands);
+    reader.readLine(QString(u"data: " + big), commands);
+    EXPECT_EQ(ids(commands), QStringLiteral("big"));
+
+    // Past the cap: the event is dropped as if an empty line had come, name included, so the
+    // next envelope needs an event line of its own.
+    commands.clear();
+    reader.readLine(QStringLiteral("event: command"), commands);
+    reader.readLine(QStringLiteral(R"(data: {"v":1,"type":"command","id":"lost","args":{"pad":")"), commands);
+    reader.readLine(QString(u"data: " + pad), commands);
+    reader.readLine(QString(u"data: " + pad), commands);
+    reader.readLine(QString(u"data: " + envelope(QStringLiteral("after"))), commands);
+    EXPECT_EQ(ids(commands), QString());
+    reader.readLine(QStringLiteral("event: command"), commands);
+    EXPECT_EQ(ids(commands), QStringLiteral("after"));
+}
+
+// A body as chunks, with the ids it yields once it has ended.
+struct ChunkCase
+{
+    const char *name;
+    std::vector<QByteArray> chunks;
+    QString expected;
+};
+
+TEST(CommandEventReaderTest, SplitsLinesAcrossChunks)
+{
+    const QByteArray a = envelope(QStringLiteral("a")).toUtf8();
+    const QByteArray b = envelope(QStringLiteral("b")).toUtf8();
+    const QByteArray accented = envelope(QStringLiteral("\u00e9\u2713")).toUtf8();
+    const qsizetype insideCheckMark = accented.indexOf("\xe2\x9c\x93") + 1;
+    const std::vector<ChunkCase> cases = {
+        { "line feeds", { "event: command\ndata: " + a + "\n\n" }, QStringLiteral("a") },
+        { "carriage returns alone",
+            { "event: command\rdata: " + a + "\r\revent: command\rdata: " + b + "\r" },
+            QStringLiteral("a,b") },
+        // An extra empty line between CR and LF would clear the half-read envelope.
+        { "CRLF split between the two bytes",
+            { "event: command\r", "\ndata: " + a.first(20) + "\r", "\ndata: " + a.sliced(20) + "\r\n" },
+            QStringLiteral("a") },
+        { "a chunk ending inside a UTF-8 sequence",
+            { "event: command\ndata: " + accented.first(insideCheckMark),
+                accented.sliced(insideCheckMark) + "\n" },
+            QStringLiteral("\u00e9\u2713") },
+        { "a last line without a break", { "event: command\ndata: " + a }, QStringLiteral("a") },
+        { "an empty line from LF LF clears a failed event",
+            { "event: command\ndata: {}\n\nevent: command\ndata: " + b + "\n" }, QStringLiteral("b") },
+        { "CR CR LF is two breaks", { "event: command\ndata: {}\r\r\nevent: command\ndata: " + b + "\n" },
+            QStringLiteral("b") },
+    };
+    for (const ChunkCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        CommandEventReader reader;
+        std::deque<CommandEnvelope> commands;
+        for (const QByteArray &chunk : test.chunks)
+            reader.feed(chunk, commands);
+        reader.finish(commands);
+        EXPECT_EQ(ids(commands), test.expected);
+
+        // The same body one byte at a time.
+        CommandEventReader byteByByte;
+        std::deque<CommandEnvelope> fromBytes;
+        for (const QByteArray &chunk : test.chunks) {
+            for (qsizetype i = 0; i < chunk.size(); ++i)
+                byteByByte.feed(chunk.sliced(i, 1), fromBytes);
+        }
+        byteByByte.finish(fromBytes);
+        EXPECT_EQ(ids(fromBytes), test.expected);
+    }
+}
+
+TEST(CommandEventReaderTest, ALineWithoutABreakWaitsForTheEndOfTheBody)
+{
+    CommandEventReader reader;
+    std::deque<CommandEnvelope> commands;
+    reader.feed(QByteArray("event: command\ndata: " + envelope(QStringLiteral("a")).toUtf8()), commands);
+    EXPECT_TRUE(commands.empty());
+    reader.finish(commands);
+    EXPECT_EQ(ids(commands), QStringLiteral("a"));
+}
+
+TEST(CommandEventReaderTest, AnEndlessLineIsCutAndItsEventDropped)
+{
+    CommandEventReader reader;
+    std::deque<CommandEnvelope> commands;
+    reader.feed("event: command\ndata: {", commands);
+    const QByteArray junk(64 * 1024, 'x');
+    for (int i = 0; i < 48; ++i) // 3 MiB without a break
+        reader.feed(junk, commands);
+    reader.feed(
+        QByteArray("\nevent: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n"), commands);
+    EXPECT_EQ(ids(commands), QStringLiteral("a"));
+}
+
+} // namespace
+} // namespace vorn

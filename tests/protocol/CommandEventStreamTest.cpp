@@ -1,0 +1,127 @@
+#include "protocol/CommandEventStream.h"
+
+#include "TestScreenServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+QByteArray envelope(const char *id)
+{
+    return QByteArray(R"({"v":1,"type":"command","id":")") + id
+        + R"(","module":"screen","action":"sleep","args":{}})";
+}
+
+// Takes commands from a stream in a task of its own, as the event-stream loop does, and notes
+// them until the stream gives none.
+struct Consumer
+{
+    std::vector<QString> ids;
+    bool over = false;
+
+    QCoro::Task<void> run(CommandEventStream &stream, CancellationToken cancel = {})
+    {
+        while (std::optional<CommandEnvelope> command = co_await stream.next(cancel))
+            ids.push_back(command->id);
+        over = true;
+    }
+};
+
+class CommandEventStreamTest : public testing::Test
+{
+protected:
+    // Opens GET "screen/events" and makes the stream once the answer's head has come, as the
+    // screen client does.
+    std::unique_ptr<CommandEventStream> open()
+    {
+        auto *manager = new QNetworkAccessManager;
+        QNetworkRequest request(server.url(QStringLiteral("screen/events")));
+        request.setRawHeader("Accept", "text/event-stream");
+        QNetworkReply *reply = manager->get(request);
+        EXPECT_TRUE(TestScreenServer::waitUntil(
+            [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); }));
+        return std::make_unique<CommandEventStream>(reply, manager);
+    }
+
+    TestScreenServer server;
+    std::shared_ptr<TestEventStream> events = server.enqueueEventStream("GET", "/screen/events");
+};
+
+TEST_F(CommandEventStreamTest, DeliversCommandsAsTheyComeAndEndsWithTheBody)
+{
+    events->sendLine(": hello");
+    auto stream = open();
+    Consumer consumer;
+    consumer.run(*stream);
+
+    events->sendLine("event: command");
+    events->sendLine("data: " + envelope("one"));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Open);
+
+    // Read before the end, still handed out; the last line needs no break.
+    events->send(
+        "\nevent: command\r\ndata: " + envelope("two") + "\n\nevent: command\ndata: " + envelope("three"));
+    events->finish();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    EXPECT_EQ(consumer.ids,
+        (std::vector<QString> { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }));
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Ended);
+    EXPECT_EQ(stream->error(), std::nullopt);
+}
+
+TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommandsRead)
+{
+    auto stream = open();
+    events->send("event: command\ndata: " + envelope("one") + "\nevent: command\ndata: ");
+    events->drop();
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return stream->state() != CommandEventStream::State::Open; }));
+
+    Consumer consumer;
+    consumer.run(*stream);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    EXPECT_EQ(consumer.ids, std::vector<QString> { QStringLiteral("one") });
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
+    ASSERT_TRUE(stream->error().has_value());
+    EXPECT_FALSE(stream->error()->isEmpty());
+}
+
+TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
+{
+    auto stream = open();
+    CancellationSource cancel;
+    Consumer consumer;
+    consumer.run(*stream, cancel.token());
+    events->sendLine("event: command");
+    events->sendLine("data: " + envelope("one"));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+
+    cancel.cancel();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    EXPECT_TRUE(events->waitUntilClosedByClient());
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
+
+    // Nothing more comes out of a stopped stream.
+    events->sendLine("event: command");
+    events->sendLine("data: " + envelope("two"));
+    EXPECT_EQ(consumer.ids.size(), 1u);
+}
+
+TEST_F(CommandEventStreamTest, DroppingTheStreamClosesTheRequestAndReleasesAWaitingConsumer)
+{
+    auto stream = open();
+    Consumer consumer;
+    consumer.run(*stream);
+    ASSERT_TRUE(events->waitUntilOpened());
+    stream.reset();
+    EXPECT_TRUE(events->waitUntilClosedByClient());
+    EXPECT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    EXPECT_TRUE(consumer.ids.empty());
+}
+
+} // namespace
+} // namespace vorn
