@@ -1,5 +1,6 @@
 #include "protocol/ScreenClient.h"
 
+#include "protocol/CommandEventStream.h"
 #include "protocol/DeviceCookieStore.h"
 #include "protocol/ScreenRequest.h"
 
@@ -213,6 +214,27 @@ QCoro::Task<void> ScreenClient::sendAck(QString commandID, CommandReply reply, C
     if (reply.isFailed())
         body.emplace(QStringLiteral("error"), JSONValue(reply.message()));
     co_await postRequest(QStringLiteral("screen/ack"), body).send(cancel);
+}
+
+QCoro::Task<Result<std::unique_ptr<CommandEventStream>, ScreenClientFailure>> ScreenClient::events(
+    DevicePreset preset, CancellationToken cancel) const
+{
+    using Opened = std::unique_ptr<CommandEventStream>;
+    // The stream never pairs: the deck call does that.
+    const std::optional<QByteArray> cookie = cookieHeader();
+    if (!cookie)
+        co_return failure<Opened>(ScreenClientError::noCookie());
+    ScreenRequest request("GET", endpoint(QStringLiteral("screen/events")), streamTimeouts);
+    request.header("Accept", "text/event-stream");
+    request.header("User-Agent", preset.headerUserAgent().toUtf8());
+    request.header("Cookie", *cookie);
+
+    OpenedAnswer opened = co_await request.open(cancel);
+    if (opened.head.kind == ScreenAnswer::Kind::TransportFailure)
+        co_return failure<Opened>(ScreenClientFailure::transport(opened.head.failure));
+    if (opened.head.status != 200)
+        co_return failure<Opened>(ScreenClientError::status(opened.head.status));
+    co_return std::make_unique<CommandEventStream>(opened.reply, opened.manager.release());
 }
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "protocol/CancellationToken.h"
 #include "protocol/Clock.h"
+#include "protocol/CommandEventStream.h"
 #include "protocol/CommandReply.h"
 #include "protocol/Deck.h"
 #include "protocol/DevicePreset.h"
@@ -19,7 +20,6 @@
 
 namespace vorn {
 
-class CommandEventStream;
 class DeviceCookieStore;
 class ScreenRequest;
 

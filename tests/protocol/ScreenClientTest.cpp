@@ -503,6 +503,66 @@ TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
     }
 }
 
+TEST_F(ScreenClientTest, EventStreamNeedsAStoredCookieAndA200)
+{
+    const auto noCookie = complete(client().events(preset));
+    ASSERT_FALSE(noCookie.ok());
+    EXPECT_EQ(noCookie.error().description(), QStringLiteral("The server gave no device cookie."));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    server.enqueue("GET", "/screen/events", { 401, {}, "data: ignored\n" });
+    const auto refused = complete(client().events(preset));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().description(), QStringLiteral("HTTP 401."));
+    // The stream never pairs again and leaves the cookie alone.
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(storedCookie(), QStringLiteral("c"));
+}
+
+TEST_F(ScreenClientTest, EventStreamDeliversPushedCommandsAndCancellingClosesIt)
+{
+    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    auto pushed = server.enqueueEventStream("GET", "/screen/events");
+    auto opened = complete(client().events(preset));
+    ASSERT_TRUE(opened.ok()) << opened.error().description().toStdString();
+    std::unique_ptr<CommandEventStream> stream = std::move(opened).value();
+
+    const RecordedRequest request = server.requests().value(0);
+    EXPECT_EQ(request.header("Accept"), "text/event-stream");
+    EXPECT_EQ(request.header("User-Agent"), preset.headerUserAgent().toUtf8());
+    EXPECT_EQ(request.header("Cookie"), "vorn_screen=c");
+
+    pushed->sendLine("event: command");
+    pushed->sendLine(
+        R"(data: {"v":1,"type":"command","id":"c-1","module":"chime","action":"play","args":{}})");
+    const auto command = complete(stream->next());
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->id, QStringLiteral("c-1"));
+
+    CancellationSource listening;
+    const auto waiting = start(stream->next(listening.token()));
+    EXPECT_FALSE(waiting->has_value());
+    listening.cancel();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return waiting->has_value(); }));
+    EXPECT_EQ(**waiting, std::nullopt);
+    EXPECT_TRUE(pushed->waitUntilClosedByClient());
+}
+
+TEST_F(ScreenClientTest, CancellingWhileTheStreamOpensAbortsTheRequest)
+{
+    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    server.enqueueNeverAnswer("GET", "/screen/events");
+    const ScreenClient screen = client();
+    CancellationSource source;
+    const auto opening = start(screen.events(preset, source.token()));
+    ASSERT_TRUE(server.waitForRequestCount(1));
+    source.cancel();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return opening->has_value(); }));
+    ASSERT_FALSE((*opening)->ok());
+    EXPECT_EQ((*opening)->error().kind(), ScreenClientFailure::Kind::Transport);
+}
+
 TEST(ScreenClientErrorTest, TextsAreFixed)
 {
     EXPECT_EQ(ScreenClientError::status(500).description(), QStringLiteral("HTTP 500."));
