@@ -39,6 +39,20 @@ bool isTransportError(const QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400;
 }
 
+// Aborts the reply once `whole` has passed; the timer lives as long as the reply.
+QTimer *limitWholeRequest(
+    QNetworkReply *reply, std::chrono::milliseconds whole, std::shared_ptr<AbortReason> reason)
+{
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, reply, [reply, reason] {
+        reason->timedOut = true;
+        reply->abort();
+    });
+    limit->start(whole);
+    return limit;
+}
+
 ScreenAnswer transportFailure(QString text)
 {
     ScreenAnswer answer;
@@ -134,7 +148,8 @@ QNetworkReply *ScreenRequest::start(QNetworkAccessManager &manager) const
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    // The manager has no cache, so nothing is ever answered from local data.
+    // A fresh manager has no cache, so no answer ever comes from local data; asking for that
+    // explicitly would make Qt add no-cache headers the server doesn't expect.
     request.setTransferTimeout(int(m_timeouts.idle.count()));
     if (m_body)
         return manager.sendCustomRequest(request, m_method, *m_body);
@@ -149,13 +164,7 @@ QCoro::Task<ScreenAnswer> ScreenRequest::send(CancellationToken cancel) const
     QNetworkReply *reply = start(*manager);
 
     auto reason = std::make_shared<AbortReason>();
-    auto *limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, reply, [reply, reason] {
-        reason->timedOut = true;
-        reply->abort();
-    });
-    limit->start(m_timeouts.whole);
+    QTimer *limit = limitWholeRequest(reply, m_timeouts.whole, reason);
     QObject::connect(
         reply, &QNetworkReply::downloadProgress, reply, [reply, reason](qint64 received, qint64 total) {
             if (!reason->tooLarge && std::max(received, total) > maxAnswerBytes) {
@@ -178,13 +187,7 @@ QCoro::Task<OpenedAnswer> ScreenRequest::open(CancellationToken cancel) const
     QNetworkReply *reply = start(*opened.manager);
 
     auto reason = std::make_shared<AbortReason>();
-    auto *limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, reply, [reply, reason] {
-        reason->timedOut = true;
-        reply->abort();
-    });
-    limit->start(m_timeouts.whole);
+    limitWholeRequest(reply, m_timeouts.whole, reason);
 
     {
         const std::stop_callback abortOnCancel(cancel.stopToken(),
