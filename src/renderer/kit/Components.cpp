@@ -10,11 +10,13 @@ namespace vorn {
 View ProgressBar::body() const
 {
     const ProgressBar bar = *this;
+    // The fill lies over the track rather than beside it in a stack, so that a fill wider than
+    // the area overflows without widening the track.
     return GeometryReader([bar](QSizeF size) {
         const double fillWidth = std::max(size.width() * bar.fraction, bar.minWidth);
-        return ZStack({ Capsule(bar.color.opacity(bar.trackOpacity)),
-                          Capsule(bar.color).frame(fillWidth, size.height()) },
-            Alignment::leading());
+        return Capsule(bar.color.opacity(bar.trackOpacity))
+            .frame(size.width(), size.height())
+            .overlay(Capsule(bar.color).frame(fillWidth, size.height()), Alignment::leading());
     }).frame(std::nullopt, height);
 }
 

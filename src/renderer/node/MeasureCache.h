@@ -17,8 +17,9 @@ struct LayoutPass
 };
 
 // The measurements of one node in the current pass, by proposal. A child of a stack is asked at
-// its minimum, its maximum and its share, and once more when it is placed with the same share,
-// so a handful of slots covers nearly every node; when they run out the oldest entry goes.
+// its minimum, its maximum and its share for each offer its stack gets across the axis (its
+// minimum, maximum, share and placed size), so a text two stacks deep sees about 12 offers; when
+// the slots run out the oldest entry goes.
 struct MeasureCache
 {
     struct Entry
@@ -27,7 +28,7 @@ struct MeasureCache
         QSizeF size;
     };
 
-    static constexpr int capacity = 8;
+    static constexpr int capacity = 16;
 
     std::uint64_t pass = 0;
     std::array<Entry, capacity> entries {};

@@ -39,18 +39,29 @@ void ClipNode::paint(PaintContext &context) const
         painter.restore();
         return;
     }
-    // QPainter clips to paths without antialiasing, so the child goes through a layer whose
-    // outside is cut away by the antialiased shape.
+    // QPainter clips to paths without antialiasing, so the child goes through a layer that is
+    // then masked by the antialiased shape. The mask covers the whole layer, so that everything
+    // outside the shape is cleared, not only what the shape's own drawing touches.
     Layer layer = paintLayer(painter, frame, [&](QPainter &layerPainter) {
         PaintContext inner { &layerPainter };
         m_child->paint(inner);
-        layerPainter.setOpacity(1);
-        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.setPen(Qt::NoPen);
-        layerPainter.setBrush(Qt::black);
-        layerPainter.drawPath(m_shape.path(frame));
     });
+    if (layer.image.isNull())
+        return;
+    QImage mask(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.setWorldTransform(
+            painter.worldTransform() * QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
+        maskPainter.fillPath(m_shape.path(frame), Qt::black);
+    }
+    {
+        QPainter layerPainter(&layer.image);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layerPainter.drawImage(0, 0, mask);
+    }
     drawLayer(painter, layer);
 }
 

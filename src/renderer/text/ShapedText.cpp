@@ -119,8 +119,12 @@ ShapedText::ShapedText(
         m_lines.pop_back();
         const QTextLine cut = m_body->lineAt(last.index);
         const int from = cut.textStart();
-        AttributedText rest = slice(source, from, int(source.text.size()) - from);
-        rest.text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        // Only the rest of the paragraph the cut line belongs to; a later paragraph is never
+        // pulled up onto it.
+        qsizetype paragraphEnd = source.text.indexOf(QChar::LineSeparator, from);
+        if (paragraphEnd < 0)
+            paragraphEnd = source.text.size();
+        AttributedText rest = slice(source, from, int(paragraphEnd - from));
         const QString ellipsis(QChar(0x2026));
         const double ellipsisWidth = QFontMetricsF(font, referenceDevice()).horizontalAdvance(ellipsis);
         auto measure = makeLayout(rest.text, font, formatsFor(rest, font, strikethrough));

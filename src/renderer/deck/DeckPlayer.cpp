@@ -1,0 +1,20 @@
+#include "renderer/deck/DeckPlayer.h"
+
+#include "renderer/view/Views.h"
+
+namespace vorn {
+
+View DeckPlayer::body() const
+{
+    const QString name = deck.board ? deck.board->name : QStringLiteral("A board");
+    const qsizetype cards = deck.cards ? qsizetype(deck.cards->size()) : 0;
+    const QString count
+        = cards == 1 ? QStringLiteral("1 card") : QString::number(cards) + QStringLiteral(" cards");
+    return VStack({ Text(name).font(Font::system(80, FontWeight::Bold)),
+                      Text(count).font(Font::system(36)).opacity(0.6) })
+        .spacing(28)
+        .multilineTextAlignment(HorizontalAlignment::Center)
+        .frame(FlexibleFrame { .maxWidth = unbounded, .maxHeight = unbounded });
+}
+
+} // namespace vorn

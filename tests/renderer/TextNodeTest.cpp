@@ -1,0 +1,100 @@
+#include "renderer/node/TextNode.h"
+
+#include "PinnedFont.h"
+#include "renderer/Renderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+namespace {
+
+const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog again and again");
+
+std::shared_ptr<const ShapedText> laidOut(const View &text)
+{
+    return static_cast<TextNode *>(text.node())->shapedInFrame();
+}
+
+} // namespace
+
+TEST(TextNode, IdealSizeIsOneLinePerParagraph)
+{
+    const View text = Text(QStringLiteral("First\nSecond line"));
+    layoutView(text.fixedSize(), { 500, 500 }, pinnedEnvironment());
+    EXPECT_NEAR(text.frame().width(), textWidth(QStringLiteral("Second line")), 0.01);
+    EXPECT_NEAR(text.frame().height(), 2 * lineHeight(), 0.01);
+}
+
+TEST(TextNode, WrapsAtWordsToTheOfferedWidth)
+{
+    const View text = Text(sentence);
+    layoutView(text, { 150, 500 }, pinnedEnvironment());
+    const auto shaped = laidOut(text);
+    ASSERT_GT(shaped->lineCount(), 2);
+    EXPECT_LE(text.frame().width(), 150);
+    EXPECT_FALSE(shaped->isTruncated());
+    EXPECT_TRUE(
+        shaped->lineText(0).endsWith(QLatin1Char(' ')) || shaped->lineText(0).endsWith(QLatin1Char('n')))
+        << shaped->lineText(0).toStdString();
+    EXPECT_NEAR(text.frame().height(), shaped->lineCount() * lineHeight(), 0.01);
+}
+
+TEST(TextNode, LineLimitCutsTheLastLineWithAnEllipsis)
+{
+    struct Case
+    {
+        std::optional<int> limit;
+        double width;
+        int lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        { 1, 150, 1, true }, { 2, 150, 2, true }, { 2, 2000, 1, false }, // fits on one line: nothing to cut
+        { 0, 150, 1, true }, // a limit below 1 still shows one line
+    };
+    for (const Case &c : cases) {
+        const View text = Text(sentence);
+        layoutView(text.lineLimit(c.limit), { c.width, 500 }, pinnedEnvironment());
+        const auto shaped = laidOut(text);
+        EXPECT_EQ(shaped->lineCount(), c.lines);
+        EXPECT_EQ(shaped->isTruncated(), c.truncated);
+        EXPECT_EQ(shaped->lineText(c.lines - 1).endsWith(QChar(0x2026)), c.truncated);
+        EXPECT_LE(text.frame().width(), c.width);
+        EXPECT_NEAR(text.frame().height(), c.lines * lineHeight(), 0.01);
+    }
+}
+
+TEST(TextNode, ALineBreakBeyondTheLimitStillShowsTheEllipsis)
+{
+    const View text = Text(QStringLiteral("Short\nhidden"));
+    layoutView(text.lineLimit(1), { 500, 500 }, pinnedEnvironment());
+    const auto shaped = laidOut(text);
+    ASSERT_EQ(shaped->lineCount(), 1);
+    EXPECT_TRUE(shaped->isTruncated());
+    EXPECT_EQ(shaped->lineText(0), QStringLiteral("Short") + QChar(0x2026));
+}
+
+TEST(TextNode, TheOfferedHeightLimitsTheLines)
+{
+    const View text = Text(sentence);
+    layoutView(text.frame(150.0, 2.5 * lineHeight()), { 500, 500 }, pinnedEnvironment());
+    const auto shaped = laidOut(text);
+    EXPECT_EQ(shaped->lineCount(), 2);
+    EXPECT_TRUE(shaped->isTruncated());
+}
+
+TEST(TextNode, FirstBaselineIsTheAscentOfTheFirstLine)
+{
+    const View text = Text(sentence);
+    const View root
+        = HStack({ Text(QStringLiteral("x")).font(Font::system(40)), text.frame(100.0, std::nullopt) })
+              .alignment(VerticalAlignment::FirstTextBaseline);
+    layoutView(root, { 500, 500 }, pinnedEnvironment());
+    FontFamilies families;
+    families.defaultFamily = pinnedFamily();
+    const double big = QFontMetricsF(toQFont(Font::system(40), families), referenceDevice()).ascent();
+    const double body = QFontMetricsF(toQFont(Font::system(17), families), referenceDevice()).ascent();
+    EXPECT_NEAR(text.frame().top() + body, root.frame().top() + big, 0.01);
+}
