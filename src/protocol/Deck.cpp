@@ -1,6 +1,7 @@
 #include "protocol/Deck.h"
 
 #include "protocol/KeyedReader.h"
+#include "protocol/SameValue.h"
 
 namespace vorn {
 
@@ -67,6 +68,32 @@ Result<Deck, QString> Deck::read(const JSONValue &document)
     deck.commands = in.optionalList(QStringLiteral("commands"), readCommand);
     deck.live = in.optionalRecord(QStringLiteral("live"), readLive);
     return in.finish(std::move(deck));
+}
+
+bool operator==(const Deck::Board &a, const Deck::Board &b)
+{
+    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
+}
+
+bool operator==(const Deck::Card &a, const Deck::Card &b)
+{
+    return sameValue(a.id, b.id) && a.seconds == b.seconds;
+}
+
+bool operator==(const Deck::Live &a, const Deck::Live &b)
+{
+    return sameValue(a.session, b.session) && sameValue(a.by, b.by) && sameValue(a.until, b.until)
+        && sameValue(a.doc, b.doc);
+}
+
+bool operator==(const Deck &a, const Deck &b)
+{
+    return sameValue(a.state, b.state) && sameValue(a.code, b.code) && sameValue(a.expiresAt, b.expiresAt)
+        && sameValue(a.owner, b.owner) && sameValue(a.device, b.device) && sameValue(a.message, b.message)
+        && sameValue(a.board, b.board) && sameValue(a.scene, b.scene) && sameValue(a.mode, b.mode)
+        && sameValue(a.version, b.version) && sameValue(a.cards, b.cards) && sameValue(a.page, b.page)
+        && sameValue(a.form, b.form) && sameValue(a.module, b.module) && sameValue(a.commands, b.commands)
+        && sameValue(a.live, b.live);
 }
 
 Result<Deck, QString> Deck::read(QByteArrayView body)

@@ -15,20 +15,21 @@ namespace vorn {
 // the owner's message, the board with its cards, the commands to run and the live session.
 // Read strictly: only "state" is required, a null member means no value, and a member of the
 // wrong type fails the whole deck. Members are named after their JSON keys in lower camel case.
+// Equal when every field is: texts by canonical equivalence, lists in order.
 struct Deck
 {
     struct Board
     {
         QString id;
         QString name;
-        friend bool operator==(const Board &, const Board &) = default;
+        friend bool operator==(const Board &a, const Board &b);
     };
 
     struct Card
     {
         QString id;
         std::optional<double> seconds;
-        friend bool operator==(const Card &, const Card &) = default;
+        friend bool operator==(const Card &a, const Card &b);
     };
 
     // A live session in progress; `doc` is the JSON text of its drawing.
@@ -38,7 +39,7 @@ struct Deck
         QString by;
         QString until;
         std::optional<QString> doc;
-        friend bool operator==(const Live &, const Live &) = default;
+        friend bool operator==(const Live &a, const Live &b);
     };
 
     QString state;
@@ -63,7 +64,7 @@ struct Deck
     static Result<Deck, QString> read(QByteArrayView body);
     static Result<Deck, QString> read(const JSONValue &document);
 
-    friend bool operator==(const Deck &, const Deck &) = default;
+    friend bool operator==(const Deck &a, const Deck &b);
 };
 
 } // namespace vorn

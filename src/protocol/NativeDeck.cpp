@@ -1,6 +1,7 @@
 #include "protocol/NativeDeck.h"
 
 #include "protocol/KeyedReader.h"
+#include "protocol/SameValue.h"
 
 namespace vorn {
 
@@ -81,6 +82,44 @@ Result<NativeDeck, QString> NativeDeck::read(const JSONValue &document)
     deck.cards = in.optionalList(QStringLiteral("cards"), readCard);
     deck.kitchen = in.optionalRecord(QStringLiteral("kitchen"), readKitchen);
     return in.finish(std::move(deck));
+}
+
+bool operator==(const NativeDeck::Board &a, const NativeDeck::Board &b)
+{
+    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
+}
+
+bool operator==(const NativeDeck::Canvas &a, const NativeDeck::Canvas &b)
+{
+    return a.width == b.width && a.height == b.height;
+}
+
+bool operator==(const NativeDeck::Card &a, const NativeDeck::Card &b)
+{
+    return sameValue(a.id, b.id) && a.seconds == b.seconds && sameValue(a.templateName, b.templateName)
+        && sameValue(a.values, b.values);
+}
+
+bool operator==(const NativeDeck::Step &a, const NativeDeck::Step &b)
+{
+    return sameValue(a.id, b.id) && sameValue(a.at, b.at) && sameValue(a.step, b.step)
+        && sameValue(a.detail, b.detail) && sameValue(a.course, b.course) && sameValue(a.tag, b.tag)
+        && a.done == b.done;
+}
+
+bool operator==(const NativeDeck::Kitchen &a, const NativeDeck::Kitchen &b)
+{
+    return sameValue(a.serveAt, b.serveAt) && a.guests == b.guests && sameValue(a.steps, b.steps);
+}
+
+bool operator==(const NativeDeck &a, const NativeDeck &b)
+{
+    return sameValue(a.state, b.state) && sameValue(a.form, b.form) && sameValue(a.module, b.module)
+        && sameValue(a.board, b.board) && sameValue(a.mode, b.mode) && a.clock == b.clock && a.dots == b.dots
+        && sameValue(a.timeZone, b.timeZone) && sameValue(a.version, b.version) && a.canvas == b.canvas
+        && a.definition == b.definition && sameValue(a.boardValues, b.boardValues)
+        && sameValue(a.templates, b.templates) && sameValue(a.cards, b.cards)
+        && sameValue(a.kitchen, b.kitchen);
 }
 
 Result<NativeDeck, QString> NativeDeck::read(QByteArrayView body)

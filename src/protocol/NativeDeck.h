@@ -14,13 +14,15 @@ namespace vorn {
 // A deck answer read for native drawing: the board's definition, values, node-tree templates,
 // cards and the card player's flags. Read strictly; an answer that does not read has no native
 // form. Members are named after their JSON keys in lower camel case ("time_zone" is timeZone).
+// Equal when every field is: texts by canonical equivalence, JSON values as JSON values, lists
+// in order.
 struct NativeDeck
 {
     struct Board
     {
         QString id;
         QString name;
-        friend bool operator==(const Board &, const Board &) = default;
+        friend bool operator==(const Board &a, const Board &b);
     };
 
     // The design size of a card, in points.
@@ -28,7 +30,7 @@ struct NativeDeck
     {
         double width = 0;
         double height = 0;
-        friend bool operator==(const Canvas &, const Canvas &) = default;
+        friend bool operator==(const Canvas &a, const Canvas &b);
     };
 
     struct Card
@@ -38,7 +40,7 @@ struct NativeDeck
         // The key "template": the entry of `templates` that draws the card ("default" when missing).
         QString templateName;
         JSONValue::Object values;
-        friend bool operator==(const Card &, const Card &) = default;
+        friend bool operator==(const Card &a, const Card &b);
     };
 
     struct Step
@@ -50,7 +52,7 @@ struct NativeDeck
         std::optional<QString> course;
         std::optional<QString> tag;
         bool done = false;
-        friend bool operator==(const Step &, const Step &) = default;
+        friend bool operator==(const Step &a, const Step &b);
     };
 
     // A meal's kitchen schedule, carried for a module this player does not draw.
@@ -59,7 +61,7 @@ struct NativeDeck
         std::optional<QString> serveAt;
         std::optional<std::int64_t> guests;
         std::vector<Step> steps;
-        friend bool operator==(const Kitchen &, const Kitchen &) = default;
+        friend bool operator==(const Kitchen &a, const Kitchen &b);
     };
 
     QString state;
@@ -83,7 +85,7 @@ struct NativeDeck
     static Result<NativeDeck, QString> read(QByteArrayView body);
     static Result<NativeDeck, QString> read(const JSONValue &document);
 
-    friend bool operator==(const NativeDeck &, const NativeDeck &) = default;
+    friend bool operator==(const NativeDeck &a, const NativeDeck &b);
 };
 
 } // namespace vorn

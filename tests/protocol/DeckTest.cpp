@@ -130,3 +130,14 @@ TEST(DeckTest, EveryFieldTakesPartInEqualityAndListsKeepTheirOrder)
     EXPECT_NE(swappedCommands.value(), base);
     EXPECT_EQ(Deck::read(fullDeck()).value(), base);
 }
+
+TEST(DeckTest, TextsThatDifferOnlyInCompositionAreEqual)
+{
+    const JSONValue composed = edited(
+        test::fixture(QStringLiteral("deck.json")), "board/name", JSONValue(QStringLiteral("Caf\u00e9")));
+    const JSONValue decomposed = edited(
+        test::fixture(QStringLiteral("deck.json")), "board/name", JSONValue(QStringLiteral("Cafe\u0301")));
+    EXPECT_EQ(Deck::read(composed).value(), Deck::read(decomposed).value());
+    EXPECT_NE(Deck::read(composed).value(),
+        Deck::read(edited(composed, "board/name", JSONValue(QStringLiteral("Cafe")))).value());
+}

@@ -128,6 +128,15 @@ TEST(NativeDeckTest, AnyMissingOrMistypedMemberFailsTheWholeDocument)
     EXPECT_FALSE(NativeDeck::read(QByteArrayView("{\"state\":")).ok());
 }
 
+TEST(NativeDeckTest, TextsThatDifferOnlyInCompositionAreEqual)
+{
+    const auto composed = NativeDeck::read(edited(fullDeck(), "kitchen/steps/0/step", text("Caf\u00e9")));
+    const auto decomposed = NativeDeck::read(edited(fullDeck(), "kitchen/steps/0/step", text("Cafe\u0301")));
+    EXPECT_EQ(composed.value(), decomposed.value());
+    EXPECT_NE(
+        composed.value(), NativeDeck::read(edited(fullDeck(), "kitchen/steps/0/step", text("Cafe"))).value());
+}
+
 TEST(NativeDeckTest, FailureNamesTheMemberAtFault)
 {
     const auto deck = NativeDeck::read(edited(fullDeck(), "kitchen/steps/1/done", std::nullopt));
