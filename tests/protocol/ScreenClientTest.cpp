@@ -6,7 +6,6 @@
 #include "protocol/ScreenRequest.h"
 
 #include <QTcpServer>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
