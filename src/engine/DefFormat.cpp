@@ -123,11 +123,10 @@ std::optional<QString> DefFormat::aggregateText(
     if (field && field->display == u"stars" && (op == u"mean" || op == u"median")) {
         // Written with a point whatever the locale: std::to_chars never consults one.
         const double tenths = std::round(x * 10) / 10;
-        std::array<char, 64> buffer {};
+        // The largest double has 309 whole digits; the buffer holds any of them.
+        std::array<char, 400> buffer {};
         const auto written = std::to_chars(
             buffer.data(), buffer.data() + buffer.size(), tenths, std::chars_format::fixed, 1);
-        if (written.ec != std::errc())
-            return QStringLiteral("★");
         return QString::fromLatin1(buffer.data(), written.ptr - buffer.data()) + u" ★";
     }
     if (op == u"count")

@@ -69,44 +69,52 @@ std::vector<DefQueryContext::SortField> sortFields(const JSONValue &query, DefRo
     return { { QStringLiteral("at"), true } };
 }
 
-// A row's values and sort keys for each sort field, worked out once before sorting rather
-// than on every comparison.
-struct PreparedKey
-{
-    std::optional<JSONValue> value;
-    std::optional<SortKey> key;
-};
+// A row's sort keys, one per sort field, worked out once before sorting rather than on every
+// comparison. None where the row has no value.
+using PreparedKeys = std::vector<std::optional<SortKey>>;
 
-std::vector<PreparedKey> prepare(const DefRow &row, const std::vector<DefQueryContext::SortField> &fields)
+std::optional<SortKey> preparedKey(const DefRow &row, const QString &field)
 {
-    std::vector<PreparedKey> prepared;
-    prepared.reserve(fields.size());
-    for (const auto &field : fields) {
-        PreparedKey entry;
-        entry.value = row.value(field.field);
-        if (entry.value)
-            entry.key = SortKey::of(*entry.value);
-        prepared.push_back(std::move(entry));
+    // A row time reads as its ISO-8601 text of whole seconds, whose key is that whole second.
+    // For the years such a text holds, go straight there rather than writing the text and
+    // reading it back under the shared formatter lock, once per row.
+    if (field == u"at" && row.at && row.at->isValid()) {
+        const int year = row.at->toUTC().date().year();
+        if (year >= 1 && year <= 9999) {
+            const qint64 msecs = row.at->toMSecsSinceEpoch();
+            const qint64 wholeSeconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+            return SortKey(double(wholeSeconds));
+        }
     }
+    const std::optional<JSONValue> value = row.value(field);
+    if (!value)
+        return std::nullopt;
+    return SortKey::of(*value);
+}
+
+PreparedKeys prepare(const DefRow &row, const std::vector<DefQueryContext::SortField> &fields)
+{
+    PreparedKeys prepared;
+    prepared.reserve(fields.size());
+    for (const auto &field : fields)
+        prepared.push_back(preparedKey(row, field.field));
     return prepared;
 }
 
-// -1 when a goes first, 1 when b goes first, 0 when the keys do not decide.
-int compareKeys(const std::vector<PreparedKey> &a, const std::vector<PreparedKey> &b,
-    const std::vector<DefQueryContext::SortField> &fields)
+// -1 when a goes first, 1 when b goes first, 0 when the keys do not decide. Two equal values
+// always have equal sort keys, so comparing the keys alone decides exactly as comparing the
+// values first would, without normalising texts on every comparison.
+int compareKeys(
+    const PreparedKeys &a, const PreparedKeys &b, const std::vector<DefQueryContext::SortField> &fields)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const PreparedKey &ka = a[i];
-        const PreparedKey &kb = b[i];
-        if (!ka.value && !kb.value)
+        if (!a[i] && !b[i])
             continue;
-        if (!ka.value)
+        if (!a[i])
             return 1;
-        if (!kb.value)
+        if (!b[i])
             return -1;
-        if (*ka.value == *kb.value)
-            continue;
-        const std::partial_ordering order = *ka.key <=> *kb.key;
+        const std::partial_ordering order = *a[i] <=> *b[i];
         if (order == std::partial_ordering::less)
             return fields[i].descending ? 1 : -1;
         if (order == std::partial_ordering::greater)
@@ -197,7 +205,7 @@ std::vector<DefRow> DefQueryContext::runQuery(
     }
 
     const std::vector<SortField> fields = sortFields(object, source);
-    std::vector<std::vector<PreparedKey>> prepared;
+    std::vector<PreparedKeys> prepared;
     prepared.reserve(kept.size());
     for (const DefRow *row : kept)
         prepared.push_back(prepare(*row, fields));

@@ -27,6 +27,58 @@ bool isPair(const JSONValue *value)
     return value && value->array() && value->array()->size() == 2;
 }
 
+// The members a predicate may hold, gathered in one pass over the object. A predicate is
+// tested once per row, and looking each name up in turn would cost a dozen map searches.
+struct PredicateMembers
+{
+    explicit PredicateMembers(const JSONValue::Object &object)
+    {
+        for (const auto &[key, value] : object) {
+            const JSONValue *v = &value;
+            if (key == keyAnd)
+                all = v;
+            else if (key == keyOr)
+                any = v;
+            else if (key == keyNot)
+                negated = v;
+            else if (key == keyField)
+                field = v;
+            else if (key == keyValid)
+                valid = v;
+            else if (key == keyEqual)
+                equal = v;
+            else if (key == keyOneOf)
+                oneOf = v;
+            else if (key == keyPeriod)
+                period = v;
+            else if (key == keyRange)
+                range = v;
+            else if (key == keyLt)
+                lt = v;
+            else if (key == keyLte)
+                lte = v;
+            else if (key == keyGt)
+                gt = v;
+            else if (key == keyGte)
+                gte = v;
+        }
+    }
+
+    const JSONValue *all = nullptr;
+    const JSONValue *any = nullptr;
+    const JSONValue *negated = nullptr;
+    const JSONValue *field = nullptr;
+    const JSONValue *valid = nullptr;
+    const JSONValue *equal = nullptr;
+    const JSONValue *oneOf = nullptr;
+    const JSONValue *period = nullptr;
+    const JSONValue *range = nullptr;
+    const JSONValue *lt = nullptr;
+    const JSONValue *lte = nullptr;
+    const JSONValue *gt = nullptr;
+    const JSONValue *gte = nullptr;
+};
+
 double seconds(const QDateTime &date)
 {
     return double(date.toMSecsSinceEpoch()) / 1000.0;
@@ -78,50 +130,55 @@ bool DefQueryContext::matches(const JSONValue &predicate, const DefRow &row) con
     const auto *object = predicate.object();
     if (!object || object->empty())
         return false;
+    const PredicateMembers m(*object);
 
-    if (const auto *all = predicate[keyAnd].array()) {
+    if (m.all && m.all->array()) {
+        const auto &items = *m.all->array();
         return std::all_of(
-            all->begin(), all->end(), [&](const JSONValue &item) { return matches(item, row); });
+            items.begin(), items.end(), [&](const JSONValue &item) { return matches(item, row); });
     }
-    if (const auto *any = predicate[keyOr].array()) {
+    if (m.any && m.any->array()) {
+        const auto &items = *m.any->array();
         return std::any_of(
-            any->begin(), any->end(), [&](const JSONValue &item) { return matches(item, row); });
+            items.begin(), items.end(), [&](const JSONValue &item) { return matches(item, row); });
     }
-    if (const JSONValue *negated = predicate.find(keyNot))
-        return !matches(*negated, row);
+    if (m.negated)
+        return !matches(*m.negated, row);
 
-    const auto field = predicate[keyField].string();
+    const auto field = m.field ? m.field->string() : std::nullopt;
     if (!field)
         return false;
     const std::optional<JSONValue> value = row.value(*field);
 
-    if (const auto valid = predicate[keyValid].boolean())
-        return *valid == value.has_value();
+    if (m.valid && m.valid->isBool())
+        return *m.valid->boolean() == value.has_value();
     if (!value)
         return false;
 
-    if (const JSONValue *equal = predicate.find(keyEqual))
-        return *value == *equal;
-    if (const auto *candidates = predicate[keyOneOf].array())
-        return std::find(candidates->begin(), candidates->end(), *value) != candidates->end();
+    if (m.equal)
+        return *value == *m.equal;
+    if (m.oneOf && m.oneOf->array()) {
+        const auto &candidates = *m.oneOf->array();
+        return std::find(candidates.begin(), candidates.end(), *value) != candidates.end();
+    }
 
     const SortKey key = sortKey(*value);
-    if (const auto period = predicate[keyPeriod].string()) {
+    if (m.period && m.period->isString()) {
         if (!key.isNumber())
             return false;
-        return key.number() >= seconds(periodStart(*period)) && key.number() < seconds(periodEnd(*period));
+        const QString period = *m.period->string();
+        return key.number() >= seconds(periodStart(period)) && key.number() < seconds(periodEnd(period));
     }
-    if (const JSONValue *range = predicate.find(keyRange); isPair(range)) {
-        return sortKey(range->at(0)) <= key && key <= sortKey(range->at(1));
-    }
-    if (const JSONValue *bound = predicate.find(keyLt))
-        return key < sortKey(*bound);
-    if (const JSONValue *bound = predicate.find(keyLte))
-        return key <= sortKey(*bound);
-    if (const JSONValue *bound = predicate.find(keyGt))
-        return key > sortKey(*bound);
-    if (const JSONValue *bound = predicate.find(keyGte))
-        return key >= sortKey(*bound);
+    if (isPair(m.range))
+        return sortKey(m.range->at(0)) <= key && key <= sortKey(m.range->at(1));
+    if (m.lt)
+        return key < sortKey(*m.lt);
+    if (m.lte)
+        return key <= sortKey(*m.lte);
+    if (m.gt)
+        return key > sortKey(*m.gt);
+    if (m.gte)
+        return key >= sortKey(*m.gte);
     return false;
 }
 

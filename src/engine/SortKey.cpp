@@ -19,7 +19,8 @@ SortKey SortKey::of(const JSONValue &value)
     case JSONValue::Kind::Bool:
         return SortKey(*value.boolean() ? 1.0 : 0.0);
     case JSONValue::Kind::String: {
-        QString text = *value.string();
+        // Normalised first, so canonically equal texts always get equal keys.
+        const QString text = nfc(*value.string());
         if (auto seconds = dateTextSeconds(text))
             return SortKey(*seconds);
         return SortKey(text);

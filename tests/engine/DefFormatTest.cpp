@@ -225,6 +225,7 @@ TEST(DefFormatAggregateText, StarsCountsAndPlainValues)
     EXPECT_EQ(format.aggregateText(&stars, op("count"), 7), QStringLiteral("7"));
     EXPECT_EQ(format.aggregateText(nullptr, op("count"), 12500), QStringLiteral("12,500"));
     EXPECT_EQ(format.aggregateText(nullptr, std::nullopt, 2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(format.aggregateText(&stars, op("mean"), -1e300)->size(), 306);
 }
 
 TEST(DefFormatLabels, WrittenInTheBoardZoneAndLocale)

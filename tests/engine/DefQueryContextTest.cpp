@@ -278,6 +278,10 @@ TEST(DefQueryContextSort, SortStepsAndKeys)
     // Row times compare in whole seconds, so r0 and r1 tie on "at" and keep their order.
     EXPECT_EQ(queryIds(q, R"({"transform": [{"sort": [{"field": "at"}]}]})"), idList("r0,r1,r2,r3"));
     EXPECT_EQ(q.records[0].value(QStringLiteral("at")), text("2025-03-01T00:00:00Z"));
+    // Before 1970 a fraction still belongs to the second it follows: 23:59:59.5 is ":59".
+    const DefQueryContext early = context({ row("epoch", 0, "{}", "1970-01-01T00:00:00Z"),
+        row("before", 1, "{}", "1969-12-31T23:59:59.500Z") });
+    EXPECT_EQ(queryIds(early, R"({"transform": [{"sort": [{"field": "at"}]}]})"), idList("before,epoch"));
 
     std::vector<DefQueryContext::SortField> byN { { QStringLiteral("n"), false } };
     EXPECT_TRUE(DefQueryContext::rowOrder(q.records[1], q.records[3], byN));
