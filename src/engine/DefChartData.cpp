@@ -24,6 +24,13 @@ double secondsOf(const QDateTime &date)
 // moment, a plain number as seconds, a boolean as 1 or 0).
 std::optional<double> rowSeconds(const DefRow &row, const QString &field)
 {
+    // A row's time reads as its ISO-8601 text of whole seconds, which is slow to write and read
+    // again for every row; within the years that text can hold, the floor of the time is the same.
+    if (field == u"at" && row.at && row.at->isValid()) {
+        const int year = row.at->toUTC().date().year();
+        if (year >= 1000 && year <= 9999)
+            return std::floor(double(row.at->toMSecsSinceEpoch()) / 1000.0);
+    }
     const std::optional<JSONValue> value = row.value(field);
     if (!value)
         return std::nullopt;

@@ -260,6 +260,16 @@ TEST(DefChartDataTest, PlainNumbersAndBooleansCountAsSecondsSince1970)
     EXPECT_EQ(data.axis[1].key, u"31536000.0"_s);
     EXPECT_EQ(data.series[0].values, (Values { 2.0, 1.0, 0.0 }));
 
+    // A row's time counts in whole seconds, as its ISO-8601 text has them: half a second before
+    // 1970 is still in 1969.
+    DefQueryContext early = context("UTC", "1970-06-01T00:00:00Z");
+    early.records = { record(0, "1969-12-31T23:59:59.500Z") };
+    const DefChartData byYear = build(
+        early, R"({"encoding": {"x": {"field": "at", "timeUnit": "year"}, "y": {"aggregate": "count"}}})");
+    EXPECT_EQ(starts(byYear),
+        (std::vector<QDateTime> { utc("1969-01-01T00:00:00Z"), utc("1970-01-01T00:00:00Z") }));
+    EXPECT_EQ(byYear.series[0].values, (Values { 1.0, 0.0 }));
+
     DefRow probe = record(9, nullptr, R"({"due": 60})");
     const std::vector<QDateTime> bucketStarts { utc("1970-01-01T00:00:00Z"), utc("1970-01-01T00:01:00Z") };
     EXPECT_EQ(DefChartData::timeBucketIndex(probe, u"due"_s, bucketStarts), 1);
