@@ -15,7 +15,7 @@ struct ProgressBar
     static constexpr double height = 4;
 
     double fraction = 0;
-    AppearanceColor color;
+    AppearanceColor color {};
     double trackOpacity = 0.15;
     double minWidth = 0;
 
@@ -25,7 +25,7 @@ struct ProgressBar
 // A small title above a widget, on at most two lines that are never squeezed.
 struct WidgetTitle
 {
-    QString text;
+    QString text {};
 
     View body() const;
 };
@@ -33,8 +33,8 @@ struct WidgetTitle
 // A section title with an optional detail pushed to the trailing edge, on one baseline.
 struct GroupHeader
 {
-    QString title;
-    std::optional<QString> detail;
+    QString title {};
+    std::optional<QString> detail {};
 
     View body() const;
 };

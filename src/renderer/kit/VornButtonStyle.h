@@ -28,7 +28,7 @@ struct VornButtonStyle
     Kind kind = Primary {};
     bool fullWidth = false;
     // The fill of a primary button; the other kinds ignore it.
-    AppearanceColor color;
+    AppearanceColor color {};
 
     AppearanceColor foreground() const;
     AppearanceColor fill() const;

@@ -11,7 +11,7 @@ namespace vorn {
 struct VornCardSurface
 {
     double radius = 0;
-    std::optional<AppearanceColor> fill;
+    std::optional<AppearanceColor> fill {};
 
     View body(const View &content) const;
 };

@@ -13,11 +13,11 @@ struct VornChip
 {
     enum class Size { Small, Regular };
 
-    QString text;
-    std::optional<AppearanceColor> color;
-    std::optional<AppearanceColor> ink;
+    QString text {};
+    std::optional<AppearanceColor> color {};
+    std::optional<AppearanceColor> ink {};
     bool selected = false;
-    std::optional<QString> systemImage;
+    std::optional<QString> systemImage {};
     Size size = Size::Regular;
 
     // The label colour and capsule fill, first rule that applies: a selected chip is drawn in

@@ -23,12 +23,12 @@ struct VornEmptyState
     };
     using Icon = std::variant<Symbol, Emoji>;
 
-    std::optional<Icon> icon;
-    AppearanceColor tint;
-    QString title;
-    std::optional<QString> message;
-    std::optional<QString> actionTitle;
-    std::function<void()> action;
+    std::optional<Icon> icon {};
+    AppearanceColor tint {};
+    QString title {};
+    std::optional<QString> message {};
+    std::optional<QString> actionTitle {};
+    std::function<void()> action {};
     // The title alone, small and leading, instead of the full layout.
     bool compact = false;
 

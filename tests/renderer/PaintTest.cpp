@@ -1,0 +1,114 @@
+#include "PinnedFont.h"
+#include "renderer/Renderer.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+namespace {
+
+// Colours compared with room for antialiasing and rounding.
+void expectColor(const QImage &image, QPoint at, QColor expected, int tolerance = 2)
+{
+    const QColor actual = image.pixelColor(at);
+    EXPECT_NEAR(actual.red(), expected.red(), tolerance) << at.x() << "," << at.y();
+    EXPECT_NEAR(actual.green(), expected.green(), tolerance) << at.x() << "," << at.y();
+    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << at.x() << "," << at.y();
+    EXPECT_NEAR(actual.alpha(), expected.alpha(), tolerance) << at.x() << "," << at.y();
+}
+
+View card(const VornCardSurface &surface)
+{
+    return surface.body(Rectangle(AppearanceColor(Qt::transparent)).frame(100.0, 60.0));
+}
+
+} // namespace
+
+TEST(Paint, CardSurfaceUsesTheCardFillOfTheAppearance)
+{
+    const QImage light
+        = renderImage(card({ 16, std::nullopt }), { 100, 60 }, pinnedEnvironment(Appearance::Light));
+    expectColor(light, { 50, 30 }, QColor(0xF3, 0xF4, 0xF6));
+    expectColor(light, { 0, 0 }, Qt::transparent); // outside the rounded corner
+    const QImage dark
+        = renderImage(card({ 16, std::nullopt }), { 100, 60 }, pinnedEnvironment(Appearance::Dark));
+    expectColor(dark, { 50, 30 }, QColor(0x16, 0x16, 0x18));
+}
+
+TEST(Paint, CardSurfaceFillWinsOverTheEnvironmentsCardFill)
+{
+    const AppearanceColor blue(QColor(0, 0, 255));
+    const QImage inherited
+        = renderImage(card({ 16, std::nullopt }).vornCardFill(blue), { 100, 60 }, pinnedEnvironment());
+    expectColor(inherited, { 50, 30 }, QColor(0, 0, 255));
+    const QImage own = renderImage(card({ 16, AppearanceColor(QColor(255, 0, 0)) }).vornCardFill(blue),
+        { 100, 60 }, pinnedEnvironment());
+    expectColor(own, { 50, 30 }, QColor(255, 0, 0));
+}
+
+TEST(Paint, ClipShapeCutsTheContentWithSmoothEdgesAtAnyScale)
+{
+    const View circle = Rectangle(AppearanceColor(Qt::red)).frame(100.0, 100.0).clipShape(Shape::circle());
+    for (double scale : { 1.0, 2.0 }) {
+        const QImage image = renderImage(circle, { 100, 100 }, pinnedEnvironment(), scale);
+        ASSERT_EQ(image.width(), int(100 * scale));
+        expectColor(image, QPoint(50, 50) * scale, Qt::red);
+        expectColor(image, QPoint(5, 5) * scale, Qt::transparent);
+        expectColor(image, QPoint(95, 95) * scale, Qt::transparent);
+        // Along the edge some pixels are partly covered: the clip is antialiased.
+        int partial = 0;
+        for (int x = 0; x < image.width() / 2; ++x) {
+            const int alpha = image.pixelColor(x, image.height() / 4).alpha();
+            partial += alpha > 0 && alpha < 255;
+        }
+        EXPECT_GE(partial, 1);
+    }
+}
+
+TEST(Paint, ClippedFrameHidesOverflowingContent)
+{
+    const View wide = Rectangle(AppearanceColor(Qt::red)).frame(200.0, 20.0).frame(50.0, 20.0).clipped();
+    const QImage image
+        = renderImage(wide.frame(100.0, 20.0, Alignment::leading()), { 100, 20 }, pinnedEnvironment());
+    expectColor(image, { 25, 10 }, Qt::red);
+    expectColor(image, { 75, 10 }, Qt::transparent);
+}
+
+TEST(Paint, OpacityAndScaleApplyToTheWholeSubtree)
+{
+    const View half = Rectangle(AppearanceColor(Qt::black)).opacity(0.5);
+    const QImage faded = renderImage(half, { 10, 10 }, pinnedEnvironment(), 1, Qt::white);
+    expectColor(faded, { 5, 5 }, QColor(127, 127, 127), 2);
+
+    const View corner
+        = Rectangle(AppearanceColor(Qt::red)).frame(10.0, 10.0).frame(40.0, 40.0, Alignment::topLeading());
+    const QImage doubled = renderImage(corner, { 40, 40 }, pinnedEnvironment(), 2);
+    expectColor(doubled, { 19, 19 }, Qt::red);
+    expectColor(doubled, { 21, 21 }, Qt::transparent);
+}
+
+TEST(Paint, ShadowDarkensBelowTheShape)
+{
+    const View square = Rectangle(AppearanceColor(Qt::white))
+                            .frame(20.0, 20.0)
+                            .shadow(AppearanceColor(Qt::black), 4, 0, 4)
+                            .frame(60.0, 60.0);
+    const QImage image = renderImage(square, { 60, 60 }, pinnedEnvironment(), 1, Qt::white);
+    expectColor(image, { 30, 30 }, Qt::white);
+    EXPECT_LT(image.pixelColor(30, 42).red(), 250); // under the bottom edge
+    expectColor(image, { 30, 5 }, Qt::white); // nothing far above
+}
+
+TEST(Paint, TextIsDrawnInTheForegroundColour)
+{
+    const View text = Text(QStringLiteral("\u2588\u2588"))
+                          .font(Font::system(40))
+                          .foregroundStyle(AppearanceColor(Qt::blue));
+    const QImage image = renderImage(text, { 200, 60 }, pinnedEnvironment(), 1, Qt::white);
+    int blue = 0;
+    for (int x = 0; x < 200; ++x)
+        blue += image.pixelColor(x, 30) == QColor(Qt::blue);
+    EXPECT_GT(blue, 10);
+}

@@ -1,0 +1,49 @@
+#include "renderer/host/RenderHost.h"
+
+#include "PinnedFont.h"
+#include "renderer/Renderer.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+TEST(RenderHost, ScalesTheTreeAndRoutesClicksAndKeys)
+{
+    int taps = 0;
+    int builds = 0;
+    std::vector<Qt::Key> keys;
+    RenderHost host;
+    host.setEnvironment(pinnedEnvironment());
+    host.setScale(2);
+    host.resize(400, 200);
+    host.setContent([&] {
+        ++builds;
+        return HStack(
+            { Rectangle(AppearanceColor(Qt::red)).frame(50.0, 50.0).onTap([&taps] { ++taps; }), Spacer() })
+            .frame(200.0, 100.0, Alignment::topLeading())
+            .onKeyPress([&keys](QKeyCombination key) {
+                keys.push_back(key.key());
+                return key.key() == Qt::Key_Space;
+            });
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    // The 50-point square covers 100 device pixels at scale 2.
+    QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(90, 90));
+    EXPECT_EQ(taps, 1);
+    QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(110, 90));
+    EXPECT_EQ(taps, 1);
+
+    QTest::keyClick(&host, Qt::Key_Space);
+    QTest::keyClick(&host, Qt::Key_Left);
+    EXPECT_EQ(keys, (std::vector<Qt::Key> { Qt::Key_Space, Qt::Key_Left }));
+
+    const int before = builds;
+    host.refresh();
+    EXPECT_EQ(builds, before + 1);
+    const QImage shot = host.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(90 * shot.width() / 400, 90 * shot.width() / 400), QColor(Qt::red));
+}
