@@ -90,6 +90,19 @@ TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommand
     EXPECT_FALSE(stream->error()->isEmpty());
 }
 
+TEST_F(CommandEventStreamTest, AConnectionDroppedWhileTheConsumerWaitsEndsWithItsError)
+{
+    auto stream = open();
+    Consumer consumer;
+    consumer.run(*stream);
+    events->send("event: command\ndata: " + envelope("one") + "\n");
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+    events->drop();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
+    EXPECT_EQ(consumer.ids, std::vector<QString> { QStringLiteral("one") });
+}
+
 TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
 {
     auto stream = open();

@@ -15,7 +15,7 @@ struct Fetch
 
     Fetch(QNetworkAccessManager &network, const QNetworkRequest &request, const QByteArray &method = "GET",
         const QByteArray &body = {})
-        : reply(network.sendCustomRequest(request, method, body))
+        : reply(method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, body))
     {
         QObject::connect(reply.get(), &QNetworkReply::readyRead, [this] { received += reply->readAll(); });
     }
@@ -123,10 +123,13 @@ TEST(TestScreenServerTest, DroppedEventStreamEndsWithAnError)
     auto stream = server.enqueueEventStream("GET", "/screen/events");
     QNetworkAccessManager network;
     Fetch fetch(network, requestTo(server.url(QStringLiteral("screen/events"))));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return fetch.status() == 200; }));
     stream->sendLine(": hello");
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return fetch.received == ": hello\n"; }));
     stream->drop();
     ASSERT_TRUE(fetch.waitFinished());
     EXPECT_NE(fetch.reply->error(), QNetworkReply::NoError);
+    EXPECT_EQ(server.requestCount(), 1); // not sent again
     EXPECT_EQ(fetch.received, ": hello\n");
 }
 

@@ -20,7 +20,10 @@ public:
     void sendLine(const QByteArray &line) { send(QByteArray(line).append('\n')); }
     // Ends the body normally, after everything sent before.
     void finish();
-    // Closes the connection without ending the body, after everything sent before.
+    // Closes the connection without ending the body, after everything sent before. Send the first
+    // bytes only once the client has the answer's head: when the head and body bytes arrive
+    // together and the connection is closed later, Qt 6.4 sometimes sends the request once more,
+    // silently, instead of reporting the closed connection.
     void drop();
 
     // Pump the Qt event loop until a request has taken this answer, or until the client has closed
