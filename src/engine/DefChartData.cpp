@@ -237,19 +237,31 @@ DefChartData buildPlain(
     const bool timed = chart.dimension.temporal && chart.dimension.unit;
     Axis axis = timed ? timeAxis(chart, context, rows) : categoryAxis(chart, context, rows);
 
-    // Rows of each series and bucket, in query order.
-    std::vector<std::vector<std::vector<DefRow>>> cells(
-        categoryValues.size(), std::vector<std::vector<DefRow>>(axis.buckets.size()));
+    // Each placed row's cell (series, bucket), visited cell by cell and within a cell in query
+    // order. Only cells that hold rows cost anything, however many series and buckets there are.
+    struct Cell
+    {
+        qsizetype series;
+        qsizetype bucket;
+        std::size_t row;
+    };
+    std::vector<Cell> placed;
+    placed.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const qsizetype bucket = axis.rowBuckets[i];
         const qsizetype series = chart.color ? categories.position(rows[i].value(*chart.color)) : 0;
         if (bucket >= 0 && series >= 0)
-            cells[series][bucket].push_back(rows[i]);
+            placed.push_back({ series, bucket, i });
     }
+    std::stable_sort(placed.begin(), placed.end(), [](const Cell &a, const Cell &b) {
+        return a.series != b.series ? a.series < b.series : a.bucket < b.bucket;
+    });
 
     DefChartData data;
     data.chart = chart;
     const bool counting = chart.measure.op == u"count";
+    auto next = placed.begin();
+    std::vector<DefRow> cellRows;
     for (std::size_t s = 0; s < categoryValues.size(); ++s) {
         const CategoryValue &category = categoryValues[s];
         DefChartData::Series series;
@@ -257,12 +269,16 @@ DefChartData buildPlain(
         series.label = chart.color ? categoryLabel(context.model, *chart.color, category) : chart.title;
         series.color = colors[s];
         series.values.reserve(axis.buckets.size());
-        for (const std::vector<DefRow> &bucketRows : cells[s]) {
-            if (bucketRows.empty() && !counting)
+        for (std::size_t b = 0; b < axis.buckets.size(); ++b) {
+            cellRows.clear();
+            for (; next != placed.end() && next->series == qsizetype(s) && next->bucket == qsizetype(b);
+                 ++next)
+                cellRows.push_back(rows[next->row]);
+            if (cellRows.empty() && !counting)
                 series.values.push_back(std::nullopt);
             else
                 series.values.push_back(
-                    DefQueryContext::aggregate(bucketRows, chart.measure.op, chart.measure.field));
+                    DefQueryContext::aggregate(cellRows, chart.measure.op, chart.measure.field));
         }
         data.series.push_back(std::move(series));
     }

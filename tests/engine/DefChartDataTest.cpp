@@ -477,3 +477,23 @@ TEST(DefChartDataTest, FindPeriodLooksThroughStepsButNotUnderNot)
     for (const Case &c : cases)
         EXPECT_EQ(findPeriod(parsed(c.transform)), c.period) << c.transform;
 }
+
+TEST(DefChartDataTest, DeeplyNestedLayersBuildLayerByLayer)
+{
+    DefQueryContext ctx = context();
+    ctx.records = { record(0, "2025-03-11T15:00:00Z", R"({"amount": 2})") };
+    std::string text = R"({"encoding": {"x": {"field": "at", "timeUnit": "yearmonthdate"},
+                                         "y": {"aggregate": "sum", "field": "amount"}}})";
+    for (int level = 0; level < 150; ++level)
+        text = R"({"layer": [)" + text
+            + R"(, {"encoding": {"x": {"field": "category"}, "y": {"aggregate": "count"}}}]})";
+    const DefChartData data = build(ctx, text.c_str());
+    ASSERT_EQ(data.series.size(), 2u);
+    EXPECT_EQ(data.series[0].label, u"Total"_s);
+    EXPECT_EQ(data.series[1].label, u"Count"_s);
+    // The outer category bucket (the row has no category), then the days of the nested layer.
+    ASSERT_EQ(data.axis.size(), 3u);
+    EXPECT_EQ(data.axis[0].key, u"~"_s);
+    EXPECT_EQ(data.series[0].values, (Values { none, 2.0, none }));
+    EXPECT_EQ(data.series[1].values, (Values { 1.0, none, none }));
+}
