@@ -61,9 +61,12 @@ QString uuidText(const QUuid &id)
 // The page script's answer: [status, text]. A status that is not a number in range reads as 0.
 std::pair<int, QString> readPageAnswer(const QVariantList &answer)
 {
-    bool isNumber = false;
-    const double status = answer.first().toDouble(&isNumber);
-    const bool usable = isNumber && std::isfinite(status) && status >= std::numeric_limits<int>::min()
+    const QVariant &first = answer.first();
+    const bool isNumber = first.typeId() == QMetaType::Double || first.typeId() == QMetaType::Int
+        || first.typeId() == QMetaType::LongLong || first.typeId() == QMetaType::UInt
+        || first.typeId() == QMetaType::ULongLong;
+    const double status = isNumber ? first.toDouble() : 0;
+    const bool usable = std::isfinite(status) && status >= std::numeric_limits<int>::min()
         && status <= std::numeric_limits<int>::max();
     const QVariant &last = answer.last();
     const QString text = last.typeId() == QMetaType::QString ? last.toString() : QString();

@@ -101,6 +101,7 @@ TEST_F(NativeScreenLiveTest, StartWithoutArgumentsUsesTheDefaults)
 
 TEST_F(NativeScreenLiveTest, LiveCommandsBypassReception)
 {
+    const qsizetype before = model->entries().size();
     startSession();
     startSession();
     handleNow(command(QStringLiteral("end"), QStringLiteral("live.end")));
@@ -109,7 +110,7 @@ TEST_F(NativeScreenLiveTest, LiveCommandsBypassReception)
     EXPECT_TRUE(model->commands().isEmpty());
     for (const LogEntry &entry : model->entries())
         EXPECT_FALSE(entry.text.startsWith(QStringLiteral("Command"))) << entry.text.toStdString();
-    EXPECT_EQ(model->entries().size(), 4);
+    EXPECT_EQ(model->entries().size(), before + 4);
 }
 
 TEST_F(NativeScreenLiveTest, EndStopsTheSessionItNames)

@@ -281,6 +281,8 @@ TEST_F(PlayerModelTest, PageActionGoesThroughThePageScript)
         { "answered", QVariantList { 404, QStringLiteral("nope") }, QStringLiteral("404: nope"), true },
         { "ok", QVariantList { 200.0, QStringLiteral("fine") }, QStringLiteral("200: fine"), false },
         { "status not a number", QVariantList { QStringLiteral("x"), 5 }, QStringLiteral("0: "), true },
+        { "status as a text", QVariantList { QStringLiteral("200"), QStringLiteral("t") },
+            QStringLiteral("0: t"), true },
         { "status out of range", QVariantList { 1e300 }, QStringLiteral("0: "), true },
         { "empty list", QVariantList {}, QStringLiteral("0: "), true },
         { "script failed", std::nullopt, QStringLiteral("0: "), true },
