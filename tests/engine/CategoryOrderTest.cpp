@@ -129,11 +129,13 @@ TEST(CategoryOrderTest, KeysAreEqualExactlyForEqualValues)
     };
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         for (std::size_t j = 0; j < distinct.size(); ++j) {
-            if (i != j)
+            if (i != j) {
                 EXPECT_NE(categoryKey(distinct[i]), categoryKey(distinct[j])) << i << " " << j;
+            }
         }
-        if (distinct[i])
+        if (distinct[i]) {
             EXPECT_NE(categoryKey(distinct[i]), u"~"_s);
+        }
     }
     EXPECT_EQ(categoryKey(std::nullopt), u"~"_s);
 
