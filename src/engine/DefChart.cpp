@@ -122,7 +122,7 @@ std::optional<DefChart> parsePlain(
     if (const JSONValue *transform = spec.find(u"transform"_s))
         chart.transform = *transform;
 
-    // An empty node title falls through to the generated one, without trying the spec's title.
+    // An empty node title falls through to the generated one, without trying the "title" inside "spec".
     const std::optional<QString> given = title ? title : spec[u"title"_s].string();
     if (given && !given->isEmpty())
         chart.title = *given;
