@@ -246,6 +246,56 @@ TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
     EXPECT_EQ(requests("GET", "/screen/deck").size(), 3);
 }
 
+// Counts how often the stream loop looks into the cookie store.
+class CountingCookieStore : public DeviceCookieStore
+{
+public:
+    explicit CountingCookieStore(DeviceCookieStore &inner)
+        : m_inner(inner)
+    {
+    }
+    std::optional<QString> load(const QString &account) override
+    {
+        ++loads;
+        return m_inner.load(account);
+    }
+    void save(const QString &account, const QString &cookie) override { m_inner.save(account, cookie); }
+    void remove(const QString &account) override { m_inner.remove(account); }
+    int loads = 0;
+
+private:
+    DeviceCookieStore &m_inner;
+};
+
+TEST_F(NativeScreenTest, StreamWaitsQuietlyUntilItsConditionsHoldInOrder)
+{
+    CountingCookieStore counting(cookies);
+    model = std::make_unique<PlayerModel>(settings, counting, clock, sounds, pictures);
+    model->setServer(server.baseUrl());
+    model->setSelectedID(QStringLiteral("appletv"));
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    startScreen();
+    const qsizetype lines = model->entries().size();
+
+    // Offline is looked at first: the cookie store is not even asked.
+    model->setNetwork({ true, 0 });
+    counting.loads = 0;
+    step(9);
+    EXPECT_EQ(counting.loads, 0);
+
+    // Without a device cookie the loop neither asks the server nor logs a failure.
+    model->setNetwork({ false, 0 });
+    cookies.remove(QStringLiteral("127.0.0.1/appletv"));
+    step(9);
+    EXPECT_EQ(counting.loads, 3);
+    EXPECT_TRUE(requests("GET", "/screen/events").isEmpty());
+    EXPECT_EQ(model->entries().size(), lines);
+
+    screen.reset();
+    pumpEvents();
+    model.reset();
+}
+
 TEST_F(NativeScreenTest, StreamOpensOnceClaimedAndItsCommandsAreAcknowledgedByReply)
 {
     server.enqueue("GET", "/screen/deck", json(unclaimedDeck));
