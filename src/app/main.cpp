@@ -1,14 +1,16 @@
+#include "app/VornPlayerApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Zorvik"));
+    QApplication::setOrganizationDomain(QStringLiteral("zorvik.com"));
     QApplication::setApplicationName(QStringLiteral("Vorn Player"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vorn Player"));
-    window.resize(1400, 820);
-    window.setMinimumSize(640, 400);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Vorn Player"));
+    QApplication::setDesktopFileName(QStringLiteral("com.zorvik.vorn.player"));
+    vorn::VornPlayerApp player;
+    player.show();
+    return application.exec();
 }

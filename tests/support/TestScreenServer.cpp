@@ -48,7 +48,7 @@ std::string toStd(const QByteArray &bytes)
 class TestScreenServer::Impl
 {
 public:
-    Impl();
+    explicit Impl(int fixedPort);
     ~Impl();
 
     void serve(const httplib::Request &request, httplib::Response &response);
@@ -69,7 +69,7 @@ public:
     QList<std::weak_ptr<TestEventStream>> streams;
 };
 
-TestScreenServer::Impl::Impl()
+TestScreenServer::Impl::Impl(int fixedPort)
 {
     // Blocked answers (streams, never-answers) each hold a thread for as long as they last.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -83,7 +83,8 @@ TestScreenServer::Impl::Impl()
     server.Patch(anyPath, handler);
     server.Delete(anyPath, handler);
     server.Options(anyPath, handler);
-    port = server.bind_to_any_port("127.0.0.1");
+    port = fixedPort == 0 ? server.bind_to_any_port("127.0.0.1")
+                          : (server.bind_to_port("127.0.0.1", fixedPort) ? fixedPort : -1);
     if (port <= 0)
         qFatal("TestScreenServer: cannot bind to 127.0.0.1");
     listener = std::thread([this] { server.listen_after_bind(); });
@@ -216,8 +217,8 @@ ScriptedAnswer ScriptedAnswer::redirect(int status, const QByteArray &location)
     return { status, { { "Location", location } }, {} };
 }
 
-TestScreenServer::TestScreenServer()
-    : m_impl(std::make_unique<Impl>())
+TestScreenServer::TestScreenServer(int port)
+    : m_impl(std::make_unique<Impl>(port))
 {
 }
 

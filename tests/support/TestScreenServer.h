@@ -48,7 +48,8 @@ struct ScriptedAnswer
 class TestScreenServer
 {
 public:
-    TestScreenServer();
+    // Port 0 takes an ephemeral port; another port is taken as given (for the local screen server).
+    explicit TestScreenServer(int port = 0);
     ~TestScreenServer();
     TestScreenServer(const TestScreenServer &) = delete;
     TestScreenServer &operator=(const TestScreenServer &) = delete;

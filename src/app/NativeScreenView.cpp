@@ -1,0 +1,118 @@
+#include "app/NativeScreenView.h"
+
+#include "app/StateScreen.h"
+#include "renderer/deck/LiveCanvas.h"
+#include "renderer/host/RenderHost.h"
+#include "renderer/view/Views.h"
+
+namespace vorn {
+
+namespace {
+
+// The platform's standard orange.
+const QColor errorDotColor(255, 149, 0);
+const QColor liveDotColor = QColor::fromRgbF(1.0f, 0.3f, 0.24f);
+
+View errorDot()
+{
+    return Circle(AppearanceColor(errorDotColor))
+        .frame(18.0, 18.0)
+        .padding(36)
+        .frame(FlexibleFrame {
+            .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::bottomTrailing() });
+}
+
+View liveBanner(const QString &by)
+{
+    return HStack({ Circle(AppearanceColor(liveDotColor)).frame(16.0, 16.0),
+                      Text(by + QStringLiteral(" is live")).font(Font::system(26, FontWeight::Semibold)),
+                      Text(QStringLiteral("\u00B7 press Esc to end")).font(Font::system(26)).opacity(0.65) })
+        .spacing(14)
+        .alignment(VerticalAlignment::Center)
+        .padding(EdgeInsets { 12, 26, 12, 26 })
+        .background(Capsule(AppearanceColor(Qt::white).opacity(0.14)))
+        .padding(EdgeInsets { 40, 0, 0, 0 })
+        .foregroundStyle(AppearanceColor(Qt::white));
+}
+
+} // namespace
+
+NativeScreenView::NativeScreenView(PlayerModel &model, const DevicePreset &preset, QWidget *parent)
+    : StageScreen(parent)
+    , m_screen(model, preset)
+    , m_host(new RenderHost(this))
+{
+    m_host->setBackground(Qt::black);
+    m_host->setContent([this] { return content(m_screen.state()); });
+    setFocusProxy(m_host);
+    connect(&m_screen, &NativeScreen::stateChanged, this, &NativeScreenView::stateChanged);
+}
+
+void NativeScreenView::setPreset(const DevicePreset &preset)
+{
+    m_screen.setPreset(preset);
+    m_host->refresh();
+}
+
+void NativeScreenView::setScale(double scale)
+{
+    m_host->setScale(scale);
+}
+
+void NativeScreenView::showEvent(QShowEvent *event)
+{
+    StageScreen::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_screen.start();
+}
+
+void NativeScreenView::resizeEvent(QResizeEvent *event)
+{
+    StageScreen::resizeEvent(event);
+    m_host->setGeometry(rect());
+}
+
+void NativeScreenView::stateChanged()
+{
+    const NativeScreenState &state = m_screen.state();
+    if (!state.live)
+        m_focused = false;
+    else if (!m_focused)
+        focusLiveSurface(); // the live surface takes the focus when it first shows
+    m_host->refresh();
+}
+
+void NativeScreenView::focusLiveSurface()
+{
+    m_focused = true;
+    m_host->setFocus(Qt::OtherFocusReason);
+}
+
+View NativeScreenView::content(const NativeScreenState &state)
+{
+    std::vector<View> layers { Rectangle(AppearanceColor(Qt::black)) };
+    if (state.live)
+        layers.push_back(liveSurface(*state.live, state.drawing));
+    else
+        layers.push_back(stateView(state).foregroundStyle(AppearanceColor(Qt::white)));
+    if (state.error && state.deck)
+        layers.push_back(errorDot());
+    return ZStack(std::move(layers));
+}
+
+View NativeScreenView::liveSurface(const Deck::Live &live, const std::optional<LiveDrawing> &drawing)
+{
+    const QString by = live.by;
+    return GeometryReader([drawing, by](QSizeF size) {
+        return ZStack({ LiveCanvas { drawing, by, size }.body(), liveBanner(by) }, Alignment::top());
+    })
+        .onTap([this] {
+            focusLiveSurface();
+            m_screen.sendKey(QStringLiteral("select"));
+        })
+        .onKeyPress([this](QKeyCombination key) { return m_screen.keyPress(key.key()); });
+}
+
+} // namespace vorn

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "devpanel/DeveloperPanel.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QFrame;
+class QToolBar;
+
+namespace vorn {
+
+class PlayerModel;
+class ScreenMenu;
+class ScreenStage;
+
+// The player's one window: the stage and, while the panel is shown and demo mode is off, a
+// divider and the developer panel beside it; the "Screen" menu and the panel button. Demo mode
+// shows the stage alone, full screen; Escape leaves it. Every switch is a flag of the model.
+class PlayerWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 400;
+
+    explicit PlayerWindow(PlayerModel &model, QWidget *parent = nullptr);
+
+    ScreenStage *stage() const { return m_stage; }
+    ScreenMenu *screenMenu() const { return m_menu; }
+    QAction *panelButton() const { return m_panelButton; }
+    // The panel while it is in the window.
+    DeveloperPanel *panel() const { return m_panel; }
+
+    // Leaves demo mode; nothing outside it.
+    void exitDemo();
+    // Takes the active window, or the first window when none is active, full screen or out of it
+    // to match `demo`, when it is not so already.
+    static void matchFullScreen(bool demo);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void updateContent();
+    void updatePanelButton();
+    void demoChanged();
+
+    PlayerModel &m_model;
+    ScreenStage *m_stage;
+    QFrame *m_divider;
+    QPointer<DeveloperPanel> m_panel;
+    ScreenMenu *m_menu;
+    QToolBar *m_toolBar;
+    QAction *m_panelButton;
+};
+
+} // namespace vorn

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/StageScreen.h"
+#include "protocol/DevicePreset.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+namespace vorn {
+
+class PlayerModel;
+
+// The part of the window that shows the emulated screen: the selected preset's screen scaled to
+// fit, centred on black, rebuilt whenever its identity changes, and hidden under a black cover
+// that a click lifts while the player sleeps.
+class ScreenStage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenStage(PlayerModel &model, QWidget *parent = nullptr);
+
+    // The smaller of the width and the height ratio (the width ratio when they are equal); none
+    // for a preset without a positive size, which has no finite scale.
+    static std::optional<double> scale(QSizeF available, QSizeF preset);
+    // The scaled preset centred in the available space; empty without a scale.
+    static QRectF screenRect(QSizeF available, QSizeF preset);
+    // Preset id, form, server and generation joined with "|": a new text is a new screen.
+    static QString identity(const DevicePreset &preset, const QUrl &server, qint64 generation);
+
+    // The screen on show, and the cover while it is there.
+    StageScreen *screen() const { return m_screen; }
+    QWidget *cover() const { return m_cover; }
+
+    // Lifts the sleep cover, and says so in the log.
+    void wake();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void presetOrKeyChanged();
+    void sleepChanged();
+    void placeScreen();
+
+    PlayerModel &m_model;
+    QString m_identity;
+    QPointer<StageScreen> m_screen;
+    QWidget *m_cover;
+};
+
+} // namespace vorn

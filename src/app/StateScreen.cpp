@@ -1,0 +1,145 @@
+#include "app/StateScreen.h"
+
+#include "renderer/deck/DeckPlayer.h"
+#include "renderer/view/Views.h"
+
+#include <QTextBoundaryFinder>
+
+namespace vorn {
+
+namespace {
+
+const QString productName = QStringLiteral("Vorn");
+
+// Where each of the first `count` user-visible characters of a text ends, so that a letter with a
+// combining mark counts once; fewer when the text is shorter.
+QList<qsizetype> characterEnds(const QString &text, int count)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (ends.size() < count && finder.toNextBoundary() != -1)
+        ends.append(finder.position());
+    return ends;
+}
+
+View line(const QString &text, double size, FontWeight weight = FontWeight::Regular, double opacity = 1)
+{
+    View view = Text(text).font(Font::system(size, weight));
+    return opacity < 1 ? view.opacity(opacity) : view;
+}
+
+// A line whose wrapped lines are centred, kept `inset` from both sides.
+View centredLine(const QString &text, double size, double opacity, double inset)
+{
+    return line(text, size, FontWeight::Regular, opacity)
+        .multilineTextAlignment(HorizontalAlignment::Center)
+        .padding(EdgeInsets::horizontal(inset));
+}
+
+View column(std::vector<View> lines, double spacing)
+{
+    return VStack(std::move(lines)).spacing(spacing).alignment(HorizontalAlignment::Center);
+}
+
+View noDeckView(const std::optional<QString> &error)
+{
+    std::vector<View> lines { line(productName, 72, FontWeight::Bold) };
+    if (error)
+        lines.push_back(line(*error, 32, FontWeight::Regular, 0.6));
+    return column(std::move(lines), 24);
+}
+
+View pairingView(const Deck &deck)
+{
+    const QString code = deck.code.value_or(QString());
+    return column(
+        { line(productName, 72, FontWeight::Bold),
+            line(QStringLiteral("Connect this screen"), 44, FontWeight::Regular, 0.7),
+            Text(displayedPairingCode(deck.code))
+                .font(Font::system(160, FontWeight::Semibold, FontDesign::Monospaced)),
+            line(QStringLiteral("Tell your AI: connect my Vorn screen, code ") + code + QLatin1Char('.'), 36,
+                FontWeight::Regular, 0.6) },
+        40);
+}
+
+View unassignedView(const Deck &deck)
+{
+    return column({ line(deck.owner.value_or(productName), 72, FontWeight::Bold),
+                      centredLine(deck.message.value_or(QString()), 40, 0.7, 160) },
+        32);
+}
+
+View kitchenView(const NativeDeck &native)
+{
+    return column(
+        { line(native.board ? native.board->name : QStringLiteral("A meal"), 80, FontWeight::Bold),
+            centredLine(QStringLiteral("Galley Mate's kitchen view is drawn by Vorn on Apple TV; Vorn "
+                                       "Player doesn't draw it yet."),
+                36, 0.6, 200) },
+        28);
+}
+
+View notNativeView(const Deck &deck)
+{
+    return column(
+        { line(deck.board ? deck.board->name : QStringLiteral("A board"), 80, FontWeight::Bold),
+            line(QStringLiteral("This board can't be drawn natively."), 36, FontWeight::Regular, 0.6) },
+        28);
+}
+
+} // namespace
+
+StateScreen stateScreen(const NativeScreenState &state)
+{
+    if (!state.deck)
+        return StateScreen::NoDeck;
+    const QString &name = state.deck->state;
+    if (name == QLatin1String("unclaimed"))
+        return StateScreen::Pairing;
+    if (name == QLatin1String("unassigned"))
+        return StateScreen::Unassigned;
+    if (name == QLatin1String("sleeping"))
+        return StateScreen::Sleeping;
+    if (name != QLatin1String("assigned"))
+        return StateScreen::Disconnected;
+    if (state.native && state.native->module == QLatin1String("galley_mate"))
+        return StateScreen::Kitchen;
+    if (!state.native || state.native->form != QLatin1String("native"))
+        return StateScreen::NotNative;
+    return StateScreen::CardPlayer;
+}
+
+QString displayedPairingCode(const std::optional<QString> &code)
+{
+    if (!code)
+        return {};
+    const QList<qsizetype> ends = characterEnds(*code, 7);
+    if (ends.size() != 6)
+        return *code;
+    return code->left(ends[2]) + QLatin1Char(' ') + code->mid(ends[2]);
+}
+
+View stateView(const NativeScreenState &state)
+{
+    switch (stateScreen(state)) {
+    case StateScreen::NoDeck:
+        return noDeckView(state.error);
+    case StateScreen::Pairing:
+        return pairingView(*state.deck);
+    case StateScreen::Unassigned:
+        return unassignedView(*state.deck);
+    case StateScreen::Sleeping:
+        return View();
+    case StateScreen::Kitchen:
+        return kitchenView(*state.native);
+    case StateScreen::NotNative:
+        return notNativeView(*state.deck);
+    case StateScreen::CardPlayer:
+        return DeckPlayer { *state.native }.body();
+    case StateScreen::Disconnected:
+        return Text(QStringLiteral("Disconnected")).font(Font::system(60));
+    }
+    return View();
+}
+
+} // namespace vorn

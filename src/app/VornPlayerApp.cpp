@@ -1,0 +1,32 @@
+#include "app/VornPlayerApp.h"
+
+#include "app/PlayerWindow.h"
+#include "player/PlayerModel.h"
+#include "protocol/Clock.h"
+
+namespace vorn {
+
+VornPlayerApp::VornPlayerApp() = default;
+
+VornPlayerApp::~VornPlayerApp()
+{
+    // The window's screens use the model; the model uses the stores below it.
+    m_window.reset();
+    m_model.reset();
+}
+
+PlayerModel &VornPlayerApp::model()
+{
+    if (!m_model)
+        m_model = std::make_unique<PlayerModel>(m_settings, m_cookies, Clock::system(), m_sounds, m_pictures);
+    return *m_model;
+}
+
+void VornPlayerApp::show()
+{
+    if (!m_window)
+        m_window = std::make_unique<PlayerWindow>(model());
+    m_window->show();
+}
+
+} // namespace vorn

@@ -1,0 +1,120 @@
+#include "app/NativeScreenView.h"
+
+#include "ShellTestSupport.h"
+#include "protocol/JSONValue.h"
+#include "renderer/host/RenderHost.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class NativeScreenViewTest : public testing::Test, public ShellFixture
+{
+protected:
+    NativeScreenViewTest()
+    {
+        model->setSelectedID(QStringLiteral("appletv"));
+        view = std::make_unique<NativeScreenView>(*model, model->preset());
+        view->setScale(0.5);
+        view->resize(960, 540);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+    }
+    ~NativeScreenViewTest() override { view.reset(); }
+
+    // After the first deck, which would end a session started before it; the clock stands still,
+    // so no other deck comes.
+    void startLive()
+    {
+        ASSERT_TRUE(TestScreenServer::waitUntil([&] { return view->screen().state().deck.has_value(); }));
+        view->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+        ASSERT_TRUE(view->screen().state().live.has_value());
+    }
+
+    // The live messages posted so far, read back as JSON.
+    QList<JSONValue> liveMessages() const
+    {
+        QList<JSONValue> messages;
+        for (const QByteArray &body : bodies("POST", "/screen/action"))
+            messages.append(JSONValue::parse(body).value());
+        return messages;
+    }
+
+    static JSONValue keyMessage(const char *key)
+    {
+        const QByteArray text = R"({"v":1,"type":"live","name":"input","input":{"kind":"key","key":")"
+            + QByteArray(key) + R"("}})";
+        return JSONValue::parse(text).value();
+    }
+
+    std::unique_ptr<NativeScreenView> view;
+};
+
+TEST_F(NativeScreenViewTest, KeysOnTheLiveSurfaceBecomeLiveInput)
+{
+    startLive();
+    EXPECT_TRUE(view->focused());
+    const std::pair<Qt::Key, const char *> keys[] = {
+        { Qt::Key_Up, "up" },
+        { Qt::Key_Down, "down" },
+        { Qt::Key_Left, "left" },
+        { Qt::Key_Right, "right" },
+        { Qt::Key_Return, "select" },
+        { Qt::Key_Space, "playPause" },
+    };
+    QList<JSONValue> expected;
+    for (const auto &[key, name] : keys) {
+        QTest::keyClick(&view->host(), key);
+        expected.append(keyMessage(name));
+        ASSERT_TRUE(TestScreenServer::waitUntil([&] { return liveMessages().size() == expected.size(); }))
+            << name;
+    }
+    // Requests may overtake each other; each key went exactly once.
+    QList<JSONValue> sent = liveMessages();
+    for (const JSONValue &message : expected) {
+        EXPECT_EQ(sent.count(message), 1) << message.serialize().value().toStdString();
+    }
+    QTest::keyClick(&view->host(), Qt::Key_A); // not one of ours: nothing is posted
+    QTest::keyClick(&view->host(), Qt::Key_Up, Qt::ShiftModifier); // modifiers are not looked at
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return liveMessages().size() == expected.size() + 1; }));
+    EXPECT_EQ(liveMessages().count(keyMessage("up")), 2);
+}
+
+TEST_F(NativeScreenViewTest, AClickSendsSelectAndTakesTheFocus)
+{
+    startLive();
+    view->clearFocus();
+    QTest::mouseClick(&view->host(), Qt::LeftButton, {}, QPoint(480, 400));
+    EXPECT_TRUE(view->focused());
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return liveMessages().size() == 1; }));
+    EXPECT_EQ(liveMessages().first(), keyMessage("select"));
+}
+
+TEST_F(NativeScreenViewTest, EscapeEndsTheSessionAtOnceAndPostsTheExit)
+{
+    startLive();
+    QTest::keyClick(&view->host(), Qt::Key_Escape);
+    EXPECT_FALSE(view->screen().state().live.has_value());
+    EXPECT_FALSE(view->focused());
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return liveMessages().size() == 1; }));
+    EXPECT_EQ(liveMessages().first(), JSONValue::parse(R"({"v":1,"type":"live","name":"exit"})").value());
+}
+
+TEST_F(NativeScreenViewTest, OutsideALiveSessionKeysAndClicksPostNothing)
+{
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return view->screen().state().deck.has_value(); }));
+    QTest::keyClick(&view->host(), Qt::Key_Left);
+    QTest::mouseClick(&view->host(), Qt::LeftButton, {}, QPoint(480, 270));
+    // A key of the session that follows is the first and only message.
+    startLive();
+    QTest::keyClick(&view->host(), Qt::Key_Down);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !liveMessages().isEmpty(); }));
+    pumpEvents();
+    EXPECT_EQ(liveMessages(), QList<JSONValue> { keyMessage("down") });
+}
+
+} // namespace

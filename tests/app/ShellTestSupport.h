@@ -1,0 +1,81 @@
+#pragma once
+
+#include "TestScreenServer.h"
+#include "app/LiveCanvasPicture.h"
+#include "player/PlayerModel.h"
+#include "player/SoundPlayer.h"
+#include "protocol/FakeClock.h"
+#include "protocol/MemoryCookieStore.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vorn::test {
+
+class RecordingSounds : public SoundPlayer
+{
+public:
+    void play(const QString &name) override { played.append(name); }
+    QStringList played;
+};
+
+// Lets cancelled waits and aborted requests finish.
+inline void pumpEvents()
+{
+    for (int round = 0; round < 10; ++round) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A model over a throwaway settings file, an in-memory keychain, a clock that stands still and
+// a test screen server that pairs, answers deck calls with `deck` and takes every post. Members
+// go in reverse order: the model first, the server last.
+struct ShellFixture
+{
+    explicit ShellFixture(const QByteArray &deck = R"({"state":"unclaimed","code":"ABC123"})")
+        : settings(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+    {
+        server.setDefaultAnswer(
+            "GET", "/screen", { 200, { { "Set-Cookie", "vorn_screen=c00kie; Path=/" } }, {} });
+        server.setDefaultAnswer(
+            "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, deck });
+        server.setDefaultAnswer("GET", "/screen/events", { 500, {}, {} });
+        server.setDefaultAnswer("POST", "/screen/ack", { 200, {}, {} });
+        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
+        server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
+        model = std::make_unique<PlayerModel>(settings, cookies, clock, sounds, pictures);
+        model->setServer(server.baseUrl());
+    }
+
+    ~ShellFixture()
+    {
+        model.reset();
+        pumpEvents();
+    }
+
+    // The bodies of the requests that went to `path`, in order.
+    QList<QByteArray> bodies(const QByteArray &method, const QByteArray &path) const
+    {
+        QList<QByteArray> result;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.method == method && request.path == path)
+                result.append(request.body);
+        }
+        return result;
+    }
+
+    TestScreenServer server;
+    QTemporaryDir directory;
+    QSettings settings;
+    FakeClock clock;
+    MemoryCookieStore cookies;
+    RecordingSounds sounds;
+    LiveCanvasPicture pictures;
+    std::unique_ptr<PlayerModel> model;
+};
+
+} // namespace vorn::test
