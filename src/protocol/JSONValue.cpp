@@ -30,6 +30,35 @@ double cLocaleDouble(QByteArrayView token)
     return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
+// Whether a token is one whole JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isNumberToken(QByteArrayView token)
+{
+    qsizetype i = 0;
+    const qsizetype n = token.size();
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && token[i] >= '0' && token[i] <= '9')
+            ++i;
+        return i > start;
+    };
+    if (i < n && token[i] == '-')
+        ++i;
+    if (i < n && token[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < n && token[i] == '.' && (++i, !digits()))
+        return false;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}
+
 // nlohmann refuses a document with an overflowing number outright. To keep such numbers, each is
 // replaced by 0 and noted; the builder puts the infinity back when that number's event arrives,
 // since the parser reports numbers in the order of their tokens.
@@ -55,7 +84,8 @@ QByteArray withOverflowsZeroed(QByteArrayView text, std::vector<Overflowed> &ove
                     || text[i] == '.' || text[i] == 'e' || text[i] == 'E'))
                 ++i;
             const QByteArrayView token = text.sliced(start, i - start);
-            const double x = cLocaleDouble(token);
+            // A malformed token stays as it is, so that the second parse refuses it too.
+            const double x = isNumberToken(token) ? cLocaleDouble(token) : 0;
             if (std::isinf(x)) {
                 overflowed.push_back({ ordinal, x });
                 out.append('0');

@@ -101,8 +101,11 @@ TEST(JSONValueTest, KeepsOverflowingNumbersAsInfinitiesOnlyWhenAsked)
         JSONValue(JSONValue::Array { JSONValue(QStringLiteral("9e999")), JSONValue(inf), JSONValue(2),
             JSONValue(-inf), JSONValue(JSONValue::Object { { QStringLiteral("x"), JSONValue(0.0) } }) }));
     EXPECT_EQ(read.value()[QStringLiteral("n")].number(), 1e308);
-    // Tolerance covers overflow only.
-    EXPECT_FALSE(JSONValue::parse("[1e400,]", JSONValue::Overflow::KeepInfinite).ok());
+    // Tolerance covers overflow only: a malformed document stays unreadable, also where an
+    // overflowing number is followed by characters that no number may hold.
+    for (const char *malformed : { "[1e400,]", "[1e400-]", "[1e400.5]", "{\"a\":-1e400e1}" }) {
+        EXPECT_FALSE(JSONValue::parse(malformed, JSONValue::Overflow::KeepInfinite).ok()) << malformed;
+    }
 }
 
 TEST(JSONValueTest, IntegersAreWholeNumbersWithinSixtyFourBits)
