@@ -1,5 +1,7 @@
 #include "protocol/CommandEnvelope.h"
 
+#include "protocol/HashCombine.h"
+
 #include <QHashFunctions>
 #include <QStringList>
 #include <algorithm>
@@ -27,11 +29,6 @@ JSONValue argsAsJSON(const CommandEnvelope::Args &args)
 QByteArray quoted(const QString &text)
 {
     return JSONValue(text).serialize().value(); // a text always writes
-}
-
-std::size_t mix(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
 } // namespace
@@ -139,11 +136,11 @@ std::size_t CommandEnvelope::hash() const
 {
     std::size_t seed = std::hash<std::int64_t> {}(v);
     for (const QString *text : { &type, &id, &module, &action })
-        seed = mix(seed, qHash(nfc(*text)));
-    seed = mix(seed, argsAsJSON(args).hash());
-    seed = mix(seed, expiresAt ? 1 : 0);
+        seed = hashCombine(seed, qHash(nfc(*text)));
+    seed = hashCombine(seed, argsAsJSON(args).hash());
+    seed = hashCombine(seed, expiresAt ? 1 : 0);
     if (expiresAt)
-        seed = mix(seed, qHash(nfc(*expiresAt)));
+        seed = hashCombine(seed, qHash(nfc(*expiresAt)));
     return seed;
 }
 

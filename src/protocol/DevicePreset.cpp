@@ -1,5 +1,7 @@
 #include "protocol/DevicePreset.h"
 
+#include "protocol/HashCombine.h"
+
 #include <QHashFunctions>
 
 namespace vorn {
@@ -12,11 +14,6 @@ Failure fail(const char16_t *key, const QString &problem)
 {
     return Failure::failure(
         QStringLiteral("Preset \"") + QString::fromUtf16(key) + QStringLiteral("\" ") + problem);
-}
-
-std::size_t mix(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
 QByteArray quoted(const QString &text)
@@ -211,16 +208,16 @@ QByteArray DevicePreset::serialize() const
 std::size_t DevicePreset::hash() const
 {
     std::size_t seed = qHash(id);
-    seed = mix(seed, qHash(name));
-    seed = mix(seed, qHash(rawValue(form)));
-    seed = mix(seed, std::hash<std::int64_t> {}(width));
-    seed = mix(seed, std::hash<std::int64_t> {}(height));
-    seed = mix(seed, qHash(engineUserAgent));
-    seed = mix(seed, qHash(rawValue(input)));
-    seed = mix(seed, std::size_t(modules.size()));
+    seed = hashCombine(seed, qHash(name));
+    seed = hashCombine(seed, qHash(rawValue(form)));
+    seed = hashCombine(seed, std::hash<std::int64_t> {}(width));
+    seed = hashCombine(seed, std::hash<std::int64_t> {}(height));
+    seed = hashCombine(seed, qHash(engineUserAgent));
+    seed = hashCombine(seed, qHash(rawValue(input)));
+    seed = hashCombine(seed, std::size_t(modules.size()));
     for (const QString &module : modules)
-        seed = mix(seed, qHash(module));
-    return mix(seed, qHash(note));
+        seed = hashCombine(seed, qHash(module));
+    return hashCombine(seed, qHash(note));
 }
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "protocol/JSONValue.h"
 
+#include "protocol/HashCombine.h"
+
 #include <QHashFunctions>
 #include <algorithm>
 #include <cctype>
@@ -251,12 +253,6 @@ const JSONValue &nullValue()
     return value;
 }
 
-// Combines hashes in an order-dependent way.
-std::size_t mix(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
 } // namespace
 
 namespace {
@@ -435,23 +431,23 @@ std::size_t JSONValue::hash() const
     std::size_t seed = std::size_t(kind());
     switch (kind()) {
     case Kind::String:
-        return mix(seed, qHash(nfc(std::get<QString>(m_value))));
+        return hashCombine(seed, qHash(nfc(std::get<QString>(m_value))));
     case Kind::Number: {
         const double x = *number();
-        return mix(seed, std::hash<double> {}(x == 0 ? 0.0 : x));
+        return hashCombine(seed, std::hash<double> {}(x == 0 ? 0.0 : x));
     }
     case Kind::Bool:
-        return mix(seed, *boolean() ? 1 : 0);
+        return hashCombine(seed, *boolean() ? 1 : 0);
     case Kind::Array:
-        seed = mix(seed, array()->size());
+        seed = hashCombine(seed, array()->size());
         for (const JSONValue &item : *array())
-            seed = mix(seed, item.hash());
+            seed = hashCombine(seed, item.hash());
         return seed;
     case Kind::Object: {
         std::size_t combined = 0;
         for (const auto &[key, value] : *object())
-            combined += mix(qHash(nfc(key)), value.hash()); // sum: independent of order
-        return mix(seed, combined);
+            combined += hashCombine(qHash(nfc(key)), value.hash()); // sum: independent of order
+        return hashCombine(seed, combined);
     }
     case Kind::Null:
         return seed;
