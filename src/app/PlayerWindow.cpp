@@ -42,12 +42,7 @@ PlayerWindow::PlayerWindow(PlayerModel &model, QWidget *parent)
     setObjectName(QStringLiteral("player"));
     setMinimumSize(640, 400);
     resize(1400, 820);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-
     auto *content = new QWidget(this);
-    content->setAutoFillBackground(true);
-    content->setPalette(black);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -28,7 +28,8 @@ QKeySequence ScreenMenu::panelShortcut()
 
 QList<QKeySequence> ScreenMenu::demoShortcuts()
 {
-    QList<QKeySequence> keys { QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F) };
+    // F11 is the full-screen key of the Linux desktops; a desktop theme may name others.
+    QList<QKeySequence> keys { QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F), QKeySequence(Qt::Key_F11) };
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::FullScreen)) {
         if (!keys.contains(key))
             keys.append(key);

@@ -15,7 +15,7 @@ class PlayerModel;
 //
 // The keys are the desktop's counterparts of the ones the player was designed with: Command is
 // Ctrl, Option is Alt and Control is Meta; demo mode also answers the desktop's own full-screen
-// keys (F11 on most desktops).
+// keys (F11, and whatever else the desktop's theme names).
 class ScreenMenu : public QMenu
 {
     Q_OBJECT

@@ -52,6 +52,7 @@ TEST_F(PlayerWindowTest, KeysAreTheDesktopCounterpartsAndForgetHasNone)
     const ScreenMenu &menu = *window->screenMenu();
     EXPECT_EQ(menu.panelAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_EQ(menu.demoAction()->shortcuts().first(), QKeySequence(QStringLiteral("Ctrl+Meta+F")));
+    EXPECT_TRUE(menu.demoAction()->shortcuts().contains(QKeySequence(Qt::Key_F11)));
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::FullScreen))
         EXPECT_TRUE(menu.demoAction()->shortcuts().contains(key)) << key.toString().toStdString();
     EXPECT_EQ(menu.reloadAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
