@@ -17,7 +17,7 @@
 // Layout. A parent offers each child a size per axis (a length, nothing for "your ideal", 0 for
 // "your minimum", `unbounded` for "your maximum"); the child answers the size it takes; the
 // parent then places it. Stacks share their length by layout priority, then least flexible child
-// first; frames, padding, fixed sizes, overlays and backgrounds follow the same protocol, and a
+// first, spacers last; frames, padding, fixed sizes, overlays and backgrounds follow the same protocol, and a
 // `Layout` subclass (see FlowLayout) adds a container of its own. Each view is measured at most
 // once per distinct offer in a layout pass.
 //

@@ -112,3 +112,21 @@ TEST(Paint, TextIsDrawnInTheForegroundColour)
         blue += image.pixelColor(x, 30) == QColor(Qt::blue);
     EXPECT_GT(blue, 10);
 }
+
+TEST(Paint, StrikethroughLiesOverItsOwnCharacters)
+{
+    // Spaces draw nothing: any ink left of the struck word would be a misplaced line.
+    const View text = Text(inlineMarkdown(QStringLiteral("          ~~xx~~"))).font(Font::system(20));
+    const QImage image = renderImage(text, { 200, 40 }, pinnedEnvironment(), 1, Qt::white);
+    const double spaces = textWidth(QStringLiteral("          "), 20);
+    int inkLeft = 0, inkRight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() > 128)
+                continue;
+            (x - text.frame().left() < spaces - 1 ? inkLeft : inkRight)++;
+        }
+    }
+    EXPECT_EQ(inkLeft, 0);
+    EXPECT_GT(inkRight, 0);
+}

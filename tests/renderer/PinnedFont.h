@@ -2,7 +2,7 @@
 
 #include "renderer/Renderer.h"
 #include "renderer/node/Node.h"
-#include "renderer/text/ShapedText.h"
+#include "renderer/text/TextMetrics.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -46,10 +46,9 @@ inline double lineHeight(double size = 17)
 {
     FontFamilies families;
     families.defaultFamily = pinnedFamily();
-    return ShapedText(AttributedText::plain(QStringLiteral("X")), toQFont(Font::system(size), families),
-        false, unbounded, 1)
-        .size()
-        .height();
+    return TextMetrics(
+        AttributedText::plain(QStringLiteral("X")), toQFont(Font::system(size), families), false)
+        .lineHeight();
 }
 
 // The nodes of type T in paint order.

@@ -65,6 +65,18 @@ TEST(StackLayout, SpacerPushesFollowingChildrenToTheEndAndKeepsItsMinimum)
     EXPECT_EQ(column.frame().size(), QSizeF(0, 180));
 }
 
+TEST(StackLayout, SpacersTakeWhatTheContentLeaves)
+{
+    const QString words = QStringLiteral("Text that fits beside its spacer");
+    const View text = Text(words);
+    const View spacer = Spacer();
+    const View fixed = box(30, 10);
+    const View root = HStack({ box(50, 10), text, spacer, fixed }).spacing(10);
+    layoutView(root, { 500, 100 }, pinnedEnvironment());
+    EXPECT_NEAR(text.frame().width(), textWidth(words), 0.01);
+    EXPECT_NEAR(spacer.frame().width(), 500 - 30 - 50 - 30 - textWidth(words), 0.01);
+}
+
 TEST(StackLayout, HigherPriorityChildIsSizedFirst)
 {
     const QString longText = QStringLiteral("A rather long line of text that needs space");

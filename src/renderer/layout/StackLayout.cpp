@@ -58,14 +58,20 @@ std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<Nod
         flexibility[i] = maximum - minimum[i];
     }
 
-    // Priority groups, highest first.
+    // Priority groups, highest first; spacers come after every other child, so that they take
+    // what the content leaves rather than a share of it.
     std::map<double, std::vector<std::size_t>, std::greater<>> groups;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        groups[children[i]->layoutPriority()].push_back(i);
+    std::vector<std::size_t> spacers;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->isSpacer())
+            spacers.push_back(i);
+        else
+            groups[children[i]->layoutPriority()].push_back(i);
+    }
 
     double remaining = *offered - totalSpacing(spec, children.size());
     double lowerMinimum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
-    for (auto &[priority, members] : groups) {
+    auto sizeGroup = [&](std::vector<std::size_t> &members) {
         for (std::size_t i : members)
             lowerMinimum -= minimum[i];
         std::stable_sort(members.begin(), members.end(),
@@ -79,7 +85,10 @@ std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<Nod
             remaining -= along(axis, sizes[i]);
             --left;
         }
-    }
+    };
+    for (auto &[priority, members] : groups)
+        sizeGroup(members);
+    sizeGroup(spacers);
     return sizes;
 }
 

@@ -59,6 +59,8 @@ public:
     // without text answer their bottom edge.
     virtual double firstBaseline(QSizeF size, const LayoutPass &pass);
     virtual double layoutPriority() const;
+    // Spacers take what their stack's other children leave.
+    virtual bool isSpacer() const { return false; }
 
     virtual void paint(PaintContext &context) const;
 

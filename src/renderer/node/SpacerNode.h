@@ -13,6 +13,8 @@ public:
     {
     }
 
+    bool isSpacer() const override { return true; }
+
 protected:
     QSizeF sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass) override;
 

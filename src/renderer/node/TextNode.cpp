@@ -10,9 +10,8 @@ namespace vorn {
 
 namespace {
 
-constexpr std::size_t shapingSlots = 6;
-// Placing at a measured width must not break the lines differently from the measurement.
-constexpr double placementSlack = 0.01;
+// Heights computed by adding line heights may miss an exact multiple by a rounding error.
+constexpr double heightSlack = 0.01;
 
 } // namespace
 
@@ -20,54 +19,51 @@ void TextNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass
 {
     Node::resolve(environment, pass);
     const QFont font = toQFont(environment->font, environment->fontFamilies);
-    if (font != m_font) {
+    if (font != m_font || !m_metrics) {
         m_font = font;
-        m_shapings.clear();
+        m_metrics.reset();
+        m_placed.reset();
     }
 }
 
-std::shared_ptr<const ShapedText> TextNode::shapedWithLines(double width, int maxLines) const
+const std::shared_ptr<const TextMetrics> &TextNode::metrics() const
 {
-    for (const Shaping &shaping : m_shapings) {
-        if (shaping.width == width && shaping.maxLines == maxLines)
-            return shaping.text;
-    }
-    auto text = std::make_shared<const ShapedText>(m_text, m_font, m_strikethrough, width, maxLines);
-    if (m_shapings.size() == shapingSlots)
-        m_shapings.erase(m_shapings.begin());
-    m_shapings.push_back({ width, maxLines, text });
-    return text;
+    if (!m_metrics)
+        m_metrics = std::make_shared<const TextMetrics>(m_text, m_font, m_strikethrough);
+    return m_metrics;
 }
 
-std::shared_ptr<const ShapedText> TextNode::shaped(double width, std::optional<double> height) const
+int TextNode::maxLines(std::optional<double> height) const
 {
     const std::optional<int> limit = environment().lineLimit;
-    int maxLines = limit ? std::max(1, *limit) : std::numeric_limits<int>::max();
-    std::shared_ptr<const ShapedText> text = shapedWithLines(width, maxLines);
-    if (height && std::isfinite(*height) && text->size().height() > *height + placementSlack
-        && text->lineCount() > 1) {
-        // Fewer lines when the offered height cannot hold them all: keep the share of lines
-        // that fit, at least one.
-        const double lineHeight = text->size().height() / text->lineCount();
-        maxLines = std::max(1, int(std::floor((*height + placementSlack) / lineHeight)));
-        text = shapedWithLines(width, maxLines);
+    int lines = limit ? std::max(1, *limit) : std::numeric_limits<int>::max();
+    // An offered height that cannot hold every line keeps the lines that fit, at least one.
+    if (height && std::isfinite(*height) && metrics()->lineHeight() > 0) {
+        const double fitting = std::floor((*height + heightSlack) / metrics()->lineHeight());
+        if (fitting < lines)
+            lines = std::max(1, int(fitting));
     }
-    return text;
+    return lines;
 }
 
 QSizeF TextNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 {
-    return shaped(proposal.width.value_or(unbounded), proposal.height)->size();
+    const double width = proposal.width.value_or(unbounded);
+    return textSize(*metrics(), metrics()->breakLines(width, maxLines(proposal.height)), width);
 }
 
 void TextNode::placeChildren(const QRectF &frame, const LayoutPass &)
 {
-    m_placed = shaped(frame.width() + placementSlack, frame.height());
+    if (m_placed && m_placedSize == frame.size())
+        return;
+    m_placed = std::make_shared<const ShapedText>(
+        metrics(), metrics()->breakLines(frame.width(), maxLines(frame.height())));
+    m_placedSize = frame.size();
 }
 
-double TextNode::firstBaseline(QSizeF size, const LayoutPass &)
+double TextNode::firstBaseline(QSizeF, const LayoutPass &)
 {
-    return shaped(size.width() + placementSlack, size.height())->firstBaseline();
+    return metrics()->ascent();
 }
 
 std::shared_ptr<const ShapedText> TextNode::shapedInFrame() const

@@ -3,6 +3,7 @@
 #include "renderer/node/Node.h"
 #include "renderer/text/AttributedText.h"
 #include "renderer/text/ShapedText.h"
+#include "renderer/text/TextMetrics.h"
 
 #include <QFont>
 #include <memory>
@@ -34,23 +35,17 @@ protected:
     void placeChildren(const QRectF &frame, const LayoutPass &pass) override;
 
 private:
-    std::shared_ptr<const ShapedText> shaped(double width, std::optional<double> height) const;
-    std::shared_ptr<const ShapedText> shapedWithLines(double width, int maxLines) const;
-
-    struct Shaping
-    {
-        double width;
-        int maxLines;
-        std::shared_ptr<const ShapedText> text;
-    };
+    const std::shared_ptr<const TextMetrics> &metrics() const;
+    int maxLines(std::optional<double> height) const;
 
     AttributedText m_text;
     bool m_strikethrough = false;
     QFont m_font;
-    // Shapings survive layout passes while the font stays the same; a node is measured at a
-    // few widths only (its minimum, its ideal and its share).
-    mutable std::vector<Shaping> m_shapings;
+    // Shaped once per font; every measurement after that is arithmetic over its advances.
+    mutable std::shared_ptr<const TextMetrics> m_metrics;
+    // The drawable lines of the last placement, kept while the frame and font stay the same.
     std::shared_ptr<const ShapedText> m_placed;
+    QSizeF m_placedSize;
 };
 
 } // namespace vorn

@@ -30,4 +30,7 @@ struct AttributedText
     friend bool operator==(const AttributedText &, const AttributedText &) = default;
 };
 
+// The characters [from, from + length) with the parts of the spans that cover them.
+AttributedText sliceText(const AttributedText &text, int from, int length);
+
 } // namespace vorn

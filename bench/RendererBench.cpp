@@ -1,0 +1,110 @@
+// Lays out and paints a screen of 200 row cards into a 1920 × 1080 image and reports the time of
+// one layout and one paint. A frame at 60 Hz leaves 16.7 ms for both.
+
+#include "renderer/Renderer.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace vorn;
+
+namespace {
+
+constexpr QSizeF screen(1920, 1080);
+constexpr int cardCount = 200;
+constexpr int columns = 5;
+
+View rowCard(int index)
+{
+    const View texts
+        = VStack({ Text(QStringLiteral("Card title number %1").arg(index))
+                         .font(Font::style(TextStyle::Headline))
+                         .lineLimit(1),
+                     Text(QStringLiteral("A subtitle that says a little more about card %1 and wraps when "
+                                         "the column is narrow")
+                              .arg(index))
+                         .font(Font::style(TextStyle::Subheadline))
+                         .lineLimit(2),
+                     Text(QStringLiteral("Updated %1 minutes ago").arg(index % 60))
+                         .font(Font::style(TextStyle::Caption))
+                         .foregroundStyle(secondaryLabelColor()) })
+              .alignment(HorizontalAlignment::Leading)
+              .spacing(4);
+    const View chip = VornChip { .text = QStringLiteral("Tag %1").arg(index % 7),
+        .color = AppearanceColor(QColor(74, 144, 217)),
+        .size = VornChip::Size::Small }
+                          .body()
+                          .fixedSize();
+    const View placeholder = RoundedRectangle(8, secondaryLabelColor().opacity(0.15)).frame(56.0, 56.0);
+    const View row = HStack({ placeholder, texts, Spacer(), chip }).spacing(12).padding(12);
+    return VornCardSurface { 16, std::nullopt }.body(row);
+}
+
+View screenOfCards()
+{
+    std::vector<View> columnViews;
+    for (int column = 0; column < columns; ++column) {
+        std::vector<View> cards;
+        for (int i = column; i < cardCount; i += columns)
+            cards.push_back(rowCard(i));
+        columnViews.push_back(VStack(std::move(cards)).spacing(8).fixedSize(false, true));
+    }
+    return HStack(std::move(columnViews))
+        .alignment(VerticalAlignment::Top)
+        .spacing(16)
+        .padding(24)
+        .frame(FlexibleFrame {
+            .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
+}
+
+void layout(benchmark::State &state)
+{
+    const View root = screenOfCards();
+    for (auto _ : state)
+        layoutView(root, screen);
+}
+BENCHMARK(layout)->Unit(benchmark::kMillisecond);
+
+void paint(benchmark::State &state)
+{
+    const View root = screenOfCards();
+    layoutView(root, screen);
+    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    {
+        // The first paint rasterises every glyph into the font engine's cache; the figure of
+        // interest is the steady one.
+        QPainter warmUp(&image);
+        paintView(root, warmUp, 1);
+    }
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(root, painter, 1);
+    }
+}
+BENCHMARK(paint)->Unit(benchmark::kMillisecond);
+
+void buildLayoutAndPaint(benchmark::State &state)
+{
+    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const View root = screenOfCards();
+        layoutView(root, screen);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(root, painter, 1);
+    }
+}
+BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "renderer/text/TextMetrics.h"
+
+#include "renderer/text/ShapedText.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// QTextLayout's fixed-point lengths overflow far below infinity.
+constexpr double widestLine = 1.0e6;
+
+bool isParagraphBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+std::vector<TextMetrics::PlacedRun> placedRuns(const QList<QGlyphRun> &runs, QPointF shift)
+{
+    std::vector<TextMetrics::PlacedRun> placed;
+    for (QGlyphRun run : runs) {
+        QList<QPointF> positions = run.positions();
+        if (positions.isEmpty())
+            continue;
+        const double firstX = positions.front().x();
+        for (QPointF &position : positions)
+            position.rx() -= firstX;
+        run.setPositions(positions);
+        const bool strikeOut = run.strikeOut(), underline = run.underline();
+        run.setStrikeOut(false);
+        run.setUnderline(false);
+        run.setOverline(false);
+        placed.push_back({ QPointF(firstX + shift.x(), shift.y()), run, strikeOut, underline,
+            run.boundingRect().width() });
+    }
+    return placed;
+}
+
+} // namespace
+
+QPaintDevice *referenceDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = int(std::lround(72 / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool strikethrough)
+    : m_text(text.text)
+{
+    const int length = int(m_text.size());
+    m_x.assign(std::size_t(length) + 1, 0);
+    m_canBreak.assign(std::size_t(length) + 1, false);
+    m_grapheme.assign(std::size_t(length) + 1, true);
+
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && !isParagraphBreak(m_text.at(i)))
+            continue;
+        m_paragraphs.push_back({ start, i, nullptr, 0 });
+        start = i + 1;
+    }
+
+    auto layOut = [&font, strikethrough](const AttributedText &part) {
+        auto layout = std::make_shared<QTextLayout>(part.text, font, referenceDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        layout->setTextOption(option);
+        layout->setFormats(formatsFor(part, font, strikethrough));
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(widestLine);
+        line.setLeadingIncluded(true);
+        layout->endLayout();
+        return layout;
+    };
+
+    for (Paragraph &paragraph : m_paragraphs) {
+        const AttributedText part = sliceText(text, paragraph.start, paragraph.end - paragraph.start);
+        paragraph.layout = layOut(part);
+        const QTextLine line = paragraph.layout->lineAt(0);
+        paragraph.ascent = line.ascent();
+        m_lineHeight = std::max(m_lineHeight, line.height());
+        m_ascent = std::max(m_ascent, line.ascent());
+        for (int i = 0; i <= int(part.text.size()); ++i)
+            m_x[std::size_t(paragraph.start + i)] = line.cursorToX(i);
+
+        QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, part.text);
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, part.text);
+        for (int i = 1; i < int(part.text.size()); ++i) {
+            lineBreaks.setPosition(i);
+            m_canBreak[std::size_t(paragraph.start + i)] = lineBreaks.isAtBoundary();
+            graphemes.setPosition(i);
+            m_grapheme[std::size_t(paragraph.start + i)] = graphemes.isAtBoundary();
+        }
+    }
+
+    const auto ellipsis = layOut(AttributedText::plain(QString(QChar(0x2026))));
+    m_ellipsisWidth = ellipsis->lineAt(0).naturalTextWidth();
+    m_ellipsis
+        = placedRuns(ellipsis->lineAt(0).glyphRuns(), QPointF(0, m_ascent - ellipsis->lineAt(0).ascent()));
+}
+
+TextMetrics::~TextMetrics() = default;
+
+const TextMetrics::Paragraph &TextMetrics::paragraphOf(int position) const
+{
+    auto it = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), position,
+        [](int value, const Paragraph &paragraph) { return value < paragraph.start; });
+    return *std::prev(it);
+}
+
+std::vector<TextMetrics::PlacedRun> TextMetrics::glyphRuns(int start, int end) const
+{
+    if (end <= start)
+        return {};
+    const Paragraph &paragraph = paragraphOf(start);
+    return placedRuns(paragraph.layout->lineAt(0).glyphRuns(start - paragraph.start, end - start),
+        QPointF(-m_x[std::size_t(start)], m_ascent - paragraph.ascent));
+}
+
+int TextMetrics::trimmedEnd(int start, int end) const
+{
+    while (end > start && m_text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
+double TextMetrics::trimmedWidth(int start, int end) const
+{
+    return m_x[std::size_t(trimmedEnd(start, end))] - m_x[std::size_t(start)];
+}
+
+int TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) const
+{
+    if (trimmedWidth(start, paragraph.end) <= width)
+        return paragraph.end;
+    int best = -1;
+    for (int b = start + 1; b < paragraph.end; ++b) {
+        if (!m_canBreak[std::size_t(b)])
+            continue;
+        if (trimmedWidth(start, b) > width)
+            break;
+        best = b;
+    }
+    if (best > start)
+        return best;
+    // No word fits: break between graphemes, keeping at least one on the line.
+    int end = start + 1;
+    while (end < paragraph.end && !m_grapheme[std::size_t(end)])
+        ++end;
+    for (int g = end + 1; g <= paragraph.end; ++g) {
+        if (!m_grapheme[std::size_t(g)] && g < paragraph.end)
+            continue;
+        if (m_x[std::size_t(g)] - m_x[std::size_t(start)] > width)
+            break;
+        end = g;
+    }
+    return end;
+}
+
+int TextMetrics::cutForEllipsis(int start, int end, double width) const
+{
+    int cut = start;
+    for (int g = start + 1; g <= end; ++g) {
+        if (g < end && !m_grapheme[std::size_t(g)])
+            continue;
+        if (m_x[std::size_t(g)] - m_x[std::size_t(start)] + m_ellipsisWidth > width)
+            break;
+        cut = g;
+    }
+    return trimmedEnd(start, cut);
+}
+
+LineBreaks TextMetrics::breakLines(double width, int maxLines) const
+{
+    maxLines = std::max(1, maxLines);
+    width = std::isfinite(width) ? std::max(0.0, width) : widestLine;
+    LineBreaks breaks;
+    for (std::size_t p = 0; p < m_paragraphs.size(); ++p) {
+        const Paragraph &paragraph = m_paragraphs[p];
+        int start = paragraph.start;
+        do {
+            if (int(breaks.lines.size()) == maxLines) {
+                // More text follows the last line allowed: cut that line and end it with "…".
+                LineBreaks::Line &last = breaks.lines.back();
+                const Paragraph &lastParagraph = paragraphOf(last.start);
+                last.end = cutForEllipsis(last.start, lastParagraph.end, width);
+                last.width = m_x[std::size_t(last.end)] - m_x[std::size_t(last.start)] + m_ellipsisWidth;
+                breaks.truncated = true;
+                return breaks;
+            }
+            const int end = lineEnd(paragraph, start, width);
+            breaks.lines.push_back({ start, trimmedEnd(start, end), trimmedWidth(start, end) });
+            start = end;
+        } while (start < paragraph.end);
+    }
+    return breaks;
+}
+
+} // namespace vorn
