@@ -20,8 +20,6 @@ public:
     {
     }
 
-    const QString &locale() const { return m_locale; }
-
     // The date written by the locale's best pattern for an ICU skeleton ("MMM", "MMMd",
     // "yMMMd", "yMMMM").
     QString dateText(QStringView skeleton, const QDateTime &date, const QTimeZone &zone) const;
