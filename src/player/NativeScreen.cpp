@@ -174,20 +174,24 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
         setStreamOpen(true);
         m_model.log(QStringLiteral("Live stream open."));
         std::optional<QString> failure;
+        bool leftOffline = false;
         {
             const std::unique_ptr<CommandEventStream> stream = std::move(opened).value();
             while (std::optional<CommandEnvelope> command = co_await stream->next(cancel)) {
                 if (cancel.isCancelled())
                     co_return;
                 // Offline drops the command unanswered and leaves the stream until the network
-                // is back.
-                if (m_model.network().offline)
+                // is back. Leaving is an end, even when the connection broke right behind it.
+                if (m_model.network().offline) {
+                    leftOffline = true;
                     break;
+                }
                 run(std::move(*command), QStringLiteral("stream"), client);
             }
             if (cancel.isCancelled())
                 co_return;
-            failure = stream->error();
+            if (!leftOffline)
+                failure = stream->error();
         } // leaving the scope closes the request
         if (failure)
             m_model.log(QStringLiteral("Live stream: ") + *failure, true);

@@ -173,6 +173,9 @@ TEST_F(NativeScreenTest, ReadsTheNativeDeckOnlyForAnAssignedDeck)
     server.enqueue("GET", "/screen/deck", json(R"({"state":"sleeping","form":"native"})"));
     // Reads as a deck (a card needs only an id there) but not as a native deck.
     server.enqueue("GET", "/screen/deck", json(R"({"state":"assigned","cards":[{"id":"1","seconds":8}]})"));
+    // An open stream logs no failures of its own: the stream loop's 3 s retries would meet the deck
+    // calls at 30 s and 60 s, and the order of their answers is up to the network.
+    const auto stream = server.enqueueEventStream("GET", "/screen/events");
 
     startScreen();
     ASSERT_TRUE(screen->state().native.has_value());
@@ -186,6 +189,8 @@ TEST_F(NativeScreenTest, ReadsTheNativeDeckOnlyForAnAssignedDeck)
     step(30);
     EXPECT_EQ(screen->state().deck->state, QStringLiteral("assigned"));
     EXPECT_FALSE(screen->state().native.has_value());
+    EXPECT_TRUE(model->streamLive());
+    EXPECT_FALSE(screen->state().error.has_value());
     EXPECT_FALSE(model->lastError().has_value());
 }
 
@@ -233,9 +238,11 @@ TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
     const QString oldKey = screen->pollKey();
 
     model->reload();
-    pumpEvents(); // the old loops' cancelled waits end
+    // The restart forgets the deck at once; the new loop's first call may be answered as soon as
+    // events run.
     EXPECT_NE(screen->pollKey(), oldKey);
     EXPECT_FALSE(screen->state().deck.has_value());
+    pumpEvents(); // the old loops' cancelled waits end
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("GET", "/screen/deck").size() == 2; }));
     settle();
 
@@ -357,6 +364,27 @@ TEST_F(NativeScreenTest, StreamStaysShutWhileOfflineAndDropsTheCommandThatFindsI
     EXPECT_TRUE(requests("POST", "/screen/ack").isEmpty());
     EXPECT_TRUE(model->commands().isEmpty());
     EXPECT_TRUE(sounds.played.isEmpty());
+}
+
+// The command that finds the network offline is what leaves the stream, even when the connection
+// broke right behind it: that is an end, not a failure.
+TEST_F(NativeScreenTest, CommandFindingTheNetworkOfflineEndsTheStreamEvenIfItBrokeBehindIt)
+{
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    const auto stream = server.enqueueEventStream("GET", "/screen/events");
+    startScreen();
+    step(3);
+    ASSERT_TRUE(model->streamLive());
+
+    model->setNetwork({ true, 0 });
+    stream->send(commandEvent(envelope("c1", "chime", "play")));
+    stream->drop();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !model->streamLive(); }));
+
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Live stream ended; reconnecting."));
+    EXPECT_FALSE(model->entries().front().failed);
+    EXPECT_FALSE(model->lastError().has_value());
+    EXPECT_TRUE(model->commands().isEmpty());
 }
 
 TEST_F(NativeScreenTest, StreamReopensThreeSecondsAfterItEndsOrFails)
