@@ -229,6 +229,33 @@ TEST_F(NativeScreenTest, OwnCancellationIsSilent)
     EXPECT_FALSE(model->streamLive());
 }
 
+TEST_F(NativeScreenTest, OwnCancellationOfTheStreamIsSilent)
+{
+    for (const bool opened : { false, true }) {
+        SCOPED_TRACE(opened ? "while open" : "while opening");
+        server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+        std::shared_ptr<TestEventStream> stream;
+        if (opened)
+            stream = server.enqueueEventStream("GET", "/screen/events");
+        else
+            server.enqueueNeverAnswer("GET", "/screen/events");
+        startScreen();
+        clock.advance(std::chrono::seconds(3));
+        ASSERT_TRUE(TestScreenServer::waitUntil(
+            [&] { return opened ? model->streamLive() : !requests("GET", "/screen/events").isEmpty(); }));
+        const qsizetype lines = model->entries().size();
+
+        screen.reset();
+        pumpEvents();
+
+        EXPECT_EQ(model->entries().size(), lines);
+        EXPECT_FALSE(model->lastError().has_value());
+        EXPECT_FALSE(model->streamLive());
+        if (stream)
+            EXPECT_TRUE(stream->waitUntilClosedByClient());
+    }
+}
+
 TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
 {
     server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
