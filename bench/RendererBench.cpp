@@ -85,6 +85,15 @@ void paint(benchmark::State &state)
 }
 BENCHMARK(paint)->Unit(benchmark::kMillisecond);
 
+// The clearing of the image alone, part of the paint figure above.
+void clearImage(benchmark::State &state)
+{
+    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        image.fill(Qt::white);
+}
+BENCHMARK(clearImage)->Unit(benchmark::kMillisecond);
+
 void buildLayoutAndPaint(benchmark::State &state)
 {
     QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,7 @@
 #include "renderer/Renderer.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 using namespace vorn::testing;
@@ -136,4 +137,21 @@ TEST(FrameNode, GeometryReaderBuildsForTheSizeItIsGiven)
     });
     layoutView(reader.padding(10), { 200, 100 }, pinnedEnvironment());
     EXPECT_EQ(seen, QSizeF(180, 80));
+}
+
+TEST(FrameNode, LengthsThatAreNoNumbersOrNegativeAreIgnored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const View content = Rectangle(AppearanceColor(Qt::red));
+    const View root = content.padding(EdgeInsets { nan, -5, unbounded, 4 })
+                          .frame(nan, -20.0)
+                          .frame(FlexibleFrame { .minWidth = nan, .maxWidth = -3, .minHeight = unbounded })
+                          .shadow(AppearanceColor(Qt::black), nan)
+                          .clipShape(Shape::roundedRectangle(nan));
+    const QImage image = renderImage(root, { 50, 40 }, pinnedEnvironment());
+    ASSERT_FALSE(image.isNull());
+    // The maximum width of -3 and the fixed height of -20 count as 0.
+    EXPECT_EQ(root.frame().size(), QSizeF(0, 0));
+    EXPECT_TRUE(renderImage(root, { unbounded, 40 }, pinnedEnvironment()).isNull());
+    EXPECT_TRUE(renderImage(root, { nan, 40 }, pinnedEnvironment()).isNull());
 }

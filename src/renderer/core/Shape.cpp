@@ -1,6 +1,7 @@
 #include "renderer/core/Shape.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -13,7 +14,7 @@ QPainterPath Shape::path(const QRectF &rect) const
         path.addRect(rect);
         break;
     case Kind::RoundedRectangle: {
-        const double radius = std::clamp(cornerRadius, 0.0, shortSide / 2);
+        const double radius = std::isfinite(cornerRadius) ? std::clamp(cornerRadius, 0.0, shortSide / 2) : 0;
         path.addRoundedRect(rect, radius, radius);
         break;
     }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace vorn {
 
@@ -30,7 +31,7 @@ void RenderHost::setEnvironment(const Environment &environment)
 
 void RenderHost::setScale(double scale)
 {
-    if (scale <= 0 || scale == m_scale)
+    if (!(scale > 0) || !std::isfinite(scale) || scale == m_scale)
         return;
     m_scale = scale;
     m_layoutValid = false;

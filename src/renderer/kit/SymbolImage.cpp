@@ -5,6 +5,7 @@
 #include "renderer/view/Views.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -23,17 +24,20 @@ class SymbolNode : public Node
 public:
     SymbolNode(QString name, double size)
         : m_name(std::move(name))
-        , m_size(size)
+        , m_size(std::isfinite(size) ? std::max(0.0, size) : 0)
     {
     }
 
     void paint(PaintContext &context) const override
     {
-        if (!provider() || layout.frame.isEmpty())
+        if (!provider() || layout.frame.isEmpty() || !context.isVisible(layout.frame))
             return;
         QPainter &painter = *context.painter;
         const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
-        const int pixels = std::max(1, int(std::ceil(m_size * scale)));
+        const double edge = std::ceil(m_size * scale);
+        if (!std::isfinite(edge) || edge > 4096)
+            return;
+        const int pixels = std::max(1, int(edge));
         QImage image = provider()(m_name, pixels);
         if (image.isNull())
             return;

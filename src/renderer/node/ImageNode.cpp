@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -23,7 +24,8 @@ QSizeF ImageNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 
 void ImageNode::paint(PaintContext &context) const
 {
-    if (m_image.isNull() || layout.frame.isEmpty())
+    if (m_image.isNull() || layout.frame.isEmpty() || !std::isfinite(layout.frame.width())
+        || !std::isfinite(layout.frame.height()) || !context.isVisible(layout.frame))
         return;
     QPainter &painter = *context.painter;
     painter.save();

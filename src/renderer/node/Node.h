@@ -20,6 +20,11 @@ using NodePtr = std::shared_ptr<Node>;
 struct PaintContext
 {
     QPainter *painter = nullptr;
+    // The part of the tree that reaches the device, in tree coordinates; leaves outside it are
+    // not drawn. Empty means everything.
+    QRectF visible;
+
+    bool isVisible(const QRectF &rect) const { return visible.isEmpty() || rect.intersects(visible); }
 };
 
 // What the layout gave a node: its frame in the tree's coordinates, in points.

@@ -17,7 +17,7 @@ QSizeF ShapeNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 void ShapeNode::paint(PaintContext &context) const
 {
     const QRectF &frame = layout.frame;
-    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()))
+    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()) || !context.isVisible(frame))
         return;
     QPainter &painter = *context.painter;
     painter.setPen(Qt::NoPen);
@@ -43,7 +43,7 @@ void ClipNode::paint(PaintContext &context) const
     // then masked by the antialiased shape. The mask covers the whole layer, so that everything
     // outside the shape is cleared, not only what the shape's own drawing touches.
     Layer layer = paintLayer(painter, frame, [&](QPainter &layerPainter) {
-        PaintContext inner { &layerPainter };
+        PaintContext inner { &layerPainter, context.visible };
         m_child->paint(inner);
     });
     if (layer.image.isNull())
@@ -85,10 +85,10 @@ void ShadowNode::paint(PaintContext &context) const
 {
     QPainter &painter = *context.painter;
     const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
-    const double margin = std::ceil(m_radius * 3);
+    const double margin = std::isfinite(m_radius) ? std::ceil(std::clamp(m_radius, 0.0, 200.0) * 3) : 0;
     const QRectF area = layout.frame.adjusted(-margin, -margin, margin, margin);
     Layer layer = paintLayer(painter, area, [&](QPainter &layerPainter) {
-        PaintContext inner { &layerPainter };
+        PaintContext inner { &layerPainter, context.visible };
         m_child->paint(inner);
     });
     if (!layer.image.isNull()) {
@@ -116,7 +116,9 @@ void ScaleNode::paint(PaintContext &context) const
     QPainter &painter = *context.painter;
     painter.save();
     painter.setWorldTransform(transform(), true);
-    m_child->paint(context);
+    PaintContext inner { &painter,
+        context.visible.isEmpty() ? QRectF() : transform().inverted().mapRect(context.visible) };
+    m_child->paint(inner);
     painter.restore();
 }
 

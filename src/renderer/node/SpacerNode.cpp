@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -35,6 +36,9 @@ QSizeF DividerNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass 
 
 void DividerNode::paint(PaintContext &context) const
 {
+    if (!context.isVisible(layout.frame) || !std::isfinite(layout.frame.width())
+        || !std::isfinite(layout.frame.height()))
+        return;
     context.painter->fillRect(layout.frame, separatorColor().resolve(environment().appearance));
 }
 

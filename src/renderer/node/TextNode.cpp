@@ -73,7 +73,9 @@ std::shared_ptr<const ShapedText> TextNode::shapedInFrame() const
 
 void TextNode::paint(PaintContext &context) const
 {
-    if (!m_placed)
+    // Glyphs may reach a little past a frame narrower than the text (a cut line's "…").
+    const double margin = layout.frame.height();
+    if (!m_placed || !context.isVisible(layout.frame.adjusted(-margin, 0, margin, 0)))
         return;
     QPainter &painter = *context.painter;
     const Environment &env = environment();

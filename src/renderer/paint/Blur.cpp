@@ -34,7 +34,9 @@ void boxLine(uchar *line, int count, int stride, int radius, std::vector<int> &s
 void blurImage(QImage &image, double radius)
 {
     // Three passes of width w give a Gaussian of sigma w / 2; the platform's radius is about 2 sigma.
-    const int box = int(std::round(radius / 2));
+    if (!std::isfinite(radius))
+        return;
+    const int box = int(std::round(std::clamp(radius, 0.0, 512.0) / 2));
     if (box <= 0 || image.isNull())
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)

@@ -2,15 +2,20 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <cmath>
 
 namespace vorn {
 
 Layer paintLayer(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw)
 {
     const QTransform transform = painter.worldTransform();
-    QRect device = transform.mapRect(rect).toAlignedRect();
-    if (QPaintDevice *target = painter.device())
-        device &= QRect(0, 0, target->width(), target->height());
+    const QRectF mapped = transform.mapRect(rect);
+    if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.top()) || !std::isfinite(mapped.right())
+        || !std::isfinite(mapped.bottom()))
+        return {};
+    QRectF bounds(0, 0, painter.device() ? painter.device()->width() : 0,
+        painter.device() ? painter.device()->height() : 0);
+    QRect device = (mapped & bounds).toAlignedRect();
     if (device.isEmpty())
         return {};
     Layer layer { QImage(device.size(), QImage::Format_ARGB32_Premultiplied), device.topLeft() };

@@ -4,8 +4,16 @@
 #include "renderer/node/Node.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace vorn {
+
+namespace {
+
+// Far beyond any screen; keeps a wrong size from asking for gigabytes.
+constexpr double maximumImageEdge = 16384;
+
+} // namespace
 
 void layoutView(const View &root, QSizeF size, const Environment &environment)
 {
@@ -22,7 +30,10 @@ void paintView(const View &root, QPainter &painter, double scale)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    PaintContext context { &painter };
+    QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        device &= painter.clipBoundingRect();
+    PaintContext context { &painter, painter.worldTransform().inverted().mapRect(device) };
     root.node()->paint(context);
     painter.restore();
 }
@@ -30,8 +41,12 @@ void paintView(const View &root, QPainter &painter, double scale)
 QImage renderImage(
     const View &root, QSizeF size, const Environment &environment, double scale, QColor background)
 {
+    const QSizeF pixels = size * scale;
+    if (!std::isfinite(pixels.width()) || !std::isfinite(pixels.height()) || pixels.width() > maximumImageEdge
+        || pixels.height() > maximumImageEdge || scale <= 0)
+        return {};
     layoutView(root, size, environment);
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter painter(&image);
     paintView(root, painter, scale);

@@ -18,7 +18,8 @@ void layoutView(const View &root, QSizeF size, const Environment &environment = 
 // Paints a laid-out tree; one point becomes `scale` device pixels. Shapes are antialiased.
 void paintView(const View &root, QPainter &painter, double scale = 1);
 
-// Lays out and paints `root` into a new image of `size` × `scale` pixels.
+// Lays out and paints `root` into a new image of `size` × `scale` pixels; a null image when that
+// size is not finite, not positive or beyond 16384 pixels a side.
 QImage renderImage(const View &root, QSizeF size, const Environment &environment = {}, double scale = 1,
     QColor background = Qt::transparent);
 

@@ -8,6 +8,9 @@
 #include "renderer/node/PaddingNode.h"
 #include "renderer/node/ShapeNode.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -15,6 +18,21 @@ namespace {
 template <typename NodeType, typename... Args> View wrap(const std::shared_ptr<Node> &child, Args &&...args)
 {
     return View(std::make_shared<NodeType>(child, std::forward<Args>(args)...));
+}
+
+// Lengths often come from board definitions: a negative one counts as 0, and one that is not a
+// finite number as no length at all (padding 0, no frame bound), so that no infinite or
+// undefined size reaches the layout.
+double validLength(double length)
+{
+    return std::isfinite(length) ? std::max(0.0, length) : 0;
+}
+
+std::optional<double> validBound(std::optional<double> length)
+{
+    if (!length || !std::isfinite(*length))
+        return std::nullopt;
+    return std::max(0.0, *length);
 }
 
 } // namespace
@@ -31,17 +49,28 @@ View View::padding(double length) const
 
 View View::padding(EdgeInsets insets) const
 {
-    return wrap<PaddingNode>(m_node, insets);
+    return wrap<PaddingNode>(m_node,
+        EdgeInsets { validLength(insets.top), validLength(insets.leading), validLength(insets.bottom),
+            validLength(insets.trailing) });
 }
 
 View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const
 {
-    return wrap<FrameNode>(m_node, FrameNode::Spec(FixedFrame { width, height, alignment }));
+    return wrap<FrameNode>(
+        m_node, FrameNode::Spec(FixedFrame { validBound(width), validBound(height), alignment }));
 }
 
 View View::frame(const FlexibleFrame &frame) const
 {
-    return wrap<FrameNode>(m_node, FrameNode::Spec(frame));
+    FlexibleFrame valid = frame;
+    valid.minWidth = validBound(frame.minWidth);
+    valid.idealWidth = validBound(frame.idealWidth);
+    valid.minHeight = validBound(frame.minHeight);
+    valid.idealHeight = validBound(frame.idealHeight);
+    // Only a maximum may be unbounded.
+    valid.maxWidth = frame.maxWidth == unbounded ? frame.maxWidth : validBound(frame.maxWidth);
+    valid.maxHeight = frame.maxHeight == unbounded ? frame.maxHeight : validBound(frame.maxHeight);
+    return wrap<FrameNode>(m_node, FrameNode::Spec(valid));
 }
 
 View View::fixedSize(bool horizontal, bool vertical) const
