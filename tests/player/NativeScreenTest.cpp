@@ -165,6 +165,28 @@ TEST_F(NativeScreenTest, WaitAfterAFailureFollowsTheKeptDeck)
     EXPECT_FALSE(model->lastError().has_value());
 }
 
+TEST_F(NativeScreenTest, EachCallReadsThePresetAndTheNetworkAfresh)
+{
+    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+    startScreen();
+
+    DevicePreset edited = model->preset();
+    edited.engineUserAgent = QStringLiteral("EditedEngine/2");
+    model->setPreset(edited);
+    model->setNetwork({ true, 0 });
+    step(30);
+    EXPECT_EQ(requests("GET", "/screen/deck").size(), 1);
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Deck failed: Offline (simulated)."));
+    EXPECT_EQ(screen->state().error, QStringLiteral("Offline (simulated)."));
+
+    model->setNetwork({ false, 0 });
+    step(30);
+    const QList<RecordedRequest> calls = requests("GET", "/screen/deck");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls.back().header("User-Agent").startsWith("EditedEngine/2 "));
+    EXPECT_FALSE(screen->state().error.has_value());
+}
+
 TEST_F(NativeScreenTest, ReadsTheNativeDeckOnlyForAnAssignedDeck)
 {
     server.enqueue("GET", "/screen/deck",
