@@ -47,3 +47,34 @@ TEST(RenderHost, ScalesTheTreeAndRoutesClicksAndKeys)
     const QImage shot = host.grab().toImage();
     EXPECT_EQ(shot.pixelColor(90 * shot.width() / 400, 90 * shot.width() / 400), QColor(Qt::red));
 }
+
+TEST(RenderHost, AButtonShowsItsPressedLookUntilReleasedAndActsOnRelease)
+{
+    int presses = 0;
+    RenderHost host;
+    host.setEnvironment(pinnedEnvironment());
+    host.setBackground(Qt::black);
+    host.resize(200, 60);
+    const VornButtonStyle style { VornButtonStyle::Secondary {}, true, brandAccent() };
+    host.setContent([&] { return style.button(Text(QString()), [&presses] { ++presses; }); });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    const QColor fill = secondaryFill().resolve(Appearance::Light);
+    auto pixel = [&host] {
+        const QImage shot = host.grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    EXPECT_EQ(pixel(), fill);
+    QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_NEAR(pixel().red(), fill.red() * 0.75, 2);
+    EXPECT_EQ(presses, 0);
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_EQ(pixel(), fill);
+    EXPECT_EQ(presses, 1);
+
+    // Released away from the button: no action.
+    QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(100, 30));
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(100, 59));
+    EXPECT_EQ(presses, 1);
+}

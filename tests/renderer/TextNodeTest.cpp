@@ -98,3 +98,29 @@ TEST(TextNode, FirstBaselineIsTheAscentOfTheFirstLine)
     const double body = QFontMetricsF(toQFont(Font::system(17), families), referenceDevice()).ascent();
     EXPECT_NEAR(text.frame().top() + body, root.frame().top() + big, 0.01);
 }
+
+TEST(TextNode, MinimumScaleFactorShrinksTheFontBeforeCutting)
+{
+    const QString number = QStringLiteral("12,345,678");
+    const double full = textWidth(number, 26);
+    struct Case
+    {
+        double width;
+        bool truncated;
+        double height; // in lines of 26 points
+    };
+    const Case cases[] = {
+        { full + 1, false, 1 }, // fits: full size
+        { full * 0.8, false, 0.8 }, // shrinks to fit
+        { full * 0.4, true, 0.6 }, // shrinks to the minimum, then cuts
+    };
+    for (const Case &c : cases) {
+        const View text = Text(number);
+        layoutView(text.font(Font::system(26)).lineLimit(1).minimumScaleFactor(0.6), { c.width, 100 },
+            pinnedEnvironment());
+        const auto shaped = laidOut(text);
+        EXPECT_EQ(shaped->isTruncated(), c.truncated) << c.width;
+        EXPECT_LE(text.frame().width(), c.width + 0.01);
+        EXPECT_NEAR(text.frame().height(), c.height * lineHeight(26), 0.15 * lineHeight(26)) << c.width;
+    }
+}

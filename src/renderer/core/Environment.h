@@ -23,6 +23,8 @@ struct Environment
     // At most this many lines of text; unlimited when unset.
     std::optional<int> lineLimit;
     HorizontalAlignment multilineTextAlignment = HorizontalAlignment::Leading;
+    // Text that would be cut may shrink its font down to this share of its size first.
+    double minimumScaleFactor = 1;
     // The card surface colour; the kit's card fill when unset.
     std::optional<AppearanceColor> vornCardFill;
     FontFamilies fontFamilies;

@@ -3,6 +3,7 @@
 #include "renderer/kit/KitColors.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,7 @@ void TextNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass
     if (font != m_font || !m_metrics) {
         m_font = font;
         m_metrics.reset();
+        m_scaledMetrics.clear();
         m_placed.reset();
     }
 }
@@ -46,24 +48,68 @@ int TextNode::maxLines(std::optional<double> height) const
     return lines;
 }
 
+std::shared_ptr<const TextMetrics> TextNode::scaledMetrics(double scale) const
+{
+    if (scale == 1)
+        return metrics();
+    for (const auto &[known, scaled] : m_scaledMetrics) {
+        if (known == scale)
+            return scaled;
+    }
+    QFont font = m_font;
+    font.setPointSizeF(m_font.pointSizeF() * scale);
+    auto scaled = std::make_shared<const TextMetrics>(m_text, font, m_strikethrough);
+    // A text is fitted to a few widths only (its minimum, its share, its frame).
+    if (m_scaledMetrics.size() == 8)
+        m_scaledMetrics.erase(m_scaledMetrics.begin());
+    m_scaledMetrics.emplace_back(scale, scaled);
+    return scaled;
+}
+
+TextNode::Fitted TextNode::fit(double width, std::optional<double> height) const
+{
+    const int lines = maxLines(height);
+    LineBreaks breaks = metrics()->breakLines(width, lines);
+    const double minimumScale = environment().minimumScaleFactor;
+    if (!breaks.truncated || !(minimumScale < 1) || !std::isfinite(width))
+        return { metrics(), std::move(breaks) };
+    // Shrink by the share of the widest paragraph that fits, but no further than allowed.
+    const LineBreaks natural = metrics()->breakLines(unbounded, std::numeric_limits<int>::max());
+    double widest = 0;
+    for (const LineBreaks::Line &line : natural.lines)
+        widest = std::max(widest, line.width);
+    const double share = widest > 0 ? width * std::max(1, lines) / widest : 1;
+    // Glyph advances do not shrink exactly in proportion, so a few smaller steps may follow.
+    const double smallest = std::max(0.01, minimumScale);
+    double scale = std::clamp(std::floor(share * 100) / 100, smallest, 1.0);
+    for (int step = 0;; ++step) {
+        std::shared_ptr<const TextMetrics> scaled = scaledMetrics(scale);
+        LineBreaks scaledBreaks = scaled->breakLines(width, lines);
+        if (!scaledBreaks.truncated || scale <= smallest || step == 4)
+            return { std::move(scaled), std::move(scaledBreaks) };
+        scale = step == 3 ? smallest : std::max(smallest, scale - 0.02);
+    }
+}
+
 QSizeF TextNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 {
     const double width = proposal.width.value_or(unbounded);
-    return textSize(*metrics(), metrics()->breakLines(width, maxLines(proposal.height)), width);
+    const Fitted fitted = fit(width, proposal.height);
+    return textSize(*fitted.metrics, fitted.breaks, width);
 }
 
 void TextNode::placeChildren(const QRectF &frame, const LayoutPass &)
 {
     if (m_placed && m_placedSize == frame.size())
         return;
-    m_placed = std::make_shared<const ShapedText>(
-        metrics(), metrics()->breakLines(frame.width(), maxLines(frame.height())));
+    Fitted fitted = fit(frame.width(), frame.height());
+    m_placed = std::make_shared<const ShapedText>(std::move(fitted.metrics), std::move(fitted.breaks));
     m_placedSize = frame.size();
 }
 
-double TextNode::firstBaseline(QSizeF, const LayoutPass &)
+double TextNode::firstBaseline(QSizeF size, const LayoutPass &)
 {
-    return metrics()->ascent();
+    return fit(size.width(), size.height()).metrics->ascent();
 }
 
 std::shared_ptr<const ShapedText> TextNode::shapedInFrame() const

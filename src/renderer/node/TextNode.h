@@ -35,14 +35,25 @@ protected:
     void placeChildren(const QRectF &frame, const LayoutPass &pass) override;
 
 private:
+    struct Fitted
+    {
+        std::shared_ptr<const TextMetrics> metrics;
+        LineBreaks breaks;
+    };
+
     const std::shared_ptr<const TextMetrics> &metrics() const;
+    std::shared_ptr<const TextMetrics> scaledMetrics(double scale) const;
     int maxLines(std::optional<double> height) const;
+    // The lines for an offer, in a font shrunk toward the environment's minimum scale factor
+    // when the text would otherwise be cut.
+    Fitted fit(double width, std::optional<double> height) const;
 
     AttributedText m_text;
     bool m_strikethrough = false;
     QFont m_font;
     // Shaped once per font; every measurement after that is arithmetic over its advances.
     mutable std::shared_ptr<const TextMetrics> m_metrics;
+    mutable std::vector<std::pair<double, std::shared_ptr<const TextMetrics>>> m_scaledMetrics;
     // The drawable lines of the last placement, kept while the frame and font stay the same.
     std::shared_ptr<const ShapedText> m_placed;
     QSizeF m_placedSize;

@@ -145,6 +145,12 @@ View View::multilineTextAlignment(HorizontalAlignment alignment) const
     return transformEnvironment([alignment](Environment &env) { env.multilineTextAlignment = alignment; });
 }
 
+View View::minimumScaleFactor(double factor) const
+{
+    const double valid = std::isfinite(factor) ? std::clamp(factor, 0.01, 1.0) : 1;
+    return transformEnvironment([valid](Environment &env) { env.minimumScaleFactor = valid; });
+}
+
 View View::appearance(Appearance appearance) const
 {
     return transformEnvironment([appearance](Environment &env) { env.appearance = appearance; });

@@ -51,6 +51,7 @@ public:
     View foregroundStyle(const AppearanceColor &color) const;
     View lineLimit(std::optional<int> lines) const;
     View multilineTextAlignment(HorizontalAlignment alignment) const;
+    View minimumScaleFactor(double factor) const;
     View appearance(Appearance appearance) const;
     View vornCardFill(const AppearanceColor &color) const;
     View environment(const QString &key, const QVariant &value) const;
