@@ -386,6 +386,7 @@ QCoro::Task<CommandReply> PlayerModel::receive(CommandEnvelope command, QString 
     case ReplyPolicy::Ask: {
         const ParkedReply parked;
         m_waiting.insert(command.id, parked);
+        Q_EMIT waitingChanged();
         reply = co_await parked;
         // The model resumes what is still parked as it goes away; nothing of it may be touched then.
         if (m_closing)
@@ -406,6 +407,7 @@ void PlayerModel::answer(const QString &id, const CommandReply &reply)
         return;
     const ParkedReply handle = *parked;
     m_waiting.erase(parked);
+    Q_EMIT waitingChanged();
     handle.resume(reply);
 }
 

@@ -145,6 +145,8 @@ Q_SIGNALS:
     void generationChanged();
     void lastActionResultChanged();
     void commandsChanged();
+    // A command was parked under "ask", or a parked one was answered.
+    void waitingChanged();
     void replyPolicyChanged();
     void asleepChanged();
     void streamLiveChanged();

@@ -165,15 +165,22 @@ TEST_F(CommandReceptionTest, AskParksUntilEachAnswer)
         SCOPED_TRACE(c.record.toStdString());
         model->setAsleep(false);
         const QString id = QStringLiteral("ask-%1").arg(++n);
+        // Whoever shows the answer buttons must hear of each parking and each answer.
+        int parkings = 0, answers = 0;
+        const auto counter = QObject::connect(model.get(), &PlayerModel::waitingChanged,
+            [&] { ++(model->isWaiting(id) ? parkings : answers); });
         auto reply
             = started(model->receive(command(id, QStringLiteral("screen.sleep")), QStringLiteral("stream")));
 
         EXPECT_FALSE(reply->has_value());
+        EXPECT_EQ(parkings, 1);
         EXPECT_TRUE(model->isWaiting(id));
         EXPECT_EQ(model->commands().front().reply, QStringLiteral("waiting"));
         EXPECT_FALSE(model->asleep());
 
         model->answer(id, c.answer);
+        EXPECT_EQ(answers, 1);
+        QObject::disconnect(counter);
         ASSERT_TRUE(reply->has_value());
         EXPECT_EQ(**reply, c.answer);
         EXPECT_EQ(model->commands().front().reply, c.record);
