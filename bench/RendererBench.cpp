@@ -15,23 +15,25 @@ constexpr QSizeF screen(1920, 1080);
 constexpr int cardCount = 200;
 constexpr int columns = 5;
 
-View rowCard(int index)
+// `edition` changes every text, so that no shaping of an earlier tree can be reused.
+View rowCard(int index, int edition)
 {
     const View texts
-        = VStack({ Text(QStringLiteral("Card title number %1").arg(index))
+        = VStack({ Text(QStringLiteral("Card title number %1.%2").arg(index).arg(edition))
                          .font(Font::style(TextStyle::Headline))
                          .lineLimit(1),
                      Text(QStringLiteral("A subtitle that says a little more about card %1 and wraps when "
-                                         "the column is narrow")
-                              .arg(index))
+                                         "the column is narrow (%2)")
+                              .arg(index)
+                              .arg(edition))
                          .font(Font::style(TextStyle::Subheadline))
                          .lineLimit(2),
-                     Text(QStringLiteral("Updated %1 minutes ago").arg(index % 60))
+                     Text(QStringLiteral("Updated %1 minutes ago, edition %2").arg(index % 60).arg(edition))
                          .font(Font::style(TextStyle::Caption))
                          .foregroundStyle(secondaryLabelColor()) })
               .alignment(HorizontalAlignment::Leading)
               .spacing(4);
-    const View chip = VornChip { .text = QStringLiteral("Tag %1").arg(index % 7),
+    const View chip = VornChip { .text = QStringLiteral("Tag %1.%2").arg(index % 7).arg(edition),
         .color = AppearanceColor(QColor(74, 144, 217)),
         .size = VornChip::Size::Small }
                           .body()
@@ -41,13 +43,13 @@ View rowCard(int index)
     return VornCardSurface { 16, std::nullopt }.body(row);
 }
 
-View screenOfCards()
+View screenOfCards(int edition = 0)
 {
     std::vector<View> columnViews;
     for (int column = 0; column < columns; ++column) {
         std::vector<View> cards;
         for (int i = column; i < cardCount; i += columns)
-            cards.push_back(rowCard(i));
+            cards.push_back(rowCard(i, edition));
         columnViews.push_back(VStack(std::move(cards)).spacing(8).fixedSize(false, true));
     }
     return HStack(std::move(columnViews))
@@ -84,6 +86,27 @@ void paint(benchmark::State &state)
     }
 }
 BENCHMARK(paint)->Unit(benchmark::kMillisecond);
+
+// A fresh tree laid out once: what a new drawing costs before its first paint.
+void buildAndLayout(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const View root = screenOfCards();
+        layoutView(root, screen);
+    }
+}
+BENCHMARK(buildAndLayout)->Unit(benchmark::kMillisecond);
+
+// The same with texts never shaped before (a screen of new content).
+void buildAndLayoutNewTexts(benchmark::State &state)
+{
+    int edition = 0;
+    for (auto _ : state) {
+        const View root = screenOfCards(++edition);
+        layoutView(root, screen);
+    }
+}
+BENCHMARK(buildAndLayoutNewTexts)->Unit(benchmark::kMillisecond);
 
 // The clearing of the image alone, part of the paint figure above.
 void clearImage(benchmark::State &state)

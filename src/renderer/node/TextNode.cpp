@@ -1,6 +1,7 @@
 #include "renderer/node/TextNode.h"
 
 #include "renderer/kit/KitColors.h"
+#include "renderer/text/TextMetricsCache.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -31,7 +32,7 @@ void TextNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass
 const std::shared_ptr<const TextMetrics> &TextNode::metrics() const
 {
     if (!m_metrics)
-        m_metrics = std::make_shared<const TextMetrics>(m_text, m_font, m_strikethrough);
+        m_metrics = sharedTextMetrics(m_text, m_font, m_strikethrough);
     return m_metrics;
 }
 
@@ -58,7 +59,7 @@ std::shared_ptr<const TextMetrics> TextNode::scaledMetrics(double scale) const
     }
     QFont font = m_font;
     font.setPointSizeF(m_font.pointSizeF() * scale);
-    auto scaled = std::make_shared<const TextMetrics>(m_text, font, m_strikethrough);
+    auto scaled = sharedTextMetrics(m_text, font, m_strikethrough);
     // A text is fitted to a few widths only (its minimum, its share, its frame).
     if (m_scaledMetrics.size() == 8)
         m_scaledMetrics.erase(m_scaledMetrics.begin());

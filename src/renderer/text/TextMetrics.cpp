@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -60,9 +61,8 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
     : m_text(text.text)
 {
     const int length = int(m_text.size());
-    m_x.assign(std::size_t(length) + 1, 0);
+    m_x.assign(std::size_t(length) + 1, std::numeric_limits<double>::quiet_NaN());
     m_canBreak.assign(std::size_t(length) + 1, false);
-    m_grapheme.assign(std::size_t(length) + 1, true);
 
     int start = 0;
     for (int i = 0; i <= length; ++i) {
@@ -95,17 +95,10 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
         paragraph.ascent = line.ascent();
         m_lineHeight = std::max(m_lineHeight, line.height());
         m_ascent = std::max(m_ascent, line.ascent());
-        for (int i = 0; i <= int(part.text.size()); ++i)
-            m_x[std::size_t(paragraph.start + i)] = line.cursorToX(i);
-
         QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, part.text);
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, part.text);
-        for (int i = 1; i < int(part.text.size()); ++i) {
-            lineBreaks.setPosition(i);
-            m_canBreak[std::size_t(paragraph.start + i)] = lineBreaks.isAtBoundary();
-            graphemes.setPosition(i);
-            m_grapheme[std::size_t(paragraph.start + i)] = graphemes.isAtBoundary();
-        }
+        for (qsizetype at = lineBreaks.toNextBoundary(); at > 0 && at < part.text.size();
+             at = lineBreaks.toNextBoundary())
+            m_canBreak[std::size_t(paragraph.start + at)] = true;
     }
 
     const auto ellipsis = layOut(AttributedText::plain(QString(QChar(0x2026))));
@@ -129,7 +122,33 @@ std::vector<TextMetrics::PlacedRun> TextMetrics::glyphRuns(int start, int end) c
         return {};
     const Paragraph &paragraph = paragraphOf(start);
     return placedRuns(paragraph.layout->lineAt(0).glyphRuns(start - paragraph.start, end - start),
-        QPointF(-m_x[std::size_t(start)], m_ascent - paragraph.ascent));
+        QPointF(-x(start), m_ascent - paragraph.ascent));
+}
+
+double TextMetrics::x(int position) const
+{
+    double &known = m_x[std::size_t(position)];
+    if (std::isnan(known)) {
+        const Paragraph &paragraph = paragraphOf(position);
+        known = paragraph.layout->lineAt(0).cursorToX(position - paragraph.start);
+    }
+    return known;
+}
+
+const std::vector<bool> &TextMetrics::graphemes() const
+{
+    if (m_grapheme.empty()) {
+        m_grapheme.assign(m_text.size() + 1, true);
+        for (const Paragraph &paragraph : m_paragraphs) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                QStringView(m_text).mid(paragraph.start, paragraph.end - paragraph.start));
+            for (int i = 1; i < paragraph.end - paragraph.start; ++i) {
+                finder.setPosition(i);
+                m_grapheme[std::size_t(paragraph.start + i)] = finder.isAtBoundary();
+            }
+        }
+    }
+    return m_grapheme;
 }
 
 int TextMetrics::trimmedEnd(int start, int end) const
@@ -141,7 +160,7 @@ int TextMetrics::trimmedEnd(int start, int end) const
 
 double TextMetrics::trimmedWidth(int start, int end) const
 {
-    return m_x[std::size_t(trimmedEnd(start, end))] - m_x[std::size_t(start)];
+    return x(trimmedEnd(start, end)) - x(start);
 }
 
 int TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) const
@@ -160,12 +179,12 @@ int TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) co
         return best;
     // No word fits: break between graphemes, keeping at least one on the line.
     int end = start + 1;
-    while (end < paragraph.end && !m_grapheme[std::size_t(end)])
+    while (end < paragraph.end && !graphemes()[std::size_t(end)])
         ++end;
     for (int g = end + 1; g <= paragraph.end; ++g) {
-        if (!m_grapheme[std::size_t(g)] && g < paragraph.end)
+        if (!graphemes()[std::size_t(g)] && g < paragraph.end)
             continue;
-        if (m_x[std::size_t(g)] - m_x[std::size_t(start)] > width)
+        if (x(g) - x(start) > width)
             break;
         end = g;
     }
@@ -176,9 +195,9 @@ int TextMetrics::cutForEllipsis(int start, int end, double width) const
 {
     int cut = start;
     for (int g = start + 1; g <= end; ++g) {
-        if (g < end && !m_grapheme[std::size_t(g)])
+        if (g < end && !graphemes()[std::size_t(g)])
             continue;
-        if (m_x[std::size_t(g)] - m_x[std::size_t(start)] + m_ellipsisWidth > width)
+        if (x(g) - x(start) + m_ellipsisWidth > width)
             break;
         cut = g;
     }
@@ -199,7 +218,7 @@ LineBreaks TextMetrics::breakLines(double width, int maxLines) const
                 LineBreaks::Line &last = breaks.lines.back();
                 const Paragraph &lastParagraph = paragraphOf(last.start);
                 last.end = cutForEllipsis(last.start, lastParagraph.end, width);
-                last.width = m_x[std::size_t(last.end)] - m_x[std::size_t(last.start)] + m_ellipsisWidth;
+                last.width = x(last.end) - x(last.start) + m_ellipsisWidth;
                 breaks.truncated = true;
                 return breaks;
             }

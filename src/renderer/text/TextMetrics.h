@@ -34,7 +34,7 @@ struct LineBreaks
 
 // A text shaped once, on one line per paragraph, so that it can be broken into lines for any
 // width by arithmetic over its advances. Measuring a text at several widths, which stacks do,
-// costs one shaping in all.
+// costs one shaping in all. Used on the main thread only: positions are found on first use.
 class TextMetrics
 {
 public:
@@ -89,9 +89,16 @@ private:
 
     QString m_text;
     std::vector<Paragraph> m_paragraphs;
-    std::vector<double> m_x; // pen position at each character boundary, within its paragraph
+    // Pen position at a character boundary within its paragraph, asked of the shaped line on
+    // first use: breaking a line needs it only at break opportunities.
+    double x(int position) const;
+    // Whether a grapheme starts at each position, found on first use (a word wider than its line
+    // or a cut line needs it).
+    const std::vector<bool> &graphemes() const;
+
+    mutable std::vector<double> m_x; // NaN until known
     std::vector<bool> m_canBreak; // a line may start at this position
-    std::vector<bool> m_grapheme; // a grapheme starts at this position
+    mutable std::vector<bool> m_grapheme;
     double m_lineHeight = 0;
     double m_ascent = 0;
     double m_ellipsisWidth = 0;

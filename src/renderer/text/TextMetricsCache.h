@@ -1,0 +1,15 @@
+#pragma once
+
+#include "renderer/text/TextMetrics.h"
+
+#include <memory>
+
+namespace vorn {
+
+// Shaped texts shared by every tree of the process: a screen drawn again from a fresh tree,
+// as the card player and the live canvas do on every change, finds its texts shaped already.
+// Emptied before an insertion that finds it full.
+std::shared_ptr<const TextMetrics> sharedTextMetrics(
+    const AttributedText &text, const QFont &font, bool strikethrough);
+
+} // namespace vorn
