@@ -130,3 +130,35 @@ TEST(Paint, StrikethroughLiesOverItsOwnCharacters)
     EXPECT_EQ(inkLeft, 0);
     EXPECT_GT(inkRight, 0);
 }
+
+TEST(Paint, LinearGradientRunsFromItsStartToItsEndPoint)
+{
+    const LinearGradient scrim { { { AppearanceColor(QColor(0, 0, 0, 0)), 0 },
+                                     { AppearanceColor(Qt::black), 1 } },
+        UnitPoint::top(), UnitPoint::bottom() };
+    const QImage image = renderImage(Rectangle(scrim), { 10, 100 }, pinnedEnvironment(), 1, Qt::white);
+    EXPECT_GT(image.pixelColor(5, 1).lightness(), 240);
+    EXPECT_NEAR(image.pixelColor(5, 50).lightness(), 128, 8);
+    EXPECT_LT(image.pixelColor(5, 98).lightness(), 15);
+}
+
+TEST(Paint, ImagesFitOrFillTheirFrameAndNeverLeaveIt)
+{
+    const QRectF frame(0, 0, 100, 100);
+    EXPECT_EQ(imageRect({ 200, 100 }, frame, ContentMode::Fit), QRectF(0, 25, 100, 50));
+    EXPECT_EQ(imageRect({ 200, 100 }, frame, ContentMode::Fill), QRectF(-50, 0, 200, 100));
+    EXPECT_EQ(imageRect({ 200, 100 }, frame, ContentMode::Stretch), frame);
+
+    // A wide image filling a square frame inside a larger canvas: nothing drawn beside the frame.
+    QImage wide(200, 100, QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::red);
+    const View filled = Image(wide, ContentMode::Fill).frame(40.0, 40.0);
+    const QImage image = renderImage(filled, { 100, 40 }, pinnedEnvironment());
+    expectColor(image, { 50, 20 }, Qt::red);
+    expectColor(image, { 25, 20 }, Qt::transparent);
+    expectColor(image, { 75, 20 }, Qt::transparent);
+    // Offered nothing, an image takes its own size.
+    const View natural = Image(wide);
+    layoutView(natural.fixedSize(), { 500, 500 }, pinnedEnvironment());
+    EXPECT_EQ(natural.frame().size(), QSizeF(200, 100));
+}
