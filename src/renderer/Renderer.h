@@ -16,10 +16,16 @@
 //
 // Layout. A parent offers each child a size per axis (a length, nothing for "your ideal", 0 for
 // "your minimum", `unbounded` for "your maximum"); the child answers the size it takes; the
-// parent then places it. Stacks share their length by layout priority, then least flexible child
-// first, spacers last; frames, padding, fixed sizes, overlays and backgrounds follow the same protocol, and a
-// `Layout` subclass (see FlowLayout) adds a container of its own. Each view is measured at most
-// once per distinct offer in a layout pass.
+// parent then places it. Stacks share their length by layout priority, then least flexible
+// child first, spacers last; frames, padding, fixed sizes, overlays and backgrounds follow the
+// same protocol, and a `Layout` subclass (see FlowLayout) adds a container of its own. Each view
+// is measured at most once per distinct offer in a layout pass. Lengths that are negative or
+// not finite (from a board definition, say) are taken as 0 or as no bound.
+//
+// Text. Text(QString) draws its text verbatim (all server text); Text(inlineMarkdown(s)) draws
+// inline Markdown. Text wraps at words to its width, stops at the line limit or the offered
+// height with "…", and shrinks first when a minimum scale factor is set. System fonts are drawn
+// in Environment::fontFamilies (empty: Qt's default family).
 //
 // The environment (appearance, foreground colour, font, line limit, card fill, font families,
 // named flags) is handed down the tree; modifiers change it for their content, and
