@@ -18,7 +18,8 @@
 // "your minimum", `unbounded` for "your maximum"); the child answers the size it takes; the
 // parent then places it. Stacks share their length by layout priority, then least flexible
 // child first, spacers last; frames, padding, fixed sizes, overlays and backgrounds follow the
-// same protocol, and a `Layout` subclass (see FlowLayout) adds a container of its own. Each view
+// same protocol; Grid lays rows and columns, and a `Layout` subclass (see FlowLayout) adds a
+// container of its own. Each view
 // is measured at most once per distinct offer in a layout pass. Lengths that are negative or
 // not finite (from a board definition, say) are taken as 0 or as no bound.
 //

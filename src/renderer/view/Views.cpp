@@ -164,6 +164,18 @@ View Button(const View &label, std::function<void()> action, std::function<View(
     return View(std::make_shared<ButtonNode>(label.nodePointer(), std::move(action), std::move(build)));
 }
 
+View Grid(std::vector<GridRow> rows, GridSpec spec)
+{
+    std::vector<GridLayout::Row> shape;
+    std::vector<View> cells;
+    for (GridRow &row : rows) {
+        shape.push_back({ int(row.cells.size()), row.spansAllColumns });
+        for (View &cell : row.cells)
+            cells.push_back(std::move(cell));
+    }
+    return CustomLayout(std::make_shared<GridLayout>(std::move(spec), std::move(shape)), std::move(cells));
+}
+
 View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children)
 {
     return View(std::make_shared<LayoutNode>(std::move(layout), nodes(children)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/layout/GridLayout.h"
 #include "renderer/node/ImageNode.h"
 #include "renderer/node/LayoutNode.h"
 #include "renderer/text/AttributedText.h"
@@ -66,6 +67,18 @@ View Image(const QImage &image, ContentMode mode = ContentMode::Fit);
 // A button whose look `style` builds from the label and the pressed flag.
 View Button(const View &label, std::function<void()> action,
     std::function<View(const View &label, bool pressed)> style = {});
+
+// One row of a grid: its cells by column, or one view across every column.
+struct GridRow
+{
+    std::vector<View> cells;
+    bool spansAllColumns = false;
+
+    static GridRow spanning(View view) { return { { std::move(view) }, true }; }
+};
+
+// Views in rows and columns; see GridLayout.
+View Grid(std::vector<GridRow> rows, GridSpec spec = {});
 
 // Children arranged by a custom layout.
 View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children);

@@ -1,0 +1,122 @@
+#include "renderer/layout/GridLayout.h"
+
+#include "renderer/layout/Placement.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vorn {
+
+GridLayout::GridLayout(GridSpec spec, std::vector<Row> rows)
+    : m_spec(std::move(spec))
+    , m_rows(std::move(rows))
+{
+    for (const Row &row : m_rows) {
+        if (!row.spansAllColumns)
+            m_columns = std::max(m_columns, row.cells);
+    }
+}
+
+double GridLayout::columnWidth(int column, std::optional<double> offer, const Subviews &subviews) const
+{
+    double widest = 0;
+    std::size_t index = 0;
+    for (const Row &row : m_rows) {
+        if (!row.spansAllColumns && column < row.cells)
+            widest = std::max(
+                widest, subviews[index + std::size_t(column)].sizeThatFits({ offer, std::nullopt }).width());
+        index += std::size_t(row.cells);
+    }
+    return widest;
+}
+
+double GridLayout::gridWidth(const std::vector<double> &columnWidths) const
+{
+    const double spacing
+        = columnWidths.size() > 1 ? m_spec.horizontalSpacing * double(columnWidths.size() - 1) : 0;
+    return std::accumulate(columnWidths.begin(), columnWidths.end(), spacing);
+}
+
+GridLayout::Measured GridLayout::measure(std::optional<double> width, const Subviews &subviews) const
+{
+    const std::size_t columns = std::size_t(m_columns);
+    Measured measured;
+    measured.columnWidths.assign(columns, 0);
+    if (!width) {
+        for (std::size_t column = 0; column < columns; ++column)
+            measured.columnWidths[column] = columnWidth(int(column), std::nullopt, subviews);
+    } else {
+        // Columns share the width as a stack's children do: least flexible first, each offered an
+        // equal share of what the columns before it left.
+        std::vector<double> flexibility(columns);
+        for (std::size_t column = 0; column < columns; ++column)
+            flexibility[column]
+                = columnWidth(int(column), unbounded, subviews) - columnWidth(int(column), 0.0, subviews);
+        std::vector<std::size_t> order(columns);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+        double available = *width - (columns > 1 ? m_spec.horizontalSpacing * double(columns - 1) : 0);
+        std::size_t left = columns;
+        for (std::size_t column : order) {
+            const double share = std::max(0.0, available / double(left));
+            measured.columnWidths[column] = columnWidth(int(column), share, subviews);
+            available -= measured.columnWidths[column];
+            --left;
+        }
+    }
+
+    const double fullWidth = gridWidth(measured.columnWidths);
+    std::size_t index = 0;
+    double spanWidth = 0;
+    for (const Row &row : m_rows) {
+        double height = 0;
+        for (int column = 0; column < row.cells; ++column, ++index) {
+            const std::optional<double> offer = row.spansAllColumns
+                ? std::optional(width.value_or(fullWidth))
+                : std::optional(measured.columnWidths[std::size_t(column)]);
+            const QSizeF size = subviews[index].sizeThatFits({ offer, std::nullopt });
+            height = std::max(height, size.height());
+            if (row.spansAllColumns && !width)
+                spanWidth = std::max(spanWidth, size.width());
+        }
+        measured.rowHeights.push_back(height);
+    }
+    const double spacing = m_rows.size() > 1 ? m_spec.verticalSpacing * double(m_rows.size() - 1) : 0;
+    measured.size = QSizeF(std::max(fullWidth, spanWidth),
+        std::accumulate(measured.rowHeights.begin(), measured.rowHeights.end(), spacing));
+    return measured;
+}
+
+QSizeF GridLayout::sizeThatFits(const ProposedSize &proposal, const Subviews &subviews) const
+{
+    return measure(proposal.width, subviews).size;
+}
+
+void GridLayout::placeSubviews(const QRectF &bounds, const ProposedSize &, const Subviews &subviews) const
+{
+    const Measured measured = measure(bounds.width(), subviews);
+    std::size_t index = 0;
+    double y = bounds.top();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        const double height = measured.rowHeights[r];
+        double x = bounds.left();
+        for (int column = 0; column < row.cells; ++column, ++index) {
+            Alignment alignment = m_spec.alignment;
+            const auto columnAlignment = m_spec.columnAlignments.find(column);
+            if (columnAlignment != m_spec.columnAlignments.end() && !row.spansAllColumns)
+                alignment.horizontal = columnAlignment->second;
+            const double width
+                = row.spansAllColumns ? bounds.width() : measured.columnWidths[std::size_t(column)];
+            const ProposedSize offer { width, height };
+            const QRectF cell
+                = alignedRect(QRectF(x, y, width, height), subviews[index].sizeThatFits(offer), alignment);
+            subviews[index].place(cell.topLeft(), UnitPoint::topLeading(), offer);
+            x += width + m_spec.horizontalSpacing;
+        }
+        y += height + m_spec.verticalSpacing;
+    }
+}
+
+} // namespace vorn
