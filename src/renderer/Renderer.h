@@ -32,6 +32,10 @@
 // named flags) is handed down the tree; modifiers change it for their content, and
 // EnvironmentReader / GeometryReader build content from the environment or the given size.
 //
+// Leaves besides text and shapes: Image (bitmaps, fit or fill), VectorImage (SVG, optionally
+// drawn as a template in the foreground colour), SymbolImage (named symbols from a provider) and
+// Canvas (free drawing, for charts).
+//
 // Drawing. renderImage() lays out and paints into a QImage (the live picture paints at scale 1);
 // layoutView() and paintView() do the two steps on any QPainter at a scale factor (the native
 // screen scales a fixed-size tree to its window). RenderHost (renderer/host/RenderHost.h, in the

@@ -162,3 +162,52 @@ TEST(Paint, ImagesFitOrFillTheirFrameAndNeverLeaveIt)
     layoutView(natural.fixedSize(), { 500, 500 }, pinnedEnvironment());
     EXPECT_EQ(natural.frame().size(), QSizeF(200, 100));
 }
+
+TEST(Paint, CanvasDrawsInItsFrameWithTheEnvironment)
+{
+    QRectF seen;
+    const View canvas = Canvas([&seen](QPainter &painter, const QRectF &frame, const Environment &env) {
+        seen = frame;
+        painter.fillRect(frame, env.appearance == Appearance::Dark ? Qt::white : Qt::black);
+    });
+    const QImage image = renderImage(canvas.padding(10), { 60, 40 }, pinnedEnvironment(Appearance::Dark));
+    EXPECT_EQ(seen, QRectF(10, 10, 40, 20));
+    expectColor(image, { 30, 20 }, Qt::white);
+    expectColor(image, { 5, 5 }, Qt::transparent);
+}
+
+TEST(Paint, CompositingGroupFadesOverlapsAsOnePicture)
+{
+    auto overlap = [] {
+        return ZStack({ Rectangle(AppearanceColor(Qt::red)), Rectangle(AppearanceColor(Qt::blue)) });
+    };
+    const QImage separate
+        = renderImage(overlap().opacity(0.5), { 10, 10 }, pinnedEnvironment(), 1, Qt::white);
+    const QImage grouped = renderImage(
+        overlap().compositingGroup().opacity(0.5), { 10, 10 }, pinnedEnvironment(), 1, Qt::white);
+    // Grouped: half blue over white, no red showing through.
+    expectColor(grouped, { 5, 5 }, QColor(127, 127, 255), 2);
+    // Separate: each rectangle faded on its own, so the red shows through the blue.
+    expectColor(separate, { 5, 5 }, QColor(127, 63, 191), 3);
+}
+
+TEST(Paint, VectorImagesFitTheirFrameAndTemplatesTakeTheForeground)
+{
+    const QString path = QStringLiteral(VORN_TEST_DATA_DIR "/square.svg");
+    const View plain = VectorImage(path);
+    layoutView(plain.fixedSize(), { 100, 100 }, pinnedEnvironment());
+    EXPECT_EQ(plain.frame().size(), QSizeF(20, 10));
+
+    // A 20 × 10 picture fitted into 40 × 40: 40 × 20, centred, its square in the middle.
+    const View tinted = VectorImage(path, true).foregroundStyle(AppearanceColor(Qt::blue)).frame(40.0, 40.0);
+    const QImage image = renderImage(tinted, { 40, 40 }, pinnedEnvironment());
+    expectColor(image, { 20, 20 }, Qt::blue);
+    expectColor(image, { 20, 5 }, Qt::transparent);
+    expectColor(image, { 5, 20 }, Qt::transparent);
+    expectColor(renderImage(VectorImage(path).frame(40.0, 40.0), { 40, 40 }, pinnedEnvironment()), { 20, 20 },
+        Qt::black);
+
+    const View missing = VectorImage(QStringLiteral(VORN_TEST_DATA_DIR "/absent.svg"));
+    layoutView(missing.fixedSize(), { 100, 100 }, pinnedEnvironment());
+    EXPECT_EQ(missing.frame().size(), QSizeF(0, 0));
+}

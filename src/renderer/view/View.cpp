@@ -1,5 +1,6 @@
 #include "renderer/view/View.h"
 
+#include "renderer/node/CanvasNode.h"
 #include "renderer/node/EnvironmentNode.h"
 #include "renderer/node/FixedSizeNode.h"
 #include "renderer/node/FrameNode.h"
@@ -118,6 +119,11 @@ View View::shadow(AppearanceColor color, double radius, double x, double y) cons
 View View::scaleEffect(double scale, UnitPoint anchor) const
 {
     return wrap<ScaleNode>(m_node, scale, anchor);
+}
+
+View View::compositingGroup() const
+{
+    return wrap<CompositingGroupNode>(m_node);
 }
 
 View View::transformEnvironment(std::function<void(Environment &)> change) const

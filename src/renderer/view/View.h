@@ -45,6 +45,9 @@ public:
     View opacity(double opacity) const;
     View shadow(AppearanceColor color, double radius, double x = 0, double y = 0) const;
     View scaleEffect(double scale, UnitPoint anchor = UnitPoint::center()) const;
+    // Fades the content as one picture under an enclosing opacity (the default fades each
+    // drawing on its own).
+    View compositingGroup() const;
 
     // Environment
     View font(const Font &font) const;

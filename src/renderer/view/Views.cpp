@@ -1,12 +1,17 @@
 #include "renderer/view/Views.h"
 
 #include "renderer/node/ButtonNode.h"
+#include "renderer/node/CanvasNode.h"
 #include "renderer/node/ReaderNode.h"
 #include "renderer/node/ShapeNode.h"
 #include "renderer/node/SpacerNode.h"
 #include "renderer/node/StackNode.h"
 #include "renderer/node/TextNode.h"
+#include "renderer/node/VectorImageNode.h"
 #include "renderer/node/ZStackNode.h"
+
+#include <QSvgRenderer>
+#include <map>
 
 namespace vorn {
 
@@ -151,6 +156,24 @@ View Circle(const Fill &fill)
 View Image(const QImage &image, ContentMode mode)
 {
     return View(std::make_shared<ImageNode>(image, mode));
+}
+
+View VectorImage(const QString &path, bool isTemplate)
+{
+    // Icons repeat on a screen and across drawings; each file is parsed once. Main thread only.
+    static std::map<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto found = renderers.find(path);
+    if (found == renderers.end()) {
+        if (renderers.size() >= 512)
+            renderers.clear();
+        found = renderers.emplace(path, std::make_shared<QSvgRenderer>(path)).first;
+    }
+    return View(std::make_shared<VectorImageNode>(found->second, isTemplate));
+}
+
+View Canvas(std::function<void(QPainter &, const QRectF &, const Environment &)> draw)
+{
+    return View(std::make_shared<CanvasNode>(std::move(draw)));
 }
 
 View Button(const View &label, std::function<void()> action, std::function<View(const View &, bool)> style)

@@ -64,6 +64,14 @@ View ShapeView(Shape shape, const Fill &fill);
 
 View Image(const QImage &image, ContentMode mode = ContentMode::Fit);
 
+// A vector image from a file or resource path (SVG), fitted into its frame; a template image is
+// drawn in the foreground colour. A path that does not load draws nothing.
+View VectorImage(const QString &path, bool isTemplate = false);
+
+// Free drawing in the space offered: `draw` gets a painter in tree coordinates, the frame and the
+// environment.
+View Canvas(std::function<void(QPainter &, const QRectF &, const Environment &)> draw);
+
 // A button whose look `style` builds from the label and the pressed flag.
 View Button(const View &label, std::function<void()> action,
     std::function<View(const View &label, bool pressed)> style = {});
