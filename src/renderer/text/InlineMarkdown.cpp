@@ -7,9 +7,9 @@ namespace vorn {
 
 namespace {
 
-// One piece of the text between reading and styling. Delimiter runs and brackets stay pieces of
+// One segment of the text between reading and styling. Delimiter runs and brackets stay segments of
 // their own until emphasis and links are matched; what is left of them is literal text.
-struct Piece
+struct Segment
 {
     enum class Kind { Text, Delimiter, Bracket, Open, Close };
     enum Style { Emphasis = 1, Strong = 2, Strike = 4, Code = 8, Link = 16 };
@@ -44,7 +44,7 @@ public:
     {
     }
 
-    std::vector<Piece> read();
+    std::vector<Segment> read();
 
 private:
     void addText(const QString &text);
@@ -53,19 +53,19 @@ private:
     void readDelimiterRun();
     void closeBracket();
     void matchEmphasis(std::size_t bottom);
-    bool matches(const Piece &opener, const Piece &closer) const;
+    bool matches(const Segment &opener, const Segment &closer) const;
 
     const QString &m_text;
     qsizetype m_pos = 0;
-    std::vector<Piece> m_pieces;
+    std::vector<Segment> m_segments;
 };
 
 void Reader::addText(const QString &text)
 {
-    if (!m_pieces.empty() && m_pieces.back().kind == Piece::Kind::Text && m_pieces.back().style == 0)
-        m_pieces.back().text += text;
+    if (!m_segments.empty() && m_segments.back().kind == Segment::Kind::Text && m_segments.back().style == 0)
+        m_segments.back().text += text;
     else
-        m_pieces.push_back({ Piece::Kind::Text, text });
+        m_segments.push_back({ Segment::Kind::Text, text });
 }
 
 bool Reader::readCodeSpan()
@@ -86,7 +86,7 @@ bool Reader::readCodeSpan()
             if (content.size() >= 2 && content.front() == QLatin1Char(' ')
                 && content.back() == QLatin1Char(' ') && !content.trimmed().isEmpty())
                 content = content.mid(1, content.size() - 2);
-            m_pieces.push_back({ Piece::Kind::Text, content, Piece::Code });
+            m_segments.push_back({ Segment::Kind::Text, content, Segment::Code });
             m_pos = i + closing;
             return true;
         }
@@ -104,11 +104,11 @@ bool Reader::readAutolink()
     if (!match.hasMatch() || match.capturedStart() != m_pos)
         return false;
     const QString address = match.captured(1);
-    Piece open { Piece::Kind::Open, {}, Piece::Link };
+    Segment open { Segment::Kind::Open, {}, Segment::Link };
     open.link = address;
-    m_pieces.push_back(open);
-    m_pieces.push_back({ Piece::Kind::Text, address, 0 });
-    m_pieces.push_back({ Piece::Kind::Close, {}, Piece::Link });
+    m_segments.push_back(open);
+    m_segments.push_back({ Segment::Kind::Text, address, 0 });
+    m_segments.push_back({ Segment::Kind::Close, {}, Segment::Link });
     m_pos = match.capturedEnd();
     return true;
 }
@@ -125,23 +125,23 @@ void Reader::readDelimiterRun()
         = !after.isSpace() && (!isPunctuation(after) || before.isSpace() || isPunctuation(before));
     const bool rightFlanking
         = !before.isSpace() && (!isPunctuation(before) || after.isSpace() || isPunctuation(after));
-    Piece piece { Piece::Kind::Delimiter, m_text.mid(m_pos, end - m_pos) };
-    piece.delimiter = c;
-    piece.count = int(end - m_pos);
+    Segment segment { Segment::Kind::Delimiter, m_text.mid(m_pos, end - m_pos) };
+    segment.delimiter = c;
+    segment.count = int(end - m_pos);
     if (c == QLatin1Char('_')) {
-        piece.canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
-        piece.canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
+        segment.canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
+        segment.canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
     } else {
-        piece.canOpen = leftFlanking;
-        piece.canClose = rightFlanking;
+        segment.canOpen = leftFlanking;
+        segment.canClose = rightFlanking;
     }
-    m_pieces.push_back(piece);
+    m_segments.push_back(segment);
     m_pos = end;
 }
 
-bool Reader::matches(const Piece &opener, const Piece &closer) const
+bool Reader::matches(const Segment &opener, const Segment &closer) const
 {
-    if (opener.kind != Piece::Kind::Delimiter || !opener.active || !opener.canOpen
+    if (opener.kind != Segment::Kind::Delimiter || !opener.active || !opener.canOpen
         || opener.delimiter != closer.delimiter)
         return false;
     if (closer.delimiter == QLatin1Char('~'))
@@ -156,40 +156,42 @@ bool Reader::matches(const Piece &opener, const Piece &closer) const
 
 void Reader::matchEmphasis(std::size_t bottom)
 {
-    for (std::size_t c = bottom; c < m_pieces.size(); ++c) {
-        while (m_pieces[c].kind == Piece::Kind::Delimiter && m_pieces[c].active && m_pieces[c].canClose
-            && m_pieces[c].count > 0) {
+    for (std::size_t c = bottom; c < m_segments.size(); ++c) {
+        while (m_segments[c].kind == Segment::Kind::Delimiter && m_segments[c].active
+            && m_segments[c].canClose && m_segments[c].count > 0) {
             std::size_t o = c;
             bool found = false;
             while (o > bottom) {
                 --o;
-                if (matches(m_pieces[o], m_pieces[c])) {
+                if (matches(m_segments[o], m_segments[c])) {
                     found = true;
                     break;
                 }
             }
             if (!found)
                 break;
-            Piece &opener = m_pieces[o];
-            Piece &closer = m_pieces[c];
+            Segment &opener = m_segments[o];
+            Segment &closer = m_segments[c];
             int use = 0, style = 0;
             if (closer.delimiter == QLatin1Char('~')) {
                 use = closer.count;
-                style = Piece::Strike;
+                style = Segment::Strike;
             } else {
                 use = opener.count >= 2 && closer.count >= 2 ? 2 : 1;
-                style = use == 2 ? Piece::Strong : Piece::Emphasis;
+                style = use == 2 ? Segment::Strong : Segment::Emphasis;
             }
             opener.count -= use;
             opener.text.chop(use);
             closer.count -= use;
             closer.text.remove(0, use);
             for (std::size_t between = o + 1; between < c; ++between) {
-                if (m_pieces[between].kind == Piece::Kind::Delimiter)
-                    m_pieces[between].active = false;
+                if (m_segments[between].kind == Segment::Kind::Delimiter)
+                    m_segments[between].active = false;
             }
-            m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(c), Piece { Piece::Kind::Close, {}, style });
-            m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(o + 1), Piece { Piece::Kind::Open, {}, style });
+            m_segments.insert(
+                m_segments.begin() + std::ptrdiff_t(c), Segment { Segment::Kind::Close, {}, style });
+            m_segments.insert(
+                m_segments.begin() + std::ptrdiff_t(o + 1), Segment { Segment::Kind::Open, {}, style });
             c += 2;
         }
     }
@@ -197,9 +199,9 @@ void Reader::matchEmphasis(std::size_t bottom)
 
 void Reader::closeBracket()
 {
-    std::size_t opener = m_pieces.size();
-    for (std::size_t i = m_pieces.size(); i-- > 0;) {
-        if (m_pieces[i].kind == Piece::Kind::Bracket && m_pieces[i].active) {
+    std::size_t opener = m_segments.size();
+    for (std::size_t i = m_segments.size(); i-- > 0;) {
+        if (m_segments[i].kind == Segment::Kind::Bracket && m_segments[i].active) {
             opener = i;
             break;
         }
@@ -207,30 +209,30 @@ void Reader::closeBracket()
     static const QRegularExpression destination(
         QStringLiteral("\\G\\]\\([ \\t]*(?:<([^<>\\n]*)>|([^\\s()<>]*))(?:[ \\t]+\"[^\"]*\")?[ \\t]*\\)"));
     const QRegularExpressionMatch match
-        = opener < m_pieces.size() ? destination.match(m_text, m_pos) : QRegularExpressionMatch();
-    if (opener >= m_pieces.size() || !match.hasMatch() || match.capturedStart() != m_pos) {
-        if (opener < m_pieces.size())
-            m_pieces[opener].active = false;
+        = opener < m_segments.size() ? destination.match(m_text, m_pos) : QRegularExpressionMatch();
+    if (opener >= m_segments.size() || !match.hasMatch() || match.capturedStart() != m_pos) {
+        if (opener < m_segments.size())
+            m_segments[opener].active = false;
         addText(QStringLiteral("]"));
         ++m_pos;
         return;
     }
     matchEmphasis(opener + 1);
-    Piece &open = m_pieces[opener];
-    open.kind = Piece::Kind::Open;
-    open.style = Piece::Link;
+    Segment &open = m_segments[opener];
+    open.kind = Segment::Kind::Open;
+    open.style = Segment::Link;
     open.text.clear();
     open.link = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
-    m_pieces.push_back({ Piece::Kind::Close, {}, Piece::Link });
+    m_segments.push_back({ Segment::Kind::Close, {}, Segment::Link });
     // Links do not nest: earlier openers become text.
     for (std::size_t i = 0; i < opener; ++i) {
-        if (m_pieces[i].kind == Piece::Kind::Bracket)
-            m_pieces[i].active = false;
+        if (m_segments[i].kind == Segment::Kind::Bracket)
+            m_segments[i].active = false;
     }
     m_pos = match.capturedEnd();
 }
 
-std::vector<Piece> Reader::read()
+std::vector<Segment> Reader::read()
 {
     while (m_pos < m_text.size()) {
         const QChar c = m_text.at(m_pos);
@@ -243,7 +245,7 @@ std::vector<Piece> Reader::read()
         } else if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')) {
             readDelimiterRun();
         } else if (c == QLatin1Char('[')) {
-            m_pieces.push_back({ Piece::Kind::Bracket, QStringLiteral("[") });
+            m_segments.push_back({ Segment::Kind::Bracket, QStringLiteral("[") });
             ++m_pos;
         } else if (c == QLatin1Char(']')) {
             closeBracket();
@@ -253,43 +255,43 @@ std::vector<Piece> Reader::read()
         }
     }
     matchEmphasis(0);
-    return m_pieces;
+    return m_segments;
 }
 
 } // namespace
 
 AttributedText inlineMarkdown(const QString &text)
 {
-    const std::vector<Piece> pieces = Reader(text).read();
+    const std::vector<Segment> segments = Reader(text).read();
     AttributedText result;
     int emphasis = 0, strong = 0, strike = 0;
     std::vector<QString> links;
-    for (const Piece &piece : pieces) {
-        if (piece.kind == Piece::Kind::Open || piece.kind == Piece::Kind::Close) {
-            const int step = piece.kind == Piece::Kind::Open ? 1 : -1;
-            if (piece.style == Piece::Emphasis)
+    for (const Segment &segment : segments) {
+        if (segment.kind == Segment::Kind::Open || segment.kind == Segment::Kind::Close) {
+            const int step = segment.kind == Segment::Kind::Open ? 1 : -1;
+            if (segment.style == Segment::Emphasis)
                 emphasis += step;
-            else if (piece.style == Piece::Strong)
+            else if (segment.style == Segment::Strong)
                 strong += step;
-            else if (piece.style == Piece::Strike)
+            else if (segment.style == Segment::Strike)
                 strike += step;
-            else if (piece.style == Piece::Link && step > 0)
-                links.push_back(piece.link);
-            else if (piece.style == Piece::Link && !links.empty())
+            else if (segment.style == Segment::Link && step > 0)
+                links.push_back(segment.link);
+            else if (segment.style == Segment::Link && !links.empty())
                 links.pop_back();
             continue;
         }
-        if (piece.text.isEmpty())
+        if (segment.text.isEmpty())
             continue;
         TextSpan span;
         span.start = int(result.text.size());
-        span.length = int(piece.text.size());
+        span.length = int(segment.text.size());
         span.emphasis = emphasis > 0;
         span.strong = strong > 0;
         span.strikethrough = strike > 0;
-        span.code = piece.style == Piece::Code;
+        span.code = segment.style == Segment::Code;
         span.link = links.empty() ? QString() : links.back();
-        result.text += piece.text;
+        result.text += segment.text;
         const bool styled
             = span.emphasis || span.strong || span.strikethrough || span.code || !span.link.isEmpty();
         if (!styled)
