@@ -155,3 +155,20 @@ TEST(FrameNode, LengthsThatAreNoNumbersOrNegativeAreIgnored)
     EXPECT_TRUE(renderImage(root, { unbounded, 40 }, pinnedEnvironment()).isNull());
     EXPECT_TRUE(renderImage(root, { nan, 40 }, pinnedEnvironment()).isNull());
 }
+
+TEST(FrameNode, EnvironmentReaderRebuildsOnlyForAnotherEnvironment)
+{
+    int builds = 0;
+    const View reader = EnvironmentReader([&builds](const Environment &env) {
+        ++builds;
+        return Rectangle(
+            env.appearance == Appearance::Dark ? AppearanceColor(Qt::white) : AppearanceColor(Qt::black));
+    });
+    const View root = reader.padding(2).font(Font::system(12));
+    layoutView(root, { 20, 20 }, pinnedEnvironment());
+    layoutView(root, { 30, 20 }, pinnedEnvironment());
+    EXPECT_EQ(builds, 1);
+    const QImage dark = renderImage(root, { 20, 20 }, pinnedEnvironment(Appearance::Dark));
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(dark.pixelColor(10, 10), QColor(Qt::white));
+}

@@ -35,6 +35,8 @@ struct Environment
     // it for their children; other containers clear it.
     std::optional<Axis> stackAxis;
 
+    friend bool operator==(const Environment &, const Environment &) = default;
+
     bool flag(const QString &name) const
     {
         auto it = values.find(name);

@@ -7,7 +7,7 @@
 namespace vorn {
 
 // Content built from the environment it is drawn in (the appearance, a flag of an enclosing
-// view), rebuilt when a layout hands down a different environment.
+// view), rebuilt when a layout hands down an environment that differs in any value.
 class EnvironmentReaderNode : public Node
 {
 public:
