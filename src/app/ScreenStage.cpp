@@ -58,7 +58,8 @@ ScreenStage::ScreenStage(PlayerModel &model, QWidget *parent)
 
 std::optional<double> ScreenStage::scale(QSizeF available, QSizeF preset)
 {
-    if (!(preset.width() > 0) || !(preset.height() > 0))
+    if (!(preset.width() > 0) || !(preset.height() > 0) || preset.width() > maxPresetSide
+        || preset.height() > maxPresetSide)
         return std::nullopt;
     const double byWidth = available.width() / preset.width();
     const double byHeight = available.height() / preset.height();

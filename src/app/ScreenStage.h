@@ -24,8 +24,14 @@ class ScreenStage : public QWidget
 public:
     explicit ScreenStage(PlayerModel &model, QWidget *parent = nullptr);
 
+    // The longest preset side a screen is drawn for. A screen is laid out at its preset's size in
+    // floating point and drawn at the inverse of its scale; far beyond any real display that
+    // scale comes so near zero that it can no longer be inverted.
+    static constexpr double maxPresetSide = 1'000'000;
+
     // The smaller of the width and the height ratio (the width ratio when they are equal); none
-    // for a preset without a positive size, which has no finite scale.
+    // for a preset without a positive size, which has no finite scale, or with a side beyond
+    // maxPresetSide.
     static std::optional<double> scale(QSizeF available, QSizeF preset);
     // The scaled preset centred in the available space; empty without a scale.
     static QRectF screenRect(QSizeF available, QSizeF preset);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -42,6 +43,9 @@ TEST(StageScale, APresetWithoutAPositiveSizeHasNoScale)
     EXPECT_FALSE(ScreenStage::scale({ 1000, 700 }, { 0, 800 }).has_value());
     EXPECT_FALSE(ScreenStage::scale({ 1000, 700 }, { 1280, -1 }).has_value());
     EXPECT_TRUE(ScreenStage::screenRect({ 1000, 700 }, { 0, 0 }).isEmpty());
+    EXPECT_TRUE(ScreenStage::scale({ 1000, 700 }, { ScreenStage::maxPresetSide, 1 }).has_value());
+    EXPECT_FALSE(ScreenStage::scale({ 1000, 700 }, { ScreenStage::maxPresetSide + 1, 800 }).has_value());
+    EXPECT_FALSE(ScreenStage::scale({ 1000, 700 }, { 1280, ScreenStage::maxPresetSide + 1 }).has_value());
 }
 
 class ScreenStageTest : public testing::Test, public ShellFixture
@@ -123,6 +127,38 @@ TEST_F(ScreenStageTest, AClickOnTheSleepCoverWakesTheScreen)
     EXPECT_FALSE(stage->cover()->isVisible());
     ASSERT_FALSE(model->entries().isEmpty());
     EXPECT_EQ(model->entries().first().text, QStringLiteral("Woken by a click."));
+}
+
+// Sizes typed into the panel: a screen without a finite scale is not shown; any other one is
+// drawn, also with a live session on, however far it is shrunk.
+TEST_F(ScreenStageTest, OddPresetSizesAreDrawnOrLeftOutWithoutFailing)
+{
+    constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    const std::pair<std::int64_t, std::int64_t> sizes[] = {
+        { 0, 800 },
+        { 1280, 0 },
+        { -1280, 800 },
+        { 1, 1 },
+        { 100000, 100000 },
+        { huge, huge },
+        { huge, 1 },
+        { 1, huge },
+    };
+    for (const auto &[width, height] : sizes) {
+        DevicePreset preset = model->preset();
+        preset.width = width;
+        preset.height = height;
+        model->setPreset(preset);
+        auto *native = qobject_cast<NativeScreenView *>(stage->screen());
+        ASSERT_NE(native, nullptr);
+        const QRect area
+            = ScreenStage::screenRect({ 1000, 700 }, QSizeF(double(width), double(height))).toRect();
+        EXPECT_EQ(native->isVisible(), !area.isEmpty()) << width << "x" << height;
+        native->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+        EXPECT_FALSE(stage->grab().isNull()) << width << "x" << height;
+        native->screen().applyLive(std::nullopt);
+        EXPECT_FALSE(stage->grab().isNull()) << width << "x" << height;
+    }
 }
 
 TEST_F(ScreenStageTest, AnUnknownSelectedIdShowsThePhotoFrame)
