@@ -2,6 +2,7 @@
 
 #include "app/StateScreen.h"
 #include "renderer/deck/LiveCanvas.h"
+#include "renderer/deck/Screenful.h"
 #include "renderer/host/RenderHost.h"
 #include "renderer/view/Views.h"
 
@@ -22,10 +23,11 @@ View errorDot()
             .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::bottomTrailing() });
 }
 
-View liveBanner(const QString &by)
+View liveBanner(const QString &by, QSizeF screen)
 {
     return HStack({ Circle(AppearanceColor(liveDotColor)).frame(16.0, 16.0),
-                      Text(by + QStringLiteral(" is live")).font(Font::system(26, FontWeight::Semibold)),
+                      Text(screenful(by + QStringLiteral(" is live"), 26, screen))
+                          .font(Font::system(26, FontWeight::Semibold)),
                       Text(QStringLiteral("\u00B7 press Esc to end")).font(Font::system(26)).opacity(0.65) })
         .spacing(14)
         .alignment(VerticalAlignment::Center)
@@ -92,21 +94,26 @@ void NativeScreenView::focusLiveSurface()
 
 View NativeScreenView::content(const NativeScreenState &state)
 {
+    const DevicePreset &preset = m_screen.preset();
+    const QSizeF screen(double(preset.width), double(preset.height));
     std::vector<View> layers { Rectangle(AppearanceColor(Qt::black)) };
     if (state.live)
         layers.push_back(liveSurface(*state.live, state.drawing));
     else
-        layers.push_back(stateView(state).foregroundStyle(AppearanceColor(Qt::white)));
+        layers.push_back(stateView(state, screen).foregroundStyle(AppearanceColor(Qt::white)));
     if (state.error && state.deck)
         layers.push_back(errorDot());
-    return ZStack(std::move(layers));
+    // Exactly the preset's size: the host's own size is the scaled screen rounded to whole pixels.
+    if (screen.isEmpty())
+        return ZStack(std::move(layers));
+    return ZStack(std::move(layers)).frame(screen.width(), screen.height());
 }
 
 View NativeScreenView::liveSurface(const Deck::Live &live, const std::optional<LiveDrawing> &drawing)
 {
     const QString by = live.by;
     return GeometryReader([drawing, by](QSizeF size) {
-        return ZStack({ LiveCanvas { drawing, by, size }.body(), liveBanner(by) }, Alignment::top());
+        return ZStack({ LiveCanvas { drawing, by, size }.body(), liveBanner(by, size) }, Alignment::top());
     })
         .onTap([this] {
             focusLiveSurface();

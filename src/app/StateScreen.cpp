@@ -1,6 +1,7 @@
 #include "app/StateScreen.h"
 
 #include "renderer/deck/DeckPlayer.h"
+#include "renderer/deck/Screenful.h"
 #include "renderer/view/Views.h"
 
 #include <QTextBoundaryFinder>
@@ -22,16 +23,18 @@ QList<qsizetype> characterEnds(const QString &text, int count)
     return ends;
 }
 
-View line(const QString &text, double size, FontWeight weight = FontWeight::Regular, double opacity = 1)
+// One line of a screen of `screen` points; only as much of the text as could show there.
+View line(QSizeF screen, const QString &text, double size, FontWeight weight = FontWeight::Regular,
+    double opacity = 1)
 {
-    View view = Text(text).font(Font::system(size, weight));
+    View view = Text(screenful(text, size, screen)).font(Font::system(size, weight));
     return opacity < 1 ? view.opacity(opacity) : view;
 }
 
 // A line whose wrapped lines are centred, kept `inset` from both sides.
-View centredLine(const QString &text, double size, double opacity, double inset)
+View centredLine(QSizeF screen, const QString &text, double size, double opacity, double inset)
 {
-    return line(text, size, FontWeight::Regular, opacity)
+    return line(screen, text, size, FontWeight::Regular, opacity)
         .multilineTextAlignment(HorizontalAlignment::Center)
         .padding(EdgeInsets::horizontal(inset));
 }
@@ -41,49 +44,52 @@ View column(std::vector<View> lines, double spacing)
     return VStack(std::move(lines)).spacing(spacing).alignment(HorizontalAlignment::Center);
 }
 
-View noDeckView(const std::optional<QString> &error)
+View noDeckView(QSizeF screen, const std::optional<QString> &error)
 {
-    std::vector<View> lines { line(productName, 72, FontWeight::Bold) };
+    std::vector<View> lines { line(screen, productName, 72, FontWeight::Bold) };
     if (error)
-        lines.push_back(line(*error, 32, FontWeight::Regular, 0.6));
+        lines.push_back(line(screen, *error, 32, FontWeight::Regular, 0.6));
     return column(std::move(lines), 24);
 }
 
-View pairingView(const Deck &deck)
+View pairingView(QSizeF screen, const Deck &deck)
 {
     const QString code = deck.code.value_or(QString());
     return column(
-        { line(productName, 72, FontWeight::Bold),
-            line(QStringLiteral("Connect this screen"), 44, FontWeight::Regular, 0.7),
-            Text(displayedPairingCode(deck.code))
+        { line(screen, productName, 72, FontWeight::Bold),
+            line(screen, QStringLiteral("Connect this screen"), 44, FontWeight::Regular, 0.7),
+            Text(screenful(displayedPairingCode(deck.code), 160, screen))
                 .font(Font::system(160, FontWeight::Semibold, FontDesign::Monospaced)),
-            line(QStringLiteral("Tell your AI: connect my Vorn screen, code ") + code + QLatin1Char('.'), 36,
+            line(screen,
+                QStringLiteral("Tell your AI: connect my Vorn screen, code ") + code + QLatin1Char('.'), 36,
                 FontWeight::Regular, 0.6) },
         40);
 }
 
-View unassignedView(const Deck &deck)
+View unassignedView(QSizeF screen, const Deck &deck)
 {
-    return column({ line(deck.owner.value_or(productName), 72, FontWeight::Bold),
-                      centredLine(deck.message.value_or(QString()), 40, 0.7, 160) },
+    return column({ line(screen, deck.owner.value_or(productName), 72, FontWeight::Bold),
+                      centredLine(screen, deck.message.value_or(QString()), 40, 0.7, 160) },
         32);
 }
 
-View kitchenView(const NativeDeck &native)
+View kitchenView(QSizeF screen, const NativeDeck &native)
 {
     return column(
-        { line(native.board ? native.board->name : QStringLiteral("A meal"), 80, FontWeight::Bold),
-            centredLine(QStringLiteral("Galley Mate's kitchen view is drawn by Vorn on Apple TV; Vorn "
-                                       "Player doesn't draw it yet."),
+        { line(screen, native.board ? native.board->name : QStringLiteral("A meal"), 80, FontWeight::Bold),
+            centredLine(screen,
+                QStringLiteral("Galley Mate's kitchen view is drawn by Vorn on Apple TV; Vorn "
+                               "Player doesn't draw it yet."),
                 36, 0.6, 200) },
         28);
 }
 
-View notNativeView(const Deck &deck)
+View notNativeView(QSizeF screen, const Deck &deck)
 {
     return column(
-        { line(deck.board ? deck.board->name : QStringLiteral("A board"), 80, FontWeight::Bold),
-            line(QStringLiteral("This board can't be drawn natively."), 36, FontWeight::Regular, 0.6) },
+        { line(screen, deck.board ? deck.board->name : QStringLiteral("A board"), 80, FontWeight::Bold),
+            line(screen, QStringLiteral("This board can't be drawn natively."), 36, FontWeight::Regular,
+                0.6) },
         28);
 }
 
@@ -119,21 +125,21 @@ QString displayedPairingCode(const std::optional<QString> &code)
     return code->left(ends[2]) + QLatin1Char(' ') + code->mid(ends[2]);
 }
 
-View stateView(const NativeScreenState &state)
+View stateView(const NativeScreenState &state, QSizeF screen)
 {
     switch (stateScreen(state)) {
     case StateScreen::NoDeck:
-        return noDeckView(state.error);
+        return noDeckView(screen, state.error);
     case StateScreen::Pairing:
-        return pairingView(*state.deck);
+        return pairingView(screen, *state.deck);
     case StateScreen::Unassigned:
-        return unassignedView(*state.deck);
+        return unassignedView(screen, *state.deck);
     case StateScreen::Sleeping:
         return View();
     case StateScreen::Kitchen:
-        return kitchenView(*state.native);
+        return kitchenView(screen, *state.native);
     case StateScreen::NotNative:
-        return notNativeView(*state.deck);
+        return notNativeView(screen, *state.deck);
     case StateScreen::CardPlayer:
         return DeckPlayer { *state.native }.body();
     case StateScreen::Disconnected:

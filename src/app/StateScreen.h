@@ -3,6 +3,7 @@
 #include "player/NativeScreenState.h"
 #include "renderer/view/View.h"
 
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -27,7 +28,8 @@ StateScreen stateScreen(const NativeScreenState &state);
 // A code of exactly six characters as "abc def"; any other code unchanged; none as empty.
 QString displayedPairingCode(const std::optional<QString> &code);
 
-// The drawing of the chosen screen, laid out in preset pixels. Server texts are plain text.
-View stateView(const NativeScreenState &state);
+// The drawing of the chosen screen for a screen of `screen` preset pixels. Server texts are plain
+// text, cut to what the screen can show.
+View stateView(const NativeScreenState &state, QSizeF screen);
 
 } // namespace vorn

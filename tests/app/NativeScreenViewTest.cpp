@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "protocol/JSONValue.h"
 #include "renderer/host/RenderHost.h"
+#include "renderer/view/Render.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +116,42 @@ TEST_F(NativeScreenViewTest, OutsideALiveSessionKeysAndClicksPostNothing)
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !liveMessages().isEmpty(); }));
     pumpEvents();
     EXPECT_EQ(liveMessages(), QList<JSONValue> { keyMessage("down") });
+}
+
+// Server texts of any length, with markup or without a place to break, are drawn as they came and
+// never stop the screen.
+TEST_F(NativeScreenViewTest, DrawsHugeAndMarkedUpServerTextsInEveryScreen)
+{
+    const QString words = QStringLiteral("<b>bold</b> **strong** [link](http://x) &amp; ").repeated(4000);
+    const QString unbroken = QStringLiteral("W").repeated(100000);
+    for (const QString &text : { words, unbroken }) {
+        NativeScreenState state;
+        state.error = text;
+        std::vector<NativeScreenState> states { state };
+        state.deck = Deck {};
+        for (const QString &name :
+            { QStringLiteral("unclaimed"), QStringLiteral("unassigned"), QStringLiteral("assigned"), text }) {
+            state.deck->state = name;
+            state.deck->code = text;
+            state.deck->owner = text;
+            state.deck->message = text;
+            state.deck->board = Deck::Board { text, text };
+            states.push_back(state);
+        }
+        state.deck->state = QStringLiteral("assigned");
+        state.native = NativeDeck {};
+        state.native->board = NativeDeck::Board { text, text };
+        state.native->form = QStringLiteral("native");
+        states.push_back(state); // the card player
+        state.native->module = QStringLiteral("galley_mate");
+        states.push_back(state);
+        state.live = Deck::Live { text, text, text, text };
+        states.push_back(state);
+        for (const NativeScreenState &each : states) {
+            const QImage image = renderImage(view->content(each), QSizeF(1920, 1080), {}, 0.25, Qt::black);
+            EXPECT_EQ(image.size(), QSize(480, 270));
+        }
+    }
 }
 
 } // namespace

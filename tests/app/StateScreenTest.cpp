@@ -1,5 +1,9 @@
 #include "app/StateScreen.h"
 
+#include "renderer/deck/Screenful.h"
+#include "renderer/view/Render.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -67,6 +71,50 @@ TEST(PairingCode, SixCharactersAreSplitInTwoAndOthersShownAsTheyCame)
     };
     for (const auto &[code, shown] : cases)
         EXPECT_EQ(displayedPairingCode(code), shown) << code.value_or(QStringLiteral("<none>")).toStdString();
+}
+
+TEST(Screenful, KeepsWhatAnAreaCouldShowAndCutsBetweenCharacters)
+{
+    // 100 × 20 points at 10 points: 50 columns of at least 2 points, 2 rows of at least 10.
+    const QSizeF area(100, 20);
+    const QString accented = QStringLiteral("e\u0301");
+    const struct
+    {
+        const char *name;
+        QString text;
+        double fontSize;
+        QSizeF area;
+        QString shown;
+    } cases[] = {
+        { "fits", QStringLiteral("x").repeated(100), 10, area, QStringLiteral("x").repeated(100) },
+        { "one more", QStringLiteral("x").repeated(101), 10, area, QStringLiteral("x").repeated(100) },
+        { "huge", QStringLiteral("x").repeated(1000000), 10, area, QStringLiteral("x").repeated(100) },
+        { "combining marks count once", accented.repeated(150), 10, area, accented.repeated(100) },
+        { "surrogate pairs count once", QStringLiteral("\U0001F600").repeated(100), 10, area,
+            QStringLiteral("\U0001F600").repeated(100) },
+        { "no font size", QStringLiteral("x"), 0, area, QString() },
+        { "not a number", QStringLiteral("x"), std::nan(""), area, QString() },
+        { "empty area", QStringLiteral("x"), 10, QSizeF(0, 20), QString() },
+        { "unbounded area", QStringLiteral("x").repeated(1000), 10, QSizeF(qInf(), 20),
+            QStringLiteral("x").repeated(1000) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(screenful(c.text, c.fontSize, c.area), c.shown) << c.name;
+}
+
+// What is cut from an overlong server text could never have been seen: the screen looks the same
+// as with a text that overflows it uncut.
+TEST(StateScreenDrawing, AnOverlongTextIsDrawnAsItsVisiblePart)
+{
+    const QSizeF screen(640, 360);
+    NativeScreenState state = stateOf("unassigned", {}, {}, false);
+    const QString words = QStringLiteral("lorem ipsum dolor ").repeated(100000);
+    state.deck->message = words.left(700); // 40 points: more than fits, less than is cut
+    ASSERT_EQ(screenful(*state.deck->message, 40, screen), *state.deck->message);
+    const QImage overflowing = renderImage(stateView(state, screen), screen, {}, 1, Qt::black);
+    state.deck->message = words;
+    ASSERT_LT(screenful(words, 40, screen).size(), words.size());
+    EXPECT_EQ(renderImage(stateView(state, screen), screen, {}, 1, Qt::black), overflowing);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "renderer/deck/LiveCanvas.h"
 
+#include "renderer/deck/Screenful.h"
 #include "renderer/view/Render.h"
 #include "renderer/view/Views.h"
 
@@ -26,11 +27,13 @@ double LiveCanvas::scale() const
 View LiveCanvas::body() const
 {
     const double s = scale();
-    const View connected = Text(QStringLiteral("Connected to ") + by + QLatin1Char('.'))
-                               .font(Font::system(15 * s))
-                               .opacity(0.6);
+    const QSizeF stageSize(stageWidth * s, stageHeight * s);
+    const View connected
+        = Text(screenful(QStringLiteral("Connected to ") + by + QLatin1Char('.'), 15 * s, stageSize))
+              .font(Font::system(15 * s))
+              .opacity(0.6);
     const View stage = ZStack({ Rectangle(AppearanceColor(stageColor)), connected })
-                           .frame(stageWidth * s, stageHeight * s)
+                           .frame(stageSize.width(), stageSize.height())
                            .appearance(Appearance::Dark)
                            .foregroundStyle(AppearanceColor(Qt::white));
     return stage.frame(size.width(), size.height());
