@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -17,6 +18,25 @@ namespace vorn {
 namespace {
 
 const QString failedInPlayer = QStringLiteral("Failed in Vorn Player.");
+
+// A command's texts come from the server and may be a megabyte long; a label that lays all of
+// that out takes seconds each time the list changes. Beyond this many characters a row shows the
+// start and "…".
+constexpr int maxShownCharacters = 1000;
+
+QString shortened(const QString &text)
+{
+    if (text.size() <= maxShownCharacters)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int shown = 0; shown < maxShownCharacters; ++shown) {
+        end = finder.toNextBoundary();
+        if (end < 0 || end == text.size())
+            return text;
+    }
+    return text.left(end) + QChar(0x2026);
+}
 
 QLabel *small(const QString &text, QWidget *parent)
 {
@@ -144,7 +164,7 @@ QWidget *DeveloperPanel::commandRow(int index)
     lines->setSpacing(4);
 
     auto *headline = new QHBoxLayout();
-    auto *name = new QLabel(record.command.name(), row);
+    auto *name = new QLabel(shortened(record.command.name()), row);
     name->setTextFormat(Qt::PlainText);
     name->setFont(QFont(QStringLiteral("monospace")));
     headline->addWidget(name, 1);
@@ -156,7 +176,7 @@ QWidget *DeveloperPanel::commandRow(int index)
 
     const QString summary = record.command.argsSummary();
     if (!summary.isEmpty())
-        lines->addWidget(small(summary, row));
+        lines->addWidget(small(shortened(summary), row));
     lines->addWidget(small(timeOfDay(record.at) + QStringLiteral(" via ") + record.via, row));
 
     if (m_model.isWaiting(record.command.id)) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -50,14 +51,15 @@ protected:
     // Receives a command over the page route, which sends nothing anywhere, and keeps its
     // reply once it has one.
     std::shared_ptr<std::optional<CommandReply>> receive(
-        const char *id, const char *module, const char *action)
+        const char *id, const QString &module, const char *action, CommandEnvelope::Args args = {})
     {
         CommandEnvelope command;
         command.v = 1;
         command.type = QStringLiteral("command");
         command.id = QString::fromUtf8(id);
-        command.module = QString::fromUtf8(module);
+        command.module = module;
         command.action = QString::fromUtf8(action);
+        command.args = std::move(args);
         auto reply = std::make_shared<std::optional<CommandReply>>();
         [](QCoro::Task<CommandReply> task,
             std::shared_ptr<std::optional<CommandReply>> out) -> QCoro::Task<void> {
@@ -126,9 +128,9 @@ TEST_F(DeveloperPanelTest, AFreshPanelShowsThePolicyInForce)
 TEST_F(DeveloperPanelTest, AnswerButtonsAnswerAParkedCommandOnce)
 {
     model->setReplyPolicy(ReplyPolicy::Ask);
-    const auto chime = receive("c1", "chime", "play");
-    const auto sleep = receive("c2", "screen", "sleep");
-    const auto other = receive("c3", "screen", "sleep");
+    const auto chime = receive("c1", QStringLiteral("chime"), "play");
+    const auto sleep = receive("c2", QStringLiteral("screen"), "sleep");
+    const auto other = receive("c3", QStringLiteral("screen"), "sleep");
     ASSERT_EQ(buttons().size(), 9); // three per parked command
 
     // The newest command comes first: its "Failed" answers it with the panel's message.
@@ -152,6 +154,29 @@ TEST_F(DeveloperPanelTest, AnswerButtonsAnswerAParkedCommandOnce)
     panel->answer(QStringLiteral("c1"), CommandReply::done()); // answered already: nothing happens
     EXPECT_TRUE(sounds.played.isEmpty());
     EXPECT_EQ(model->commands().at(2).reply, QStringLiteral("no reply"));
+}
+
+// The server's texts are shown as they came, but a megabyte of them is cut short so the list
+// stays quick to build.
+TEST_F(DeveloperPanelTest, ARowShowsServerTextsPlainAndCutsOverlongOnes)
+{
+    const QString markup = QStringLiteral("<b>loud</b>");
+    const QString huge = QStringLiteral("e\u0301").repeated(1000000);
+    receive("c1", markup, "play", { { QStringLiteral("sound"), ScreenValue(markup) } });
+    receive("c2", huge, "play", { { QStringLiteral("sound"), ScreenValue(huge) } });
+    QApplication::processEvents();
+    QStringList texts;
+    for (const QLabel *label : panel->findChildren<QLabel *>()) {
+        texts.append(label->text());
+        EXPECT_NE(label->textFormat(), Qt::RichText) << label->text().left(40).toStdString();
+        if (label->textFormat() == Qt::AutoText)
+            EXPECT_FALSE(Qt::mightBeRichText(label->text())) << label->text().left(40).toStdString();
+    }
+    EXPECT_TRUE(texts.contains(markup + QStringLiteral(".play")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("sound: \"") + markup + QStringLiteral("\"")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("e\u0301").repeated(1000) + QChar(0x2026)));
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("sound: \"") + QStringLiteral("e\u0301").repeated(992) + QChar(0x2026)));
 }
 
 } // namespace
