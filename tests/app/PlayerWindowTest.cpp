@@ -1,6 +1,7 @@
 #include "app/PlayerWindow.h"
 
 #include "ShellTestSupport.h"
+#include "app/NativeScreenView.h"
 #include "app/ScreenMenu.h"
 #include "app/ScreenStage.h"
 
@@ -116,6 +117,27 @@ TEST_F(PlayerWindowTest, DemoModeGoesFullScreenWithoutThePanelAndEscapeLeavesIt)
     QTest::keyClick(window.get(), Qt::Key_Escape); // outside demo mode: nothing
     EXPECT_FALSE(model->demo());
     EXPECT_FALSE(window->isFullScreen());
+}
+
+// Escape reaches the window from the screen, which holds the keyboard focus, unless a live
+// session takes it to end itself.
+TEST_F(PlayerWindowTest, EscapeOnTheFocusedScreenLeavesDemoModeOutsideALiveSession)
+{
+    model->setSelectedID(QStringLiteral("appletv"));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    auto *screen = qobject_cast<NativeScreenView *>(window->stage()->screen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return screen->screen().state().deck.has_value(); }));
+    model->setDemo(true);
+    screen->setFocus();
+    screen->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->screen().state().live.has_value());
+    EXPECT_TRUE(model->demo());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(model->demo());
 }
 
 TEST_F(PlayerWindowTest, FullScreenOnlyFollowsDemoMode)
