@@ -60,6 +60,10 @@ TEST(LiveCanvasPicture, RefusesEmptyAndOversizedPictures)
     for (const QSize size : { QSize(0, 800), QSize(1280, -1), QSize(16385, 10), QSize(10, 16385) })
         EXPECT_FALSE(pictures.jpeg(std::nullopt, QStringLiteral("Ada"), size).has_value()) << size.width();
     EXPECT_TRUE(pictures.jpeg(std::nullopt, QStringLiteral("Ada"), QSize(16384, 1)).has_value());
+    for (const QSizeF size : { QSizeF(1e300, 10), QSizeF(10, -1e300), QSizeF(qQNaN(), 10), QSizeF(10, qInf()),
+             QSizeF(0.4, 10), QSizeF(16384.5, 10) })
+        EXPECT_TRUE((LiveCanvas { std::nullopt, QStringLiteral("Ada"), size }.image().isNull()))
+            << size.width();
 }
 
 TEST(LiveCanvas, ScalesTheStageByTheSmallerRatio)

@@ -41,9 +41,11 @@ View LiveCanvas::body() const
 
 QImage LiveCanvas::image() const
 {
-    const QSize pixels = size.toSize();
-    if (pixels.isEmpty() || pixels.width() > maxPictureSide || pixels.height() > maxPictureSide)
+    // Checked before rounding, which is undefined for numbers beyond an int.
+    const auto drawable = [](double side) { return side >= 0.5 && side < maxPictureSide + 0.5; };
+    if (!drawable(size.width()) || !drawable(size.height()))
         return {};
+    const QSize pixels = size.toSize();
     return renderImage(body(), QSizeF(pixels), Environment {}, 1, Qt::transparent)
         .convertToFormat(QImage::Format_RGB32);
 }
