@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <limits>
 
 namespace vorn {
 
@@ -298,10 +299,15 @@ QCoro::Task<CommandReply> NativeScreen::look(QString commandID)
 {
     if (!m_state.live)
         co_return CommandReply::failed(notLive);
+    const QString noPicture = QStringLiteral("Vorn Player couldn't take the picture.");
+    // The panel lets any size through; one no picture can have must not wrap into one it can.
+    const auto fitsPicture = [](qint64 side) { return side > 0 && side <= std::numeric_limits<int>::max(); };
+    if (!fitsPicture(m_preset.width) || !fitsPicture(m_preset.height))
+        co_return CommandReply::failed(noPicture);
     const std::optional<QByteArray> jpeg = m_model.pictures().jpeg(
         m_state.drawing, m_state.live->by, QSize(int(m_preset.width), int(m_preset.height)));
     if (!jpeg)
-        co_return CommandReply::failed(QStringLiteral("Vorn Player couldn't take the picture."));
+        co_return CommandReply::failed(noPicture);
     // The upload may outlast this screen; only the model is used after it, through a guard.
     const QPointer<PlayerModel> model(&m_model);
     const ScreenClient client = m_model.client(m_preset.id);

@@ -3,6 +3,7 @@
 #include "player/NativeScreen.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -260,6 +261,24 @@ TEST_F(NativeScreenLiveTest, LookUploadsAPictureOfTheCanvas)
     EXPECT_EQ(**second, CommandReply::failed(QStringLiteral("Sending the picture failed: HTTP 503.")));
     EXPECT_EQ(model->entries().front().text, QStringLiteral("live.look: took a picture (2 KB), HTTP 503."));
     EXPECT_TRUE(model->entries().front().failed);
+}
+
+TEST_F(NativeScreenLiveTest, LookRefusesPresetSizesNoPictureCanHave)
+{
+    startSession();
+    const QString noPicture = QStringLiteral("Vorn Player couldn't take the picture.");
+    const qint64 sides[] = { 0, -1080, (qint64(1) << 32) + 1280, std::numeric_limits<qint64>::max() };
+    for (const qint64 side : sides) {
+        SCOPED_TRACE(side);
+        DevicePreset preset = model->preset();
+        preset.width = side;
+        screen->setPreset(preset);
+        pictures.lastSize = {};
+        EXPECT_EQ(handleNow(command(QStringLiteral("look"), QStringLiteral("live.look"))),
+            CommandReply::failed(noPicture));
+        EXPECT_EQ(pictures.lastSize, QSize());
+    }
+    EXPECT_FALSE(server.waitForRequestCount(1, std::chrono::milliseconds(100)));
 }
 
 TEST_F(NativeScreenLiveTest, UploadOutlivingItsScreenStillLogsThroughTheModel)
