@@ -105,9 +105,12 @@ DeveloperPanel::DeveloperPanel(PlayerModel &model, QWidget *parent)
     connect(&m_model, &PlayerModel::streamLiveChanged, this, &DeveloperPanel::updateStream);
     connect(&m_model, &PlayerModel::selectedIDChanged, this, &DeveloperPanel::updateStream);
     connect(&m_model, &PlayerModel::presetsChanged, this, &DeveloperPanel::updateStream);
-    // Queued: a command is recorded before it is parked, and its buttons need both.
+    // Queued: answering from a row's button rebuilds the rows, which must not delete that button
+    // while its own click is still being handled.
     connect(
         &m_model, &PlayerModel::commandsChanged, this, &DeveloperPanel::updateCommands, Qt::QueuedConnection);
+    connect(
+        &m_model, &PlayerModel::waitingChanged, this, &DeveloperPanel::updateCommands, Qt::QueuedConnection);
     updateStream();
     updateCommands();
 }
