@@ -169,8 +169,9 @@ TEST_F(DeveloperPanelTest, ARowShowsServerTextsPlainAndCutsOverlongOnes)
     for (const QLabel *label : panel->findChildren<QLabel *>()) {
         texts.append(label->text());
         EXPECT_NE(label->textFormat(), Qt::RichText) << label->text().left(40).toStdString();
-        if (label->textFormat() == Qt::AutoText)
+        if (label->textFormat() == Qt::AutoText) {
             EXPECT_FALSE(Qt::mightBeRichText(label->text())) << label->text().left(40).toStdString();
+        }
     }
     EXPECT_TRUE(texts.contains(markup + QStringLiteral(".play")));
     EXPECT_TRUE(texts.contains(QStringLiteral("sound: \"") + markup + QStringLiteral("\"")));
