@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JSONTestSupport.h"
 #include "protocol/JSONValue.h"
 
 #include <QFile>
@@ -17,12 +18,7 @@ QT_END_NAMESPACE
 
 namespace vorn::testing {
 
-inline JSONValue parsed(const char *text)
-{
-    auto result = JSONValue::parse(QByteArrayView(text));
-    EXPECT_TRUE(result.ok()) << text;
-    return result.ok() ? result.value() : JSONValue();
-}
+using vorn::test::parsed;
 
 inline JSONValue fixture(const QString &name)
 {

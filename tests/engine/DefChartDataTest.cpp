@@ -1,5 +1,6 @@
 #include "engine/DefChartData.h"
 
+#include "JSONTestSupport.h"
 #include "definitions/DefTheme.h"
 #include "definitions/Palettes.h"
 #include "engine/DefQueryContext.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::parsed;
 using namespace Qt::StringLiterals;
 
 void PrintTo(const QString &text, std::ostream *out)
@@ -23,13 +25,6 @@ namespace {
 
 using Values = std::vector<std::optional<double>>;
 constexpr std::nullopt_t none = std::nullopt;
-
-JSONValue parsed(const char *text)
-{
-    auto result = JSONValue::parse(QByteArrayView(text));
-    EXPECT_TRUE(result.ok()) << text;
-    return result.ok() ? result.value() : JSONValue();
-}
 
 QDateTime utc(const char *text)
 {

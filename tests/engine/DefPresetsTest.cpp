@@ -1,5 +1,6 @@
 #include "engine/DefPresets.h"
 
+#include "JSONTestSupport.h"
 #include "definitions/DefModel.h"
 #include "engine/PresetMemo.h"
 
@@ -8,16 +9,10 @@
 #include <vector>
 
 using namespace vorn;
+using vorn::test::parsed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-JSONValue parsed(const char *text)
-{
-    auto result = JSONValue::parse(QByteArrayView(text));
-    EXPECT_TRUE(result.ok()) << text;
-    return result.ok() ? result.value() : JSONValue();
-}
 
 QString written(const JSONValue &value)
 {

@@ -1,20 +1,15 @@
 #include "engine/DefSection.h"
 
+#include "JSONTestSupport.h"
 #include "engine/DefQueryContext.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::parsed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-JSONValue parsed(const char *text)
-{
-    auto result = JSONValue::parse(QByteArrayView(text));
-    EXPECT_TRUE(result.ok()) << text;
-    return result.ok() ? result.value() : JSONValue();
-}
 
 DefField field(const QString &key, DefFieldType type)
 {

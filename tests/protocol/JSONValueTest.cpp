@@ -1,21 +1,13 @@
 #include "protocol/JSONValue.h"
 
+#include "JSONTestSupport.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace vorn;
-
-namespace {
-
-JSONValue parsed(const char *text)
-{
-    auto result = JSONValue::parse(QByteArrayView(text));
-    EXPECT_TRUE(result.ok()) << text;
-    return result.ok() ? result.value() : JSONValue();
-}
-
-} // namespace
+using vorn::test::parsed;
 
 TEST(JSONValueTest, ReadsEachCaseWithoutConfusingBooleansAndNumbers)
 {
