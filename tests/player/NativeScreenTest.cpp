@@ -273,8 +273,9 @@ TEST_F(NativeScreenTest, OwnCancellationOfTheStreamIsSilent)
         EXPECT_EQ(model->entries().size(), lines);
         EXPECT_FALSE(model->lastError().has_value());
         EXPECT_FALSE(model->streamLive());
-        if (stream)
+        if (stream) {
             EXPECT_TRUE(stream->waitUntilClosedByClient());
+        }
     }
 }
 
