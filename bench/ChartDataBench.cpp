@@ -51,9 +51,10 @@ DefQueryContext chartContext()
 
 DefChart hourlyChart(const DefModel &model)
 {
-    auto spec = JSONValue::parse(R"({"encoding": {"x": {"field": "at", "timeUnit": "yearmonthdatehours"},
+    auto description
+        = JSONValue::parse(R"({"encoding": {"x": {"field": "at", "timeUnit": "yearmonthdatehours"},
         "y": {"aggregate": "sum", "field": "amount"}, "color": {"field": "group"}}})");
-    return *DefChart::parse(spec.value(), std::nullopt, model);
+    return *DefChart::parse(description.value(), std::nullopt, model);
 }
 
 // A new drawing each time: the chart's query runs and sorts 10,000 rows, then they are bucketed.

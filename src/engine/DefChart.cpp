@@ -73,16 +73,16 @@ bool xIsMeasure(const JSONValue &encoding)
     return encoding[u"x"_s].isObject() && encoding[u"x"_s].find(u"aggregate"_s);
 }
 
-std::optional<DefChart> parseLayered(const JSONValue &spec, const JSONValue::Array &entries,
+std::optional<DefChart> parseLayered(const JSONValue &description, const JSONValue::Array &entries,
     const std::optional<QString> &title, const DefModel &model)
 {
-    const JSONValue::Array *transform = spec[u"transform"_s].array();
+    const JSONValue::Array *transform = description[u"transform"_s].array();
     const JSONValue::Array inherited = transform ? *transform : JSONValue::Array();
 
     std::vector<DefChart::Layer> layers;
     // Only the first two positions count, readable or not.
     for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 2); ++i) {
-        if (auto layer = DefChart::Layer::parse(entries[i], inherited, title, *spec.object(), model))
+        if (auto layer = DefChart::Layer::parse(entries[i], inherited, title, *description.object(), model))
             layers.push_back(std::move(*layer));
     }
     if (layers.empty())
@@ -93,9 +93,9 @@ std::optional<DefChart> parseLayered(const JSONValue &spec, const JSONValue::Arr
 }
 
 std::optional<DefChart> parsePlain(
-    const JSONValue &spec, const std::optional<QString> &title, const DefModel &model)
+    const JSONValue &description, const std::optional<QString> &title, const DefModel &model)
 {
-    const JSONValue &encoding = spec[u"encoding"_s];
+    const JSONValue &encoding = description[u"encoding"_s];
     if (!encoding.isObject() || !encoding[u"x"_s].isObject() || !encoding[u"y"_s].isObject())
         return std::nullopt;
     const bool xMeasure = xIsMeasure(encoding);
@@ -108,7 +108,7 @@ std::optional<DefChart> parsePlain(
         return std::nullopt;
 
     DefChart chart;
-    chart.mark = readMark(spec[u"mark"_s]);
+    chart.mark = readMark(description[u"mark"_s]);
     chart.measure = { *op, measureAxis[u"field"_s].string() };
     chart.dimension.field = *dimensionField;
     if (auto unitText = dimensionAxis[u"timeUnit"_s].string()) {
@@ -119,11 +119,11 @@ std::optional<DefChart> parsePlain(
     chart.dimension.temporal = holdsDates(*dimensionField, model);
     if (encoding[u"color"_s].isObject())
         chart.color = encoding[u"color"_s][u"field"_s].string();
-    if (const JSONValue *transform = spec.find(u"transform"_s))
+    if (const JSONValue *transform = description.find(u"transform"_s))
         chart.transform = *transform;
 
-    // An empty node title falls through to the generated one, without trying the "title" inside "spec".
-    const std::optional<QString> given = title ? title : spec[u"title"_s].string();
+    // An empty node title falls through to the generated one, without trying the description's own "title".
+    const std::optional<QString> given = title ? title : description[u"title"_s].string();
     if (given && !given->isEmpty())
         chart.title = *given;
     else
@@ -134,14 +134,14 @@ std::optional<DefChart> parsePlain(
 } // namespace
 
 std::optional<DefChart> DefChart::parse(
-    const JSONValue &spec, const std::optional<QString> &title, const DefModel &model)
+    const JSONValue &description, const std::optional<QString> &title, const DefModel &model)
 {
-    const JSONValue::Object *members = spec.object();
+    const JSONValue::Object *members = description.object();
     if (!members || members->empty())
         return std::nullopt;
-    if (const JSONValue::Array *entries = spec[u"layer"_s].array())
-        return parseLayered(spec, *entries, title, model);
-    return parsePlain(spec, title, model);
+    if (const JSONValue::Array *entries = description[u"layer"_s].array())
+        return parseLayered(description, *entries, title, model);
+    return parsePlain(description, title, model);
 }
 
 std::optional<DefChart::Layer> DefChart::Layer::parse(const JSONValue &entry,

@@ -12,7 +12,7 @@ namespace vorn {
 
 struct DefModel;
 
-// A "Chart" node's specification, read from the small subset of a Vega-Lite style grammar that
+// A "Chart" node's description, read from the small subset of a Vega-Lite style grammar that
 // boards use: one aggregated measure along one dimension, optionally split into coloured series
 // by a field, with the transform list that later serves as the chart's query. A layered chart
 // carries one or two layers, each with a chart of its own.
@@ -46,15 +46,15 @@ struct DefChart
     Measure measure;
     Dimension dimension;
     std::optional<QString> color;
-    // The specification's "transform", unchanged and of any kind.
+    // The description's "transform", unchanged and of any kind.
     std::optional<JSONValue> transform;
     // Absent for a plain chart; one or two layers for a layered one.
     std::optional<std::vector<Layer>> layers;
 
-    // None when the specification does not read as a chart. `title` is the node's own title,
-    // which wins over the specification's.
+    // None when the description does not read as a chart. `title` is the node's own title,
+    // which wins over the description's.
     static std::optional<DefChart> parse(
-        const JSONValue &spec, const std::optional<QString> &title, const DefModel &model);
+        const JSONValue &description, const std::optional<QString> &title, const DefModel &model);
 
     static std::optional<Mark> markNamed(const QString &text);
     static QString markName(Mark mark);
@@ -73,7 +73,7 @@ struct DefChart::Layer
     QString label;
 
     // One entry of a "layer" list. The entry's own transform steps follow the inherited ones;
-    // the title is the caller's, else the enclosing specification's.
+    // the title is the caller's, else the enclosing description's.
     static std::optional<Layer> parse(const JSONValue &entry, const JSONValue::Array &inheritedTransform,
         const std::optional<QString> &title, const JSONValue::Object &enclosing, const DefModel &model);
 

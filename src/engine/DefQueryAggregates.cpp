@@ -97,14 +97,14 @@ std::optional<double> DefQueryContext::aggregate(
 
 DefQueryContext::MetricValue DefQueryContext::metric(const JSONValue &query) const
 {
-    const auto spec = aggregateSpec(query);
-    if (!spec)
+    const auto step = aggregateSpec(query);
+    if (!step)
         return {};
     const SharedRows found = rows(query);
     MetricValue metric;
-    metric.value = aggregate(*found, spec->op, spec->field);
-    if (spec->field)
-        metric.field = model.field(*spec->field);
+    metric.value = aggregate(*found, step->op, step->field);
+    if (step->field)
+        metric.field = model.field(*step->field);
     return metric;
 }
 

@@ -85,16 +85,16 @@ void setRecords(DefQueryContext &ctx, std::vector<DefRow> rows)
     ctx.memo = std::make_shared<RowsMemo>();
 }
 
-DefChart chartOf(const DefQueryContext &ctx, const char *spec)
+DefChart chartOf(const DefQueryContext &ctx, const char *description)
 {
-    std::optional<DefChart> chart = DefChart::parse(parsed(spec), std::nullopt, ctx.model);
-    EXPECT_TRUE(chart) << spec;
+    std::optional<DefChart> chart = DefChart::parse(parsed(description), std::nullopt, ctx.model);
+    EXPECT_TRUE(chart) << description;
     return chart.value_or(DefChart {});
 }
 
-DefChartData build(const DefQueryContext &ctx, const char *spec, const DefTheme &theme = {})
+DefChartData build(const DefQueryContext &ctx, const char *description, const DefTheme &theme = {})
 {
-    return DefChartData::build(chartOf(ctx, spec), ctx, theme, accent);
+    return DefChartData::build(chartOf(ctx, description), ctx, theme, accent);
 }
 
 std::vector<QDateTime> starts(const DefChartData &data)
@@ -364,10 +364,10 @@ TEST(DefChartDataTest, SeriesColours)
         DefQueryContext ctx = context();
         for (const char *values : c.values)
             ctx.records.push_back(record(qint64(ctx.records.size()), "2025-03-10T10:00:00Z", values));
-        const QString spec = uR"({"encoding": {"x": {"field": "at"}, "y": {"aggregate": "count"},
+        const QString description = uR"({"encoding": {"x": {"field": "at"}, "y": {"aggregate": "count"},
             "color": {"field": ")"_s
             + c.colorField + uR"("}}})"_s;
-        const DefChartData data = build(ctx, spec.toUtf8().constData(), theme);
+        const DefChartData data = build(ctx, description.toUtf8().constData(), theme);
         std::vector<ColorPair> colors;
         for (const DefChartData::Series &series : data.series)
             colors.push_back(series.color);

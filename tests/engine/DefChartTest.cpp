@@ -37,7 +37,7 @@ TEST(DefChartTest, ReadsMeasureDimensionMarkAndColour)
 {
     struct Case
     {
-        const char *spec;
+        const char *description;
         DefChart::Mark mark;
         QString op;
         std::optional<QString> measureField;
@@ -77,8 +77,8 @@ TEST(DefChartTest, ReadsMeasureDimensionMarkAndColour)
             u"Count by week"_s },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.spec);
-        const std::optional<DefChart> chart = DefChart::parse(parsed(c.spec), std::nullopt, model());
+        SCOPED_TRACE(c.description);
+        const std::optional<DefChart> chart = DefChart::parse(parsed(c.description), std::nullopt, model());
         ASSERT_TRUE(chart);
         EXPECT_EQ(chart->mark, c.mark);
         EXPECT_EQ(chart->measure.op, c.op);
@@ -95,7 +95,7 @@ TEST(DefChartTest, ReadsMeasureDimensionMarkAndColour)
 
 TEST(DefChartTest, UnreadableSpecificationsGiveNoChart)
 {
-    const char *specs[] = {
+    const char *descriptions[] = {
         "null",
         "{}",
         "[]",
@@ -110,8 +110,8 @@ TEST(DefChartTest, UnreadableSpecificationsGiveNoChart)
         R"({"layer": [1, {"mark": "bar"}, {"encoding": {"x": {"field": "at"}, "y": {"aggregate": "count"}}}],
             "encoding": {"x": {"field": "at"}, "y": {"aggregate": "count"}}})",
     };
-    for (const char *spec : specs)
-        EXPECT_FALSE(DefChart::parse(parsed(spec), std::nullopt, model())) << spec;
+    for (const char *description : descriptions)
+        EXPECT_FALSE(DefChart::parse(parsed(description), std::nullopt, model())) << description;
 }
 
 TEST(DefChartTest, NodeTitleBeatsSpecificationTitleAndEmptyTitlesAreGenerated)
@@ -122,7 +122,7 @@ TEST(DefChartTest, NodeTitleBeatsSpecificationTitleAndEmptyTitlesAreGenerated)
         = parsed(R"({"title": "", "encoding": {"x": {"field": "category"}, "y": {"aggregate": "count"}}})");
     struct Case
     {
-        const JSONValue &spec;
+        const JSONValue &description;
         std::optional<QString> nodeTitle;
         QString expected;
     } cases[] = {
@@ -132,13 +132,13 @@ TEST(DefChartTest, NodeTitleBeatsSpecificationTitleAndEmptyTitlesAreGenerated)
         { emptyTitle, std::nullopt, u"Count by category"_s },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DefChart::parse(c.spec, c.nodeTitle, model())->title, c.expected)
+        EXPECT_EQ(DefChart::parse(c.description, c.nodeTitle, model())->title, c.expected)
             << c.nodeTitle.value_or(u"-"_s).toStdString();
 }
 
 TEST(DefChartTest, LayersInheritTransformsTitlesAndLabels)
 {
-    const JSONValue spec = parsed(R"({
+    const JSONValue description = parsed(R"({
         "title": "Weather",
         "transform": [{"filter": {"field": "at", "x-period": "7d"}}],
         "layer": [
@@ -149,7 +149,7 @@ TEST(DefChartTest, LayersInheritTransformsTitlesAndLabels)
            "encoding": {"x": {"aggregate": "median", "field": "amount", "title": "Middle"}, "y": {"field": "at"}}},
           {"encoding": {"x": {"field": "at"}, "y": {"aggregate": "sum"}}}
         ]})");
-    const std::optional<DefChart> chart = DefChart::parse(spec, std::nullopt, model());
+    const std::optional<DefChart> chart = DefChart::parse(description, std::nullopt, model());
     ASSERT_TRUE(chart);
     ASSERT_TRUE(chart->layers);
     ASSERT_EQ(chart->layers->size(), 2u);
@@ -198,9 +198,9 @@ TEST(DefChartTest, DeeplyNestedLayersReadWithoutRunningAway)
     std::string text = R"({"encoding": {"x": {"field": "at"}, "y": {"aggregate": "count"}}})";
     for (int level = 0; level < JSONValue::maxDepth / 3 - 2; ++level)
         text = R"({"transform": [{"filter": {"field": "at", "valid": true}}], "layer": [)" + text + "]}";
-    auto spec = JSONValue::parse(QByteArrayView(text.data(), qsizetype(text.size())));
-    ASSERT_TRUE(spec.ok());
-    const std::optional<DefChart> chart = DefChart::parse(spec.value(), std::nullopt, model());
+    auto description = JSONValue::parse(QByteArrayView(text.data(), qsizetype(text.size())));
+    ASSERT_TRUE(description.ok());
+    const std::optional<DefChart> chart = DefChart::parse(description.value(), std::nullopt, model());
     ASSERT_TRUE(chart && chart->layers);
     EXPECT_EQ(chart->layers->size(), 1u);
     EXPECT_EQ(chart->title, u"Count by at"_s);

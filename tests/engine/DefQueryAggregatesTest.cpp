@@ -95,7 +95,7 @@ TEST(DefQueryAggregates, SpecComesFromTheFirstUsableStep)
         const char *query;
         std::optional<DefQueryContext::AggregateSpec> expected;
     };
-    const auto spec = [](const char *op, std::optional<QString> field) {
+    const auto step = [](const char *op, std::optional<QString> field) {
         return std::optional(DefQueryContext::AggregateSpec { QString::fromUtf8(op), std::move(field) });
     };
     const Case cases[] = {
@@ -103,13 +103,13 @@ TEST(DefQueryAggregates, SpecComesFromTheFirstUsableStep)
         { "[1]", std::nullopt },
         { R"({"transform": {"aggregate": [{"op": "sum"}]}})", std::nullopt },
         { R"({"transform": [{"filter": {"field": "a", "valid": true}}, {"aggregate": [{"op": "sum", "field": "n"}]}]})",
-            spec("sum", QStringLiteral("n")) },
+            step("sum", QStringLiteral("n")) },
         { R"({"transform": [{"aggregate": []}, {"aggregate": [{"op": "max", "field": "n"}]}]})",
-            spec("max", QStringLiteral("n")) },
+            step("max", QStringLiteral("n")) },
         { R"({"transform": [{"aggregate": [3]}, {"aggregate": [{"field": "n"}]}, {"aggregate": [{"op": "count"}]}]})",
-            spec("count", std::nullopt) },
+            step("count", std::nullopt) },
         { R"({"transform": [{"aggregate": [{"op": "count", "field": 7}, {"op": "sum", "field": "n"}]}]})",
-            spec("count", std::nullopt) },
+            step("count", std::nullopt) },
     };
     for (const Case &c : cases)
         EXPECT_EQ(DefQueryContext::aggregateSpec(json(c.query)), c.expected) << c.query;
