@@ -92,10 +92,54 @@ TEST(InlineMarkdown, ReadsInlineSyntaxAndKeepsEverythingElseLiteral)
         { "**open", "**open", {} },
         { "[not a link] (x)", "[not a link] (x)", {} },
         { "`unclosed", "`unclosed", {} },
+        // A run used up by one pair does not open another.
+        { "*a* b*", "a b*", { emphasis(0, 1) } },
+        { "**a** b*", "a b*", { strong(0, 1) } },
+        // Nested and partly used runs.
+        { "*a **b** c*", "a b c",
+            { emphasis(0, 2),
+                [] {
+                    TextSpan s = strong(2, 1);
+                    s.emphasis = true;
+                    return s;
+                }(),
+                emphasis(3, 2) } },
+        { "***a* b**", "a b",
+            { [] {
+                 TextSpan s = strong(0, 1);
+                 s.emphasis = true;
+                 return s;
+             }(),
+                strong(1, 2) } },
+        // Emphasis does not reach out of a link; an unused bracket stays text.
+        { "*[a*](u)", "*a*", { link(1, 2, "u") } },
+        { "[x [a](u)", "[x a", { link(3, 1, "u") } },
     };
     for (const Case &c : cases) {
         const AttributedText result = inlineMarkdown(QString::fromUtf8(c.markdown));
         EXPECT_EQ(result.text, QString::fromUtf8(c.text)) << c.markdown;
         EXPECT_EQ(result.spans, c.spans) << c.markdown;
+    }
+}
+
+TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
+{
+    // Server texts can be long; each of these took quadratic time when every run was matched
+    // against every earlier one.
+    struct Case
+    {
+        QString markdown;
+        int spans;
+    };
+    const Case cases[] = {
+        { QStringLiteral("*a* ").repeated(30000), 30000 },
+        { QStringLiteral("a* ").repeated(30000), 0 },
+        { QStringLiteral("[").repeated(30000) + QStringLiteral("]").repeated(30000), 0 },
+        { QStringLiteral("[a](b) ").repeated(20000), 20000 },
+        { QStringLiteral("**a ").repeated(20000) + QStringLiteral("b**").repeated(20000), 1 },
+    };
+    for (const Case &c : cases) {
+        const AttributedText result = inlineMarkdown(c.markdown);
+        EXPECT_EQ(int(result.spans.size()), c.spans) << c.markdown.left(12).toStdString();
     }
 }

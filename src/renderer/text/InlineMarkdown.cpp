@@ -1,6 +1,9 @@
 #include "renderer/text/InlineMarkdown.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace vorn {
@@ -11,13 +14,17 @@ namespace {
 // their own until emphasis and links are matched; what is left of them is literal text.
 struct Segment
 {
-    enum class Kind { Text, Delimiter, Bracket, Open, Close };
-    enum Style { Emphasis = 1, Strong = 2, Strike = 4, Code = 8, Link = 16 };
+    enum class Kind { Text, Delimiter, Bracket, Open, Close }; // Open, Close: of a link
+    enum Style { Emphasis = 1, Strong = 2, Strike = 4, Code = 8 };
 
     Kind kind = Kind::Text;
     QString text {};
-    int style = 0; // Open, Close: the style; Text: Code for a code span
+    int style = 0; // Text: Code for a code span
     QString link {};
+    // Delimiter: the emphasis styles that close before what is left of the run and open after it.
+    // Kept on the run rather than inserted as segments, so that matching stays linear.
+    std::vector<int> closes {};
+    std::vector<int> opens {};
     QChar delimiter {};
     int count = 0;
     bool canOpen = false;
@@ -58,6 +65,8 @@ private:
     const QString &m_text;
     qsizetype m_pos = 0;
     std::vector<Segment> m_segments;
+    // The brackets that may still open a link, innermost last.
+    std::vector<std::size_t> m_brackets;
 };
 
 void Reader::addText(const QString &text)
@@ -104,11 +113,11 @@ bool Reader::readAutolink()
     if (!match.hasMatch() || match.capturedStart() != m_pos)
         return false;
     const QString address = match.captured(1);
-    Segment open { Segment::Kind::Open, {}, Segment::Link };
+    Segment open { Segment::Kind::Open };
     open.link = address;
     m_segments.push_back(open);
     m_segments.push_back({ Segment::Kind::Text, address, 0 });
-    m_segments.push_back({ Segment::Kind::Close, {}, Segment::Link });
+    m_segments.push_back({ Segment::Kind::Close });
     m_pos = match.capturedEnd();
     return true;
 }
@@ -154,26 +163,39 @@ bool Reader::matches(const Segment &opener, const Segment &closer) const
     return true;
 }
 
+// Pairs the delimiter runs from `bottom` on. The runs that may still open wait on a stack; a
+// closer looks down it for the nearest opener that pairs with it, and the runs between the two
+// can no longer pair. A closer that finds none records how far it looked, so that the next
+// closer of the same kind starts above that point: long texts of unmatched runs stay linear.
 void Reader::matchEmphasis(std::size_t bottom)
 {
+    std::vector<std::size_t> openers;
+    // Whether an opener pairs depends on the closer only through its character, whether it can
+    // open too, and its length (modulo 3; for "~" the length itself).
+    std::map<std::tuple<char16_t, bool, int>, std::size_t> searched;
     for (std::size_t c = bottom; c < m_segments.size(); ++c) {
-        while (m_segments[c].kind == Segment::Kind::Delimiter && m_segments[c].active
-            && m_segments[c].canClose && m_segments[c].count > 0) {
-            std::size_t o = c;
-            bool found = false;
-            while (o > bottom) {
-                --o;
-                if (matches(m_segments[o], m_segments[c])) {
-                    found = true;
+        if (m_segments[c].kind != Segment::Kind::Delimiter || !m_segments[c].active)
+            continue;
+        while (m_segments[c].canClose && m_segments[c].count > 0) {
+            Segment &closer = m_segments[c];
+            const bool tilde = closer.delimiter == QLatin1Char('~');
+            const auto key = std::make_tuple(closer.delimiter.unicode(), closer.canOpen,
+                tilde ? std::min(closer.count, 3) : closer.count % 3);
+            const std::size_t floor = std::min(searched[key], openers.size());
+            std::size_t found = openers.size();
+            for (std::size_t i = openers.size(); i-- > floor;) {
+                if (matches(m_segments[openers[i]], closer)) {
+                    found = i;
                     break;
                 }
             }
-            if (!found)
+            if (found == openers.size()) {
+                searched[key] = openers.size();
                 break;
-            Segment &opener = m_segments[o];
-            Segment &closer = m_segments[c];
+            }
+            Segment &opener = m_segments[openers[found]];
             int use = 0, style = 0;
-            if (closer.delimiter == QLatin1Char('~')) {
+            if (tilde) {
                 use = closer.count;
                 style = Segment::Strike;
             } else {
@@ -184,51 +206,46 @@ void Reader::matchEmphasis(std::size_t bottom)
             opener.text.chop(use);
             closer.count -= use;
             closer.text.remove(0, use);
-            for (std::size_t between = o + 1; between < c; ++between) {
-                if (m_segments[between].kind == Segment::Kind::Delimiter)
-                    m_segments[between].active = false;
-            }
-            m_segments.insert(
-                m_segments.begin() + std::ptrdiff_t(c), Segment { Segment::Kind::Close, {}, style });
-            m_segments.insert(
-                m_segments.begin() + std::ptrdiff_t(o + 1), Segment { Segment::Kind::Open, {}, style });
-            c += 2;
+            // Each new pair lies outside the pairs the two runs already took part in.
+            opener.opens.insert(opener.opens.begin(), style);
+            closer.closes.push_back(style);
+            // The runs between the two can no longer open.
+            openers.resize(opener.count > 0 ? found + 1 : found);
+            for (auto &[kind, height] : searched)
+                height = std::min(height, openers.size());
         }
+        Segment &run = m_segments[c];
+        if (run.canOpen && run.count > 0)
+            openers.push_back(c);
     }
 }
 
 void Reader::closeBracket()
 {
-    std::size_t opener = m_segments.size();
-    for (std::size_t i = m_segments.size(); i-- > 0;) {
-        if (m_segments[i].kind == Segment::Kind::Bracket && m_segments[i].active) {
-            opener = i;
-            break;
-        }
-    }
     static const QRegularExpression destination(
         QStringLiteral("\\G\\]\\([ \\t]*(?:<([^<>\\n]*)>|([^\\s()<>]*))(?:[ \\t]+\"[^\"]*\")?[ \\t]*\\)"));
     const QRegularExpressionMatch match
-        = opener < m_segments.size() ? destination.match(m_text, m_pos) : QRegularExpressionMatch();
-    if (opener >= m_segments.size() || !match.hasMatch() || match.capturedStart() != m_pos) {
-        if (opener < m_segments.size())
-            m_segments[opener].active = false;
+        = m_brackets.empty() ? QRegularExpressionMatch() : destination.match(m_text, m_pos);
+    if (!match.hasMatch() || match.capturedStart() != m_pos) {
+        // A bracket not followed by a destination stays text.
+        if (!m_brackets.empty())
+            m_brackets.pop_back();
         addText(QStringLiteral("]"));
         ++m_pos;
         return;
     }
+    const std::size_t opener = m_brackets.back();
     matchEmphasis(opener + 1);
+    // Emphasis does not reach out of a link.
+    for (std::size_t i = opener + 1; i < m_segments.size(); ++i)
+        m_segments[i].active = false;
     Segment &open = m_segments[opener];
     open.kind = Segment::Kind::Open;
-    open.style = Segment::Link;
     open.text.clear();
     open.link = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
-    m_segments.push_back({ Segment::Kind::Close, {}, Segment::Link });
-    // Links do not nest: earlier openers become text.
-    for (std::size_t i = 0; i < opener; ++i) {
-        if (m_segments[i].kind == Segment::Kind::Bracket)
-            m_segments[i].active = false;
-    }
+    m_segments.push_back({ Segment::Kind::Close });
+    // Links do not nest: earlier brackets stay text.
+    m_brackets.clear();
     m_pos = match.capturedEnd();
 }
 
@@ -245,13 +262,18 @@ std::vector<Segment> Reader::read()
         } else if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')) {
             readDelimiterRun();
         } else if (c == QLatin1Char('[')) {
+            m_brackets.push_back(m_segments.size());
             m_segments.push_back({ Segment::Kind::Bracket, QStringLiteral("[") });
             ++m_pos;
         } else if (c == QLatin1Char(']')) {
             closeBracket();
         } else {
-            addText(QString(c));
-            ++m_pos;
+            // Plain characters up to the next one that may start syntax.
+            qsizetype end = m_pos + 1;
+            while (end < m_text.size() && !QStringView(u"\\`<*_~[]").contains(m_text.at(end)))
+                ++end;
+            addText(m_text.mid(m_pos, end - m_pos));
+            m_pos = end;
         }
     }
     matchEmphasis(0);
@@ -266,23 +288,15 @@ AttributedText inlineMarkdown(const QString &text)
     AttributedText result;
     int emphasis = 0, strong = 0, strike = 0;
     std::vector<QString> links;
-    for (const Segment &segment : segments) {
-        if (segment.kind == Segment::Kind::Open || segment.kind == Segment::Kind::Close) {
-            const int step = segment.kind == Segment::Kind::Open ? 1 : -1;
-            if (segment.style == Segment::Emphasis)
-                emphasis += step;
-            else if (segment.style == Segment::Strong)
-                strong += step;
-            else if (segment.style == Segment::Strike)
-                strike += step;
-            else if (segment.style == Segment::Link && step > 0)
-                links.push_back(segment.link);
-            else if (segment.style == Segment::Link && !links.empty())
-                links.pop_back();
-            continue;
-        }
-        if (segment.text.isEmpty())
-            continue;
+    auto change = [&](int style, int step) {
+        if (style == Segment::Emphasis)
+            emphasis += step;
+        else if (style == Segment::Strong)
+            strong += step;
+        else if (style == Segment::Strike)
+            strike += step;
+    };
+    auto append = [&](const Segment &segment) {
         TextSpan span;
         span.start = int(result.text.size());
         span.length = int(segment.text.size());
@@ -295,7 +309,7 @@ AttributedText inlineMarkdown(const QString &text)
         const bool styled
             = span.emphasis || span.strong || span.strikethrough || span.code || !span.link.isEmpty();
         if (!styled)
-            continue;
+            return;
         TextSpan *last = result.spans.empty() ? nullptr : &result.spans.back();
         if (last && last->start + last->length == span.start && last->emphasis == span.emphasis
             && last->strong == span.strong && last->strikethrough == span.strikethrough
@@ -303,6 +317,20 @@ AttributedText inlineMarkdown(const QString &text)
             last->length += span.length;
         else
             result.spans.push_back(span);
+    };
+    for (const Segment &segment : segments) {
+        if (segment.kind == Segment::Kind::Open)
+            links.push_back(segment.link);
+        else if (segment.kind == Segment::Kind::Close && !links.empty())
+            links.pop_back();
+        if (segment.kind == Segment::Kind::Open || segment.kind == Segment::Kind::Close)
+            continue;
+        for (int style : segment.closes)
+            change(style, -1);
+        if (!segment.text.isEmpty())
+            append(segment);
+        for (int style : segment.opens)
+            change(style, 1);
     }
     return result;
 }
