@@ -124,3 +124,21 @@ TEST(TextNode, MinimumScaleFactorShrinksTheFontBeforeCutting)
         EXPECT_NEAR(text.frame().height(), c.height * lineHeight(26), 0.15 * lineHeight(26)) << c.width;
     }
 }
+
+TEST(TextNode, PlainTextKeepsMarkupCharactersAsWritten)
+{
+    const QString samples[] = {
+        QStringLiteral("**bold** _soft_ `code` [a](b)"),
+        QStringLiteral("<b>tag</b> &amp; &lt;"),
+        QStringLiteral("# not a heading"),
+        QStringLiteral("Save && quit"),
+    };
+    for (const QString &sample : samples) {
+        const View text = Text(sample);
+        layoutView(text.fixedSize(), { 2000, 100 }, pinnedEnvironment());
+        const auto shaped = laidOut(text);
+        ASSERT_EQ(shaped->lineCount(), 1);
+        EXPECT_EQ(shaped->lineText(0), sample);
+        EXPECT_NEAR(text.frame().width(), textWidth(sample), 0.01) << sample.toStdString();
+    }
+}
