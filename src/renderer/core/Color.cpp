@@ -58,10 +58,14 @@ QColor mixOklab(const QColor &from, const QColor &to, double fraction)
 
 AppearanceColor AppearanceColor::opacity(double opacity) const
 {
-    QColor light = m_light, dark = m_dark;
-    light.setAlphaF(float(light.alphaF() * opacity));
-    dark.setAlphaF(float(dark.alphaF() * opacity));
-    return { light, dark };
+    // Opacities computed from data may leave 0…1 or be no number; QColor rounds a NaN alpha into
+    // an integer, which is undefined, so such a value draws nothing.
+    auto faded = [opacity](QColor color) {
+        const double alpha = color.alphaF() * opacity;
+        color.setAlphaF(float(alpha >= 0 ? std::min(alpha, 1.0) : 0.0));
+        return color;
+    };
+    return { faded(m_light), faded(m_dark) };
 }
 
 AppearanceColor AppearanceColor::mix(const AppearanceColor &other, double fraction) const
