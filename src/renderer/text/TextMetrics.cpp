@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace vorn {
 
@@ -43,6 +45,51 @@ std::vector<TextMetrics::PlacedRun> placedRuns(const QList<QGlyphRun> &runs, QPo
     return placed;
 }
 
+// `text` shaped on one line as wide as any text may be.
+std::shared_ptr<QTextLayout> shapedOnOneLine(
+    const AttributedText &text, const QFont &font, bool strikethrough)
+{
+    auto layout = std::make_shared<QTextLayout>(text.text, font, referenceDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->setFormats(formatsFor(text, font, strikethrough));
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(widestLine);
+    line.setLeadingIncluded(true);
+    layout->endLayout();
+    return layout;
+}
+
+struct Ellipsis
+{
+    double width = 0;
+    double ascent = 0;
+    std::vector<TextMetrics::PlacedRun> glyphs; // baseline at y = 0
+};
+
+// The "…" of a font, shaped once per font: shaping it for every text cost about a tenth of a
+// screen of new texts.
+std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough)
+{
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<const Ellipsis>> known;
+    const QString key = font.key() + (strikethrough ? QLatin1Char('s') : QLatin1Char('-'));
+    std::lock_guard guard(lock);
+    auto &ellipsis = known[key];
+    if (!ellipsis) {
+        const auto layout
+            = shapedOnOneLine(AttributedText::plain(QString(QChar(0x2026))), font, strikethrough);
+        const QTextLine line = layout->lineAt(0);
+        ellipsis = std::make_shared<const Ellipsis>(
+            Ellipsis { line.naturalTextWidth(), line.ascent(), placedRuns(line.glyphRuns(), QPointF(0, 0)) });
+    }
+    return ellipsis;
+}
+
 } // namespace
 
 QPaintDevice *referenceDevice()
@@ -72,25 +119,9 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
         start = i + 1;
     }
 
-    auto layOut = [&font, strikethrough](const AttributedText &part) {
-        auto layout = std::make_shared<QTextLayout>(part.text, font, referenceDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setUseDesignMetrics(true);
-        layout->setTextOption(option);
-        layout->setFormats(formatsFor(part, font, strikethrough));
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(widestLine);
-        line.setLeadingIncluded(true);
-        layout->endLayout();
-        return layout;
-    };
-
     for (Paragraph &paragraph : m_paragraphs) {
         const AttributedText part = sliceText(text, paragraph.start, paragraph.end - paragraph.start);
-        paragraph.layout = layOut(part);
+        paragraph.layout = shapedOnOneLine(part, font, strikethrough);
         const QTextLine line = paragraph.layout->lineAt(0);
         paragraph.ascent = line.ascent();
         m_lineHeight = std::max(m_lineHeight, line.height());
@@ -101,10 +132,11 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
             m_canBreak[std::size_t(paragraph.start + at)] = true;
     }
 
-    const auto ellipsis = layOut(AttributedText::plain(QString(QChar(0x2026))));
-    m_ellipsisWidth = ellipsis->lineAt(0).naturalTextWidth();
-    m_ellipsis
-        = placedRuns(ellipsis->lineAt(0).glyphRuns(), QPointF(0, m_ascent - ellipsis->lineAt(0).ascent()));
+    const std::shared_ptr<const Ellipsis> ellipsis = ellipsisOf(font, strikethrough);
+    m_ellipsisWidth = ellipsis->width;
+    m_ellipsis = ellipsis->glyphs;
+    for (PlacedRun &glyphs : m_ellipsis)
+        glyphs.offset.ry() += m_ascent - ellipsis->ascent;
 }
 
 TextMetrics::~TextMetrics() = default;
