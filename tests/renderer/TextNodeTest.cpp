@@ -142,3 +142,28 @@ TEST(TextNode, PlainTextKeepsMarkupCharactersAsWritten)
         EXPECT_NEAR(text.frame().width(), textWidth(sample), 0.01) << sample.toStdString();
     }
 }
+
+TEST(TextNode, ACutLineDrawsItsEllipsisAfterTheKeptText)
+{
+    const View text = Text(sentence);
+    const View root = text.lineLimit(1)
+                          .foregroundStyle(AppearanceColor(Qt::black))
+                          .frame(120.0, 40.0, Alignment::topLeading());
+    const QImage image = renderImage(root, { 120, 40 }, pinnedEnvironment(), 1, Qt::white);
+    const auto shaped = laidOut(text);
+    ASSERT_TRUE(shaped->isTruncated());
+    const double kept = textWidth(shaped->lineText(0).chopped(1));
+    const double ellipsis = textWidth(QString(QChar(0x2026)));
+    // Ink in the ellipsis's box, on the lower half of the line where its dots sit.
+    int ink = 0;
+    for (int x = int(kept) + 1; x < int(kept + ellipsis); ++x) {
+        for (int y = int(lineHeight() / 2); y < int(lineHeight()); ++y)
+            ink += image.pixelColor(x, y).lightness() < 128;
+    }
+    EXPECT_GT(ink, 0);
+    // Nothing is drawn past it.
+    for (int x = int(kept + ellipsis) + 2; x < 120; ++x) {
+        for (int y = 0; y < 40; ++y)
+            ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    }
+}
