@@ -44,7 +44,7 @@ int TextNode::maxLines(std::optional<double> height) const
     if (height && std::isfinite(*height) && metrics()->lineHeight() > 0) {
         const double fitting = std::floor((*height + heightSlack) / metrics()->lineHeight());
         if (fitting < lines)
-            lines = std::max(1, int(fitting));
+            lines = int(std::max(1.0, fitting)); // bounded before the cast, whatever the offer
     }
     return lines;
 }
