@@ -2,6 +2,7 @@
 #include "renderer/Renderer.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 using namespace vorn::testing;
@@ -155,4 +156,21 @@ TEST(StackLayout, EmptyStackTakesNoSpace)
     const View root = VStack({}).padding(EdgeInsets::all(0));
     layoutView(root, { 100, 100 }, pinnedEnvironment());
     EXPECT_EQ(root.frame().size(), QSizeF(0, 0));
+}
+
+TEST(StackLayout, ExtremeSpacingsAndPaddingsStillLayOutAndPaint)
+{
+    // Spacings and paddings come from board definitions times a density: finite numbers whose
+    // sums overflow must not reach the painter as undefined sizes.
+    const double values[] = { 1e308, -1e308, std::numeric_limits<double>::quiet_NaN(), unbounded, -5 };
+    for (double value : values) {
+        const View text = Text(QStringLiteral("a b c"));
+        const View root
+            = VStack({ HStack({ text, Spacer(), Text(QStringLiteral("d")) }).spacing(value),
+                         FlowLayout::make(value, { Text(QStringLiteral("e")), Text(QStringLiteral("f")) }),
+                         Text(QStringLiteral("g")).padding(value).padding(value) })
+                  .spacing(value);
+        const QImage image = renderImage(root, { 200, 200 }, pinnedEnvironment(), 1, Qt::white);
+        EXPECT_FALSE(image.isNull()) << value;
+    }
 }
