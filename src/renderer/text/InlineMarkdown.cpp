@@ -29,7 +29,7 @@ struct Segment
     int count = 0;
     bool canOpen = false;
     bool canClose = false;
-    bool active = true;
+    bool active = true; // false inside a link, whose emphasis is paired already
 };
 
 bool isPunctuation(QChar c)
