@@ -93,12 +93,6 @@ const AppearanceColor &secondaryLabelColor()
     return color;
 }
 
-const AppearanceColor &tertiaryLabelColor()
-{
-    static const AppearanceColor color(QColor(60, 60, 67, 76), QColor(235, 235, 245, 76));
-    return color;
-}
-
 const AppearanceColor &separatorColor()
 {
     static const AppearanceColor color(QColor(60, 60, 67, 74), QColor(84, 84, 88, 153));

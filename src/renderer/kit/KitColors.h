@@ -21,7 +21,6 @@ const AppearanceColor &brandAccent();
 const AppearanceColor &onBrandAccent();
 const AppearanceColor &labelColor();
 const AppearanceColor &secondaryLabelColor();
-const AppearanceColor &tertiaryLabelColor();
 const AppearanceColor &separatorColor();
 const AppearanceColor &contrastInk();
 const AppearanceColor &cardFill();
