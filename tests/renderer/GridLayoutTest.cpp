@@ -25,12 +25,12 @@ TEST(GridLayout, ColumnsTakeTheirWidestCellAndRowsTheirTallest)
 {
     const View a = box(40, 10), b = box(20, 30), c = box(60, 5), d = box(10, 10);
     const View divider = Divider();
-    GridSpec spec;
-    spec.alignment = Alignment::topLeading();
-    spec.horizontalSpacing = 12;
-    spec.verticalSpacing = 0;
-    spec.columnAlignments[1] = HorizontalAlignment::Trailing;
-    const View grid = Grid({ { { a, b } }, GridRow::spanning(divider), { { c, d } } }, spec);
+    GridStyle style;
+    style.alignment = Alignment::topLeading();
+    style.horizontalSpacing = 12;
+    style.verticalSpacing = 0;
+    style.columnAlignments[1] = HorizontalAlignment::Trailing;
+    const View grid = Grid({ { { a, b } }, GridRow::spanning(divider), { { c, d } } }, style);
     layoutView(grid.fixedSize(), { 500, 500 }, pinnedEnvironment());
     const QPointF origin = grid.frame().topLeft();
     // Column 0 is 60 wide (c), column 1 is 20 wide (b); rows are 30, 1 and 10 high.
@@ -49,10 +49,10 @@ TEST(GridLayout, FlexibleCellsShareTheWidthEvenlyAndFillersKeepTheirColumn)
     std::vector<View> cells;
     for (int i = 0; i < 5; ++i)
         cells.push_back(fill());
-    GridSpec spec;
-    spec.horizontalSpacing = 8;
+    GridStyle style;
+    style.horizontalSpacing = 8;
     const View grid
-        = Grid({ { { cells[0], cells[1] } }, { { cells[2], cells[3] } }, { { cells[4], fill() } } }, spec);
+        = Grid({ { { cells[0], cells[1] } }, { { cells[2], cells[3] } }, { { cells[4], fill() } } }, style);
     layoutView(grid, { 408, 300 }, pinnedEnvironment());
     for (const View &cell : cells)
         EXPECT_EQ(cell.frame().width(), 200);

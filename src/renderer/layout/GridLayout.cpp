@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-GridLayout::GridLayout(GridSpec spec, std::vector<Row> rows)
-    : m_spec(std::move(spec))
+GridLayout::GridLayout(GridStyle style, std::vector<Row> rows)
+    : m_style(std::move(style))
     , m_rows(std::move(rows))
 {
     for (const Row &row : m_rows) {
@@ -33,7 +33,7 @@ double GridLayout::columnWidth(int column, std::optional<double> offer, const Su
 double GridLayout::gridWidth(const std::vector<double> &columnWidths) const
 {
     const double spacing
-        = columnWidths.size() > 1 ? m_spec.horizontalSpacing * double(columnWidths.size() - 1) : 0;
+        = columnWidths.size() > 1 ? m_style.horizontalSpacing * double(columnWidths.size() - 1) : 0;
     return std::accumulate(columnWidths.begin(), columnWidths.end(), spacing);
 }
 
@@ -56,7 +56,7 @@ GridLayout::Measured GridLayout::measure(std::optional<double> width, const Subv
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
-        double available = *width - (columns > 1 ? m_spec.horizontalSpacing * double(columns - 1) : 0);
+        double available = *width - (columns > 1 ? m_style.horizontalSpacing * double(columns - 1) : 0);
         std::size_t left = columns;
         for (std::size_t column : order) {
             const double share = std::max(0.0, available / double(left));
@@ -82,7 +82,7 @@ GridLayout::Measured GridLayout::measure(std::optional<double> width, const Subv
         }
         measured.rowHeights.push_back(height);
     }
-    const double spacing = m_rows.size() > 1 ? m_spec.verticalSpacing * double(m_rows.size() - 1) : 0;
+    const double spacing = m_rows.size() > 1 ? m_style.verticalSpacing * double(m_rows.size() - 1) : 0;
     measured.size = QSizeF(std::max(fullWidth, spanWidth),
         std::accumulate(measured.rowHeights.begin(), measured.rowHeights.end(), spacing));
     return measured;
@@ -103,9 +103,9 @@ void GridLayout::placeSubviews(const QRectF &bounds, const ProposedSize &, const
         const double height = measured.rowHeights[r];
         double x = bounds.left();
         for (int column = 0; column < row.cells; ++column, ++index) {
-            Alignment alignment = m_spec.alignment;
-            const auto columnAlignment = m_spec.columnAlignments.find(column);
-            if (columnAlignment != m_spec.columnAlignments.end() && !row.spansAllColumns)
+            Alignment alignment = m_style.alignment;
+            const auto columnAlignment = m_style.columnAlignments.find(column);
+            if (columnAlignment != m_style.columnAlignments.end() && !row.spansAllColumns)
                 alignment.horizontal = columnAlignment->second;
             const double width
                 = row.spansAllColumns ? bounds.width() : measured.columnWidths[std::size_t(column)];
@@ -113,9 +113,9 @@ void GridLayout::placeSubviews(const QRectF &bounds, const ProposedSize &, const
             const QRectF cell
                 = alignedRect(QRectF(x, y, width, height), subviews[index].sizeThatFits(offer), alignment);
             subviews[index].place(cell.topLeft(), UnitPoint::topLeading(), offer);
-            x += width + m_spec.horizontalSpacing;
+            x += width + m_style.horizontalSpacing;
         }
-        y += height + m_spec.verticalSpacing;
+        y += height + m_style.verticalSpacing;
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-struct GridSpec
+struct GridStyle
 {
     // Where a cell sits in its cell rectangle.
     Alignment alignment = Alignment::center();
@@ -31,7 +31,7 @@ public:
         bool spansAllColumns = false;
     };
 
-    GridLayout(GridSpec spec, std::vector<Row> rows);
+    GridLayout(GridStyle style, std::vector<Row> rows);
 
     QSizeF sizeThatFits(const ProposedSize &proposal, const Subviews &subviews) const override;
     void placeSubviews(
@@ -50,7 +50,7 @@ private:
     double columnWidth(int column, std::optional<double> offer, const Subviews &subviews) const;
     double gridWidth(const std::vector<double> &columnWidths) const;
 
-    GridSpec m_spec;
+    GridStyle m_style;
     std::vector<Row> m_rows;
     int m_columns = 0;
 };

@@ -31,17 +31,17 @@ ProposedSize proposalFor(Axis axis, std::optional<double> main, std::optional<do
     return axis == Axis::Horizontal ? ProposedSize { main, cross } : ProposedSize { cross, main };
 }
 
-double totalSpacing(const StackSpec &spec, std::size_t count)
+double totalSpacing(const StackStyle &style, std::size_t count)
 {
-    return count > 1 ? spec.spacing * double(count - 1) : 0;
+    return count > 1 ? style.spacing * double(count - 1) : 0;
 }
 
 } // namespace
 
-std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+std::vector<QSizeF> distributeStack(const StackStyle &style, const std::vector<NodePtr> &children,
     const ProposedSize &proposal, const LayoutPass &pass)
 {
-    const Axis axis = spec.axis;
+    const Axis axis = style.axis;
     const std::optional<double> cross = axis == Axis::Horizontal ? proposal.height : proposal.width;
     std::vector<QSizeF> sizes(children.size());
     const std::optional<double> offered = along(axis, proposal);
@@ -69,7 +69,7 @@ std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<Nod
             groups[children[i]->layoutPriority()].push_back(i);
     }
 
-    double remaining = *offered - totalSpacing(spec, children.size());
+    double remaining = *offered - totalSpacing(style, children.size());
     double lowerMinimum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
     auto sizeGroup = [&](std::vector<std::size_t> &members) {
         for (std::size_t i : members)
@@ -92,12 +92,12 @@ std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<Nod
     return sizes;
 }
 
-CrossPlacement placeAcrossStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+CrossPlacement placeAcrossStack(const StackStyle &style, const std::vector<NodePtr> &children,
     const std::vector<QSizeF> &sizes, double available, const LayoutPass &pass)
 {
     CrossPlacement placement;
     placement.offsets.resize(children.size());
-    if (spec.alignment == CrossAlignment::FirstTextBaseline && spec.axis == Axis::Horizontal) {
+    if (style.alignment == CrossAlignment::FirstTextBaseline && style.axis == Axis::Horizontal) {
         std::vector<double> baselines(children.size());
         for (std::size_t i = 0; i < children.size(); ++i) {
             baselines[i] = children[i]->firstBaseline(sizes[i], pass);
@@ -110,39 +110,39 @@ CrossPlacement placeAcrossStack(const StackSpec &spec, const std::vector<NodePtr
         return placement;
     }
     for (const QSizeF &size : sizes)
-        placement.length = std::max(placement.length, across(spec.axis, size));
+        placement.length = std::max(placement.length, across(style.axis, size));
     const double room = std::isfinite(available) ? available : placement.length;
-    const double alignment = spec.alignment == CrossAlignment::Start ? 0
-        : spec.alignment == CrossAlignment::End                      ? 1
-                                                                     : 0.5;
+    const double alignment = style.alignment == CrossAlignment::Start ? 0
+        : style.alignment == CrossAlignment::End                      ? 1
+                                                                      : 0.5;
     for (std::size_t i = 0; i < children.size(); ++i)
-        placement.offsets[i] = alignedOffset(room, across(spec.axis, sizes[i]), alignment);
+        placement.offsets[i] = alignedOffset(room, across(style.axis, sizes[i]), alignment);
     return placement;
 }
 
-QSizeF stackSize(const StackSpec &spec, const std::vector<NodePtr> &children,
+QSizeF stackSize(const StackStyle &style, const std::vector<NodePtr> &children,
     const std::vector<QSizeF> &sizes, const LayoutPass &pass)
 {
-    double length = totalSpacing(spec, children.size());
+    double length = totalSpacing(style, children.size());
     for (const QSizeF &size : sizes)
-        length += along(spec.axis, size);
-    const double crossLength = placeAcrossStack(spec, children, sizes, unbounded, pass).length;
-    return spec.axis == Axis::Horizontal ? QSizeF(length, crossLength) : QSizeF(crossLength, length);
+        length += along(style.axis, size);
+    const double crossLength = placeAcrossStack(style, children, sizes, unbounded, pass).length;
+    return style.axis == Axis::Horizontal ? QSizeF(length, crossLength) : QSizeF(crossLength, length);
 }
 
-void placeStack(
-    const StackSpec &spec, const std::vector<NodePtr> &children, const QRectF &frame, const LayoutPass &pass)
+void placeStack(const StackStyle &style, const std::vector<NodePtr> &children, const QRectF &frame,
+    const LayoutPass &pass)
 {
-    const std::vector<QSizeF> sizes = distributeStack(spec, children, ProposedSize::of(frame.size()), pass);
+    const std::vector<QSizeF> sizes = distributeStack(style, children, ProposedSize::of(frame.size()), pass);
     const CrossPlacement cross
-        = placeAcrossStack(spec, children, sizes, across(spec.axis, frame.size()), pass);
+        = placeAcrossStack(style, children, sizes, across(style.axis, frame.size()), pass);
     double position = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const QPointF origin = spec.axis == Axis::Horizontal
+        const QPointF origin = style.axis == Axis::Horizontal
             ? QPointF(frame.left() + position, frame.top() + cross.offsets[i])
             : QPointF(frame.left() + cross.offsets[i], frame.top() + position);
         children[i]->place(QRectF(origin, sizes[i]), pass);
-        position += along(spec.axis, sizes[i]) + spec.spacing;
+        position += along(style.axis, sizes[i]) + style.spacing;
     }
 }
 

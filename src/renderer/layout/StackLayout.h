@@ -10,7 +10,7 @@ namespace vorn {
 // Where children line up across a stack's axis.
 enum class CrossAlignment { Start, Center, End, FirstTextBaseline };
 
-struct StackSpec
+struct StackStyle
 {
     Axis axis = Axis::Vertical;
     CrossAlignment alignment = CrossAlignment::Center;
@@ -22,7 +22,7 @@ struct StackSpec
 // is left after every lower group got its minimum; within a group the least flexible child
 // (maximum minus minimum length) is sized first and each is offered an equal share of what
 // remains. With no length offered every child is asked for its ideal length.
-std::vector<QSizeF> distributeStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+std::vector<QSizeF> distributeStack(const StackStyle &style, const std::vector<NodePtr> &children,
     const ProposedSize &proposal, const LayoutPass &pass);
 
 // Each child's offset across the axis and the stack's cross length, for children of `sizes`.
@@ -33,13 +33,13 @@ struct CrossPlacement
     // Distance of the shared baseline from the stack's top, for baseline alignment.
     double baseline = 0;
 };
-CrossPlacement placeAcrossStack(const StackSpec &spec, const std::vector<NodePtr> &children,
+CrossPlacement placeAcrossStack(const StackStyle &style, const std::vector<NodePtr> &children,
     const std::vector<QSizeF> &sizes, double available, const LayoutPass &pass);
 
-QSizeF stackSize(const StackSpec &spec, const std::vector<NodePtr> &children,
+QSizeF stackSize(const StackStyle &style, const std::vector<NodePtr> &children,
     const std::vector<QSizeF> &sizes, const LayoutPass &pass);
 
-void placeStack(
-    const StackSpec &spec, const std::vector<NodePtr> &children, const QRectF &frame, const LayoutPass &pass);
+void placeStack(const StackStyle &style, const std::vector<NodePtr> &children, const QRectF &frame,
+    const LayoutPass &pass);
 
 } // namespace vorn

@@ -6,24 +6,24 @@ namespace vorn {
 
 ProposedSize FrameNode::childProposal(const ProposedSize &proposal) const
 {
-    if (const auto *fixed = std::get_if<FixedFrame>(&m_spec))
+    if (const auto *fixed = std::get_if<FixedFrame>(&m_frame))
         return fixedFrameChildProposal(*fixed, proposal);
-    return flexibleFrameChildProposal(std::get<FlexibleFrame>(m_spec), proposal);
+    return flexibleFrameChildProposal(std::get<FlexibleFrame>(m_frame), proposal);
 }
 
 Alignment FrameNode::alignment() const
 {
-    if (const auto *fixed = std::get_if<FixedFrame>(&m_spec))
+    if (const auto *fixed = std::get_if<FixedFrame>(&m_frame))
         return fixed->alignment;
-    return std::get<FlexibleFrame>(m_spec).alignment;
+    return std::get<FlexibleFrame>(m_frame).alignment;
 }
 
 QSizeF FrameNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass)
 {
     const QSizeF child = m_child->measure(childProposal(proposal), pass);
-    if (const auto *fixed = std::get_if<FixedFrame>(&m_spec))
+    if (const auto *fixed = std::get_if<FixedFrame>(&m_frame))
         return fixedFrameSize(*fixed, child);
-    return flexibleFrameSize(std::get<FlexibleFrame>(m_spec), proposal, child);
+    return flexibleFrameSize(std::get<FlexibleFrame>(m_frame), proposal, child);
 }
 
 QRectF FrameNode::childRect(const QRectF &frame, const LayoutPass &pass)

@@ -11,11 +11,11 @@ namespace vorn {
 class FrameNode : public ModifierNode
 {
 public:
-    using Spec = std::variant<FixedFrame, FlexibleFrame>;
+    using Frame = std::variant<FixedFrame, FlexibleFrame>;
 
-    FrameNode(NodePtr child, Spec spec)
+    FrameNode(NodePtr child, Frame frame)
         : ModifierNode(std::move(child))
-        , m_spec(spec)
+        , m_frame(frame)
     {
     }
 
@@ -30,7 +30,7 @@ private:
     Alignment alignment() const;
     QRectF childRect(const QRectF &frame, const LayoutPass &pass);
 
-    Spec m_spec;
+    Frame m_frame;
 };
 
 } // namespace vorn

@@ -6,7 +6,7 @@ void StackNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pas
 {
     m_environment = environment;
     auto inside = std::make_shared<Environment>(*environment);
-    inside->stackAxis = m_spec.axis;
+    inside->stackAxis = m_style.axis;
     EnvironmentPtr shared = std::move(inside);
     for (const NodePtr &child : m_children)
         child->resolve(shared, pass);
@@ -14,23 +14,23 @@ void StackNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pas
 
 QSizeF StackNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass)
 {
-    return stackSize(m_spec, m_children, distributeStack(m_spec, m_children, proposal, pass), pass);
+    return stackSize(m_style, m_children, distributeStack(m_style, m_children, proposal, pass), pass);
 }
 
 void StackNode::placeChildren(const QRectF &frame, const LayoutPass &pass)
 {
-    placeStack(m_spec, m_children, frame, pass);
+    placeStack(m_style, m_children, frame, pass);
 }
 
 double StackNode::firstBaseline(QSizeF size, const LayoutPass &pass)
 {
     if (m_children.empty())
         return size.height();
-    const std::vector<QSizeF> sizes = distributeStack(m_spec, m_children, ProposedSize::of(size), pass);
-    if (m_spec.axis == Axis::Vertical)
+    const std::vector<QSizeF> sizes = distributeStack(m_style, m_children, ProposedSize::of(size), pass);
+    if (m_style.axis == Axis::Vertical)
         return m_children.front()->firstBaseline(sizes.front(), pass);
-    const CrossPlacement cross = placeAcrossStack(m_spec, m_children, sizes, size.height(), pass);
-    if (m_spec.alignment == CrossAlignment::FirstTextBaseline)
+    const CrossPlacement cross = placeAcrossStack(m_style, m_children, sizes, size.height(), pass);
+    if (m_style.alignment == CrossAlignment::FirstTextBaseline)
         return cross.baseline;
     return cross.offsets.front() + m_children.front()->firstBaseline(sizes.front(), pass);
 }

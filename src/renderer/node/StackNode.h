@@ -9,13 +9,13 @@ namespace vorn {
 class StackNode : public Node
 {
 public:
-    StackNode(StackSpec spec, std::vector<NodePtr> children)
-        : m_spec(spec)
+    StackNode(StackStyle style, std::vector<NodePtr> children)
+        : m_style(style)
         , m_children(std::move(children))
     {
     }
 
-    StackSpec &spec() { return m_spec; }
+    StackStyle &style() { return m_style; }
     void resolve(const EnvironmentPtr &environment, const LayoutPass &pass) override;
     double firstBaseline(QSizeF size, const LayoutPass &pass) override;
     std::vector<Node *> children() const override;
@@ -25,7 +25,7 @@ protected:
     void placeChildren(const QRectF &frame, const LayoutPass &pass) override;
 
 private:
-    StackSpec m_spec;
+    StackStyle m_style;
     std::vector<NodePtr> m_children;
 };
 

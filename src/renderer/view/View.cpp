@@ -58,7 +58,7 @@ View View::padding(EdgeInsets insets) const
 View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const
 {
     return wrap<FrameNode>(
-        m_node, FrameNode::Spec(FixedFrame { validBound(width), validBound(height), alignment }));
+        m_node, FrameNode::Frame(FixedFrame { validBound(width), validBound(height), alignment }));
 }
 
 View View::frame(const FlexibleFrame &frame) const
@@ -71,7 +71,7 @@ View View::frame(const FlexibleFrame &frame) const
     // Only a maximum may be unbounded.
     valid.maxWidth = frame.maxWidth == unbounded ? frame.maxWidth : validBound(frame.maxWidth);
     valid.maxHeight = frame.maxHeight == unbounded ? frame.maxHeight : validBound(frame.maxHeight);
-    return wrap<FrameNode>(m_node, FrameNode::Spec(valid));
+    return wrap<FrameNode>(m_node, FrameNode::Frame(valid));
 }
 
 View View::fixedSize(bool horizontal, bool vertical) const

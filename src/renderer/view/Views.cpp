@@ -29,7 +29,7 @@ std::vector<NodePtr> nodes(const std::vector<View> &views)
 Stack makeStack(Axis axis, std::vector<View> children)
 {
     return Stack(std::make_shared<StackNode>(
-        StackSpec { axis, CrossAlignment::Center, defaultSpacing }, nodes(children)));
+        StackStyle { axis, CrossAlignment::Center, defaultSpacing }, nodes(children)));
 }
 
 } // namespace
@@ -46,15 +46,15 @@ StackNode *Stack::stack() const
 
 Stack Stack::spacing(double spacing) const
 {
-    stack()->spec().spacing = spacing;
+    stack()->style().spacing = spacing;
     return *this;
 }
 
 Stack Stack::alignment(HorizontalAlignment alignment) const
 {
-    stack()->spec().alignment = alignment == HorizontalAlignment::Leading ? CrossAlignment::Start
-        : alignment == HorizontalAlignment::Trailing                      ? CrossAlignment::End
-                                                                          : CrossAlignment::Center;
+    stack()->style().alignment = alignment == HorizontalAlignment::Leading ? CrossAlignment::Start
+        : alignment == HorizontalAlignment::Trailing                       ? CrossAlignment::End
+                                                                           : CrossAlignment::Center;
     return *this;
 }
 
@@ -62,16 +62,16 @@ Stack Stack::alignment(VerticalAlignment alignment) const
 {
     switch (alignment) {
     case VerticalAlignment::Top:
-        stack()->spec().alignment = CrossAlignment::Start;
+        stack()->style().alignment = CrossAlignment::Start;
         break;
     case VerticalAlignment::Center:
-        stack()->spec().alignment = CrossAlignment::Center;
+        stack()->style().alignment = CrossAlignment::Center;
         break;
     case VerticalAlignment::Bottom:
-        stack()->spec().alignment = CrossAlignment::End;
+        stack()->style().alignment = CrossAlignment::End;
         break;
     case VerticalAlignment::FirstTextBaseline:
-        stack()->spec().alignment = CrossAlignment::FirstTextBaseline;
+        stack()->style().alignment = CrossAlignment::FirstTextBaseline;
         break;
     }
     return *this;
@@ -187,7 +187,7 @@ View Button(const View &label, std::function<void()> action, std::function<View(
     return View(std::make_shared<ButtonNode>(label.nodePointer(), std::move(action), std::move(build)));
 }
 
-View Grid(std::vector<GridRow> rows, GridSpec spec)
+View Grid(std::vector<GridRow> rows, GridStyle style)
 {
     std::vector<GridLayout::Row> shape;
     std::vector<View> cells;
@@ -196,7 +196,7 @@ View Grid(std::vector<GridRow> rows, GridSpec spec)
         for (View &cell : row.cells)
             cells.push_back(std::move(cell));
     }
-    return CustomLayout(std::make_shared<GridLayout>(std::move(spec), std::move(shape)), std::move(cells));
+    return CustomLayout(std::make_shared<GridLayout>(std::move(style), std::move(shape)), std::move(cells));
 }
 
 View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children)

@@ -86,7 +86,7 @@ struct GridRow
 };
 
 // Views in rows and columns; see GridLayout.
-View Grid(std::vector<GridRow> rows, GridSpec spec = {});
+View Grid(std::vector<GridRow> rows, GridStyle style = {});
 
 // Children arranged by a custom layout.
 View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children);
