@@ -1,5 +1,7 @@
 #include "definitions/ColorContrast.h"
 
+#include "definitions/HexDigit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,18 +13,6 @@ namespace {
 
 constexpr double minimumContrast = 5.0;
 constexpr double mixStep = 0.02;
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 // A base-16 integer as a general integer reading takes it: one optional sign, then at least one
 // hexadecimal digit and nothing else. No blanks and no "0x" prefix, which strtol would allow.

@@ -1,5 +1,6 @@
 #include "renderer/kit/KitColors.h"
 
+#include "definitions/HexDigit.h"
 #include "definitions/Palettes.h"
 
 #include <limits>
@@ -16,18 +17,6 @@ QColor rgb(std::uint32_t value)
 AppearanceColor appearanceColor(std::uint32_t dark, std::uint32_t light)
 {
     return { dynamicColor(Appearance::Light, dark, light), dynamicColor(Appearance::Dark, dark, light) };
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 } // namespace
