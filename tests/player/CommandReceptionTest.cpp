@@ -7,19 +7,6 @@ using namespace vorn::test;
 
 namespace {
 
-CommandEnvelope command(const QString &id, const QString &name, CommandEnvelope::Args args = {})
-{
-    CommandEnvelope envelope;
-    envelope.v = 1;
-    envelope.type = QStringLiteral("command");
-    envelope.id = id;
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    envelope.module = name.left(dot);
-    envelope.action = name.mid(dot + 1);
-    envelope.args = std::move(args);
-    return envelope;
-}
-
 CommandEnvelope::Args sound(ScreenValue value)
 {
     return { { QStringLiteral("sound"), std::move(value) } };

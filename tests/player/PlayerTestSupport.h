@@ -4,6 +4,7 @@
 #include "player/LivePicture.h"
 #include "player/PlayerModel.h"
 #include "player/SoundPlayer.h"
+#include "protocol/CommandEnvelope.h"
 #include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 
@@ -55,6 +56,20 @@ template <typename T> std::shared_ptr<std::optional<T>> started(QCoro::Task<T> t
 }
 
 // Runs what the event loop holds: queued wake-ups of cancelled waits, finished aborted replies.
+// A command as the server would send it; `name` is the module and the action joined by ".".
+inline CommandEnvelope command(const QString &id, const QString &name, CommandEnvelope::Args args = {})
+{
+    CommandEnvelope envelope;
+    envelope.v = 1;
+    envelope.type = QStringLiteral("command");
+    envelope.id = id;
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    envelope.module = name.left(dot);
+    envelope.action = name.mid(dot + 1);
+    envelope.args = std::move(args);
+    return envelope;
+}
+
 inline void pumpEvents()
 {
     for (int round = 0; round < 10; ++round) {
