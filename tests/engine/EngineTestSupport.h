@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JSONTestSupport.h"
 #include "definitions/DefField.h"
 #include "engine/DefFormat.h"
 #include "protocol/JSONValue.h"
@@ -24,10 +25,7 @@ inline QDateTime utc(const char *iso)
     return QDateTime::fromString(QString::fromUtf8(iso), Qt::ISODate).toUTC();
 }
 
-inline JSONValue text(const char *t)
-{
-    return JSONValue(QString::fromUtf8(t));
-}
+using vorn::test::text;
 
 inline JSONValue json(const char *source)
 {

@@ -1,22 +1,19 @@
 #include "protocol/NativeDeck.h"
 
 #include "DocumentEdit.h"
+#include "JSONTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
 using vorn::test::edited;
+using vorn::test::text;
 
 namespace {
 
 JSONValue fullDeck()
 {
     return test::fixture(QStringLiteral("native-deck.json"));
-}
-
-JSONValue text(const char *s)
-{
-    return JSONValue(QString::fromUtf8(s));
 }
 
 } // namespace

@@ -14,4 +14,10 @@ inline JSONValue parsed(const char *text)
     return result.ok() ? result.value() : JSONValue();
 }
 
+// A JSON text value from a UTF-8 literal.
+inline JSONValue text(const char *utf8)
+{
+    return JSONValue(QString::fromUtf8(utf8));
+}
+
 } // namespace vorn::test
