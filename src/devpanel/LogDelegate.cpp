@@ -1,0 +1,106 @@
+#include "devpanel/LogDelegate.h"
+
+#include "devpanel/LogListModel.h"
+#include "devpanel/PanelText.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr int padding = 3;
+constexpr int gap = 8;
+
+} // namespace
+
+LogDelegate::LogDelegate(QListView *view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+{
+}
+
+QFont LogDelegate::textFont() const
+{
+    return captionFont(m_view->font());
+}
+
+QFont LogDelegate::timeFont() const
+{
+    return monospaced(captionFont(m_view->font()));
+}
+
+int LogDelegate::timeWidth() const
+{
+    return QFontMetrics(timeFont())
+        .horizontalAdvance(timeOfDay(QDateTime(QDate(2000, 1, 1), QTime(22, 58, 58))));
+}
+
+qreal LogDelegate::layOut(QTextLayout &layout, int width) const
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(textFont());
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+namespace {
+
+// Line breaks in a log text start new lines in the layout, as they do in a label.
+QString withLineBreaks(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+} // namespace
+
+QSize LogDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const int width = m_view->viewport()->width() - 2 * padding;
+    QTextLayout layout(withLineBreaks(index.data(Qt::DisplayRole).toString()));
+    const qreal height = layOut(layout, width - timeWidth() - gap);
+    const int lines = int(std::ceil(qMax(height, qreal(QFontMetricsF(timeFont()).height()))));
+    return { width, lines + 2 * padding };
+}
+
+void LogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect area = option.rect.adjusted(padding, padding, -padding, -padding);
+    painter->save();
+    painter->setFont(timeFont());
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                             : option.palette.color(QPalette::PlaceholderText));
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignTop, index.data(LogListModel::TimeRole).toString());
+
+    QTextLayout layout(withLineBreaks(index.data(Qt::DisplayRole).toString()));
+    layOut(layout, area.width() - timeWidth() - gap);
+    QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    if (index.data(LogListModel::FailedRole).toBool())
+        ink = errorColor();
+    painter->setPen(ink);
+    layout.draw(painter, QPointF(area.left() + timeWidth() + gap, area.top()));
+    painter->restore();
+}
+
+} // namespace vorn
