@@ -8,7 +8,9 @@
 #include "devpanel/ReportsSection.h"
 #include "devpanel/SendSection.h"
 #include "devpanel/ServerSection.h"
+#include "devpanel/WheelGuard.h"
 
+#include <QFormLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,6 +42,26 @@ DeveloperPanel::DeveloperPanel(PlayerModel &model, QWidget *parent)
              m_device, m_reports, m_server, m_network, m_now, m_commands, m_send, m_log })
         column->addWidget(section);
     scroll->setWidget(body);
+    alignLabels(body);
+    WheelGuard::guard(body);
+}
+
+void DeveloperPanel::alignLabels(QWidget *body)
+{
+    // One label column for every section, so that their fields line up.
+    QList<QWidget *> labels;
+    int widest = 0;
+    for (QFormLayout *form : body->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole);
+            if (item && item->widget()) {
+                labels.append(item->widget());
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *label : labels)
+        label->setMinimumWidth(widest);
 }
 
 } // namespace vorn

@@ -36,6 +36,8 @@ public:
     LogSection *log() const { return m_log; }
 
 private:
+    static void alignLabels(QWidget *body);
+
     DeviceSection *m_device;
     ReportsSection *m_reports;
     ServerSection *m_server;

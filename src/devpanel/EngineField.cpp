@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <cmath>
 
 namespace vorn {
 
@@ -57,10 +58,11 @@ int EngineField::shownLines() const
 
 QSize EngineField::sizeHint() const
 {
-    const QMargins margins = contentsMargins();
-    const int text = fontMetrics().lineSpacing() * shownLines();
-    return { QPlainTextEdit::sizeHint().width(),
-        text + margins.top() + margins.bottom() + 2 * int(document()->documentMargin()) };
+    // A line of the text layout is a little taller than the font's line spacing; one more pixel
+    // per line keeps the last line from being cut.
+    const int text = (fontMetrics().lineSpacing() + 1) * shownLines();
+    const int chrome = 2 * (frameWidth() + int(std::ceil(document()->documentMargin())));
+    return { QPlainTextEdit::sizeHint().width(), text + chrome };
 }
 
 void EngineField::resizeEvent(QResizeEvent *event)

@@ -87,14 +87,19 @@ void LogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, c
 
     const bool selected = option.state & QStyle::State_Selected;
     const QRect area = option.rect.adjusted(padding, padding, -padding, -padding);
+    QTextLayout layout(withLineBreaks(index.data(Qt::DisplayRole).toString()));
+    layOut(layout, area.width() - timeWidth() - gap);
+    // The time stands on the baseline of the text's first line.
+    const qreal baseline
+        = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : QFontMetricsF(textFont()).ascent();
+
     painter->save();
     painter->setFont(timeFont());
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                              : option.palette.color(QPalette::PlaceholderText));
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignTop, index.data(LogListModel::TimeRole).toString());
+    painter->drawText(
+        QPointF(area.left(), area.top() + baseline), index.data(LogListModel::TimeRole).toString());
 
-    QTextLayout layout(withLineBreaks(index.data(Qt::DisplayRole).toString()));
-    layOut(layout, area.width() - timeWidth() - gap);
     QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     if (index.data(LogListModel::FailedRole).toBool())
         ink = errorColor();

@@ -31,7 +31,9 @@ NetworkSection::NetworkSection(PlayerModel &model, QWidget *parent)
     m_delay->setPageStep(1);
     m_delayLabel->setTextFormat(Qt::PlainText);
     form->addRow(m_offline);
-    form->addRow(m_delayLabel, m_delay);
+    // The label is as long as the panel is wide: the slider goes under it.
+    form->addRow(m_delayLabel);
+    form->addRow(m_delay);
 
     connect(m_offline, &QCheckBox::toggled, this, [this](bool offline) {
         NetworkConditions network = m_model.network();

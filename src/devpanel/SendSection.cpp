@@ -73,6 +73,8 @@ SendSection::SendSection(PlayerModel &model, QWidget *parent)
     auto *sendRow = new QHBoxLayout();
     sendRow->addWidget(m_send, 0, Qt::AlignVCenter);
     sendRow->addWidget(m_result, 1, Qt::AlignVCenter);
+    // Keeps the button at its own width while there is no result beside it.
+    sendRow->addStretch(0);
     column->addLayout(sendRow);
 
     QLabel *footnote

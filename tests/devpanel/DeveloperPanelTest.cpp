@@ -7,6 +7,7 @@
 #include "devpanel/PanelText.h"
 #include "devpanel/ReportsSection.h"
 #include "devpanel/SelectableText.h"
+#include "devpanel/SendSection.h"
 #include "devpanel/ServerSection.h"
 #include "devpanel/SizeRow.h"
 #include "protocol/ScreenClient.h"
@@ -415,6 +416,49 @@ TEST_F(NowTest, ReloadForgetAndDemo)
 
     panel->now()->demoButton()->click();
     EXPECT_TRUE(model->demo());
+}
+
+} // namespace
+
+namespace {
+
+// Texts from the server and the page are shown as written and cut to what the panel can show, so
+// megabyte texts don't stall it.
+TEST_F(NowTest, ServerTextsArePlainAndCut)
+{
+    const QString markup = QStringLiteral("<b>Ask</b> <img src=x>");
+    const QString huge = QStringLiteral("<i>").repeated(400000);
+    const QString cut = huge.left(maxShownCharacters) + QChar(0x2026);
+    JSONValue::Object message { { QStringLiteral("state"), JSONValue(QStringLiteral("unassigned")) },
+        { QStringLiteral("message"), JSONValue(markup) } };
+    model->noteDeck(Deck::read(JSONValue(message)).value(), 1);
+    EXPECT_EQ(panel->now()->status()->shown(), markup);
+    message[QStringLiteral("message")] = JSONValue(huge);
+    model->noteDeck(Deck::read(JSONValue(message)).value(), 1);
+    EXPECT_EQ(panel->now()->status()->shown(), cut);
+
+    model->log(huge, true);
+    EXPECT_EQ(panel->now()->error()->shown(), cut);
+    const QString result = QStringLiteral("200: ") + huge;
+    model->setLastActionResult(result);
+    EXPECT_EQ(panel->send()->result()->shown(), result.left(maxShownCharacters) + QChar(0x2026));
+}
+
+} // namespace
+
+namespace {
+
+// Scrolling through the panel must not change the pickers it passes over.
+TEST_F(DeviceTest, TheWheelOverAnUnfocusedPickerScrollsInsteadOfPicking)
+{
+    QComboBox *picker = device()->actsAs();
+    for (const int delta : { -120, 120, -120 }) {
+        QWheelEvent wheel(QPointF(5, 5), picker->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker, &wheel);
+    }
+    EXPECT_EQ(model->selectedID(), QStringLiteral("zc002"));
+    EXPECT_TRUE(model->entries().isEmpty());
 }
 
 } // namespace
