@@ -2,10 +2,7 @@
 
 #include "devpanel/PanelText.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <QEvent>
 #include <cmath>
 
 namespace vorn {
