@@ -15,6 +15,7 @@ namespace {
 
 constexpr int padding = 3;
 constexpr int gap = 8;
+constexpr int minTextWidth = 40;
 
 } // namespace
 
@@ -70,10 +71,15 @@ QString withLineBreaks(QString text)
 QSize LogDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const int width = m_view->viewport()->width() - 2 * padding;
+    const int textWidth = width - timeWidth() - gap;
+    const qreal oneLine = QFontMetricsF(timeFont()).height();
+    // Before the view has its width, a long line would be laid out a few characters a line; the
+    // view lays its rows out again once it is sized.
+    if (textWidth < minTextWidth)
+        return { width, int(std::ceil(oneLine)) + 2 * padding };
     QTextLayout layout(withLineBreaks(index.data(Qt::DisplayRole).toString()));
-    const qreal height = layOut(layout, width - timeWidth() - gap);
-    const int lines = int(std::ceil(qMax(height, qreal(QFontMetricsF(timeFont()).height()))));
-    return { width, lines + 2 * padding };
+    const qreal height = layOut(layout, textWidth);
+    return { width, int(std::ceil(qMax(height, oneLine))) + 2 * padding };
 }
 
 void LogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
