@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <limits>
@@ -459,6 +460,33 @@ TEST_F(DeviceTest, TheWheelOverAnUnfocusedPickerScrollsInsteadOfPicking)
     }
     EXPECT_EQ(model->selectedID(), QStringLiteral("zc002"));
     EXPECT_TRUE(model->entries().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Long words from the server (a compact JSON report, an unbroken message) wrap or clip inside
+// the panel's width instead of widening it.
+TEST_F(NowTest, LongWordsStayWithinThePanelsWidth)
+{
+    const QString word = QStringLiteral("W").repeated(5000);
+    JSONValue::Object message { { QStringLiteral("state"), JSONValue(QStringLiteral("unassigned")) },
+        { QStringLiteral("message"), JSONValue(word) } };
+    model->noteDeck(Deck::read(JSONValue(message)).value(), 1);
+    model->log(word, true);
+    started(model->receive(
+        command(QStringLiteral("c1"), word + QStringLiteral(".play")), QStringLiteral("page")));
+    model->setLastActionResult(word);
+    panel->resize(400, 900);
+    panel->show();
+    pumpEvents();
+    const auto *scroll = panel->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    const int line = panel->now()->status()->fontMetrics().lineSpacing();
+    EXPECT_GT(panel->now()->status()->height(), 3 * line);
+    EXPECT_GT(panel->reports()->report()->height(), line);
 }
 
 } // namespace

@@ -74,4 +74,20 @@ TEST_F(LogTest, AnOverlongLineIsCutForShowingButCopiedWhole)
     EXPECT_EQ(panel->log()->selectedText(), QStringLiteral("short\n") + huge);
 }
 
+// A line wraps at word boundaries, and a word wider than the panel (a compact JSON answer)
+// anywhere, so every line shows whole within the panel's width.
+TEST_F(LogTest, LongLinesWrapToTallerRows)
+{
+    model->log(QStringLiteral("short"));
+    model->log(QStringLiteral("word ").repeated(100));
+    model->log(QStringLiteral("x").repeated(500));
+    panel->resize(400, 900);
+    panel->show();
+    pumpEvents();
+    QListView *view = panel->log()->view();
+    const int shortRow = view->sizeHintForIndex(lines()->index(2)).height();
+    EXPECT_GT(view->sizeHintForIndex(lines()->index(1)).height(), 3 * shortRow);
+    EXPECT_GT(view->sizeHintForIndex(lines()->index(0)).height(), 3 * shortRow);
+}
+
 } // namespace
