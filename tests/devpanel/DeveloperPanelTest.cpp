@@ -132,12 +132,13 @@ TEST_F(DeviceTest, ASizeFieldTakesWholeNumbersOnlyAndNeverWrapsThem)
 TEST_F(DeviceTest, SizesReadAndShowWithoutGroupSeparatorsInEveryLocale)
 {
     for (const QLocale::Language language :
-        { QLocale::English, QLocale::German, QLocale::French, QLocale::Hindi }) {
+        { QLocale::English, QLocale::German, QLocale::French, QLocale::Hindi, QLocale::Arabic }) {
         const QLocale locale(language);
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         EXPECT_EQ(SizeRow::sideText(1280), locale.toString(1) + locale.toString(280));
         EXPECT_EQ(SizeRow::readSide(SizeRow::sideText(1234567)), 1234567);
+        EXPECT_EQ(SizeRow::readSide(QStringLiteral("1280")), 1280);
         EXPECT_EQ(SizeRow::readSide(locale.toString(1) + locale.groupSeparator() + locale.toString(280)),
             std::nullopt);
     }
