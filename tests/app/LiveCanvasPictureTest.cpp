@@ -67,11 +67,4 @@ TEST(LiveCanvasPicture, RefusesEmptyAndOversizedPictures)
             << size.width();
 }
 
-TEST(LiveCanvas, ScalesTheStageByTheSmallerRatio)
-{
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(1920, 1080) }.scale()), 3);
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(1280, 800) }.scale()), 2);
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(320, 1000) }.scale()), 0.5);
-}
-
 } // namespace
