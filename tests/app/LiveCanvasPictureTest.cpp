@@ -55,6 +55,17 @@ TEST(LiveCanvasPicture, PaintsTheNearlyBlackBackgroundOverTheWholePicture)
     EXPECT_TRUE(lighter);
 }
 
+TEST(LiveCanvasPicture, ShowsTheLiveDrawing)
+{
+    const auto drawing = LiveDrawing::fromJSON(QStringLiteral(
+        R"({"tree": {"type": "ZStack", "background": "green", "children": [{"type": "Spacer"}]},
+            "definition": {"data": {}}})"));
+    ASSERT_TRUE(drawing.has_value());
+    const QImage image = LiveCanvas { drawing, QStringLiteral("Ada"), QSizeF(1280, 720) }.image();
+    // The system green of the dark scheme, which the canvas draws in.
+    EXPECT_EQ(image.pixelColor(640, 360), QColor(0x30, 0xD1, 0x58));
+}
+
 TEST(LiveCanvasPicture, RefusesEmptyAndOversizedPictures)
 {
     LiveCanvasPicture pictures;

@@ -141,6 +141,17 @@ TEST(DefNodeView, DrawsTimesWithTheDayOnlyWhenAskedByABoolean)
         QStringList { u"1:00\u202fPM"_s });
 }
 
+TEST(DefNodeView, DarkensAScrimStackTowardItsBottomAcrossTheFullWidth)
+{
+    const View view
+        = boardNodeView(parsed(R"({"type": "VStack", "x-scrim": true, "children": [{"type": "Spacer"}]})"))
+              .body();
+    const QImage image = renderImage(view, QSizeF(100, 100));
+    EXPECT_LT(image.pixelColor(50, 1).alpha(), 5);
+    EXPECT_NEAR(image.pixelColor(2, 99).alpha(), 0.65 * 255, 5);
+    EXPECT_NEAR(image.pixelColor(50, 50).alpha(), 0.65 * 255 / 2, 5);
+}
+
 TEST(DefNodeView, DrawsAPresetsExpansionWithoutThePresetNodesOwnModifiers)
 {
     const DefNodeView view = boardNodeView(parsed(R"({"preset": "card", "padding": 300})"));
