@@ -40,27 +40,34 @@ const char *definition = R"({
   }
 })";
 
-const char *header = R"({"type": "VStack", "alignment": "leading", "spacing": 16, "children": [
-  {"type": "Text", "text": "Sleep · {{board.goal}} a night", "font": "largeTitle"},
-  {"type": "Grid", "minimum": 200, "spacing": 12, "children": [
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.goal}}", "font": "title"}, {"type": "Text", "text": "Goal", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.average}}", "font": "title"}, {"type": "Text", "text": "Average", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.best}}", "font": "title"}, {"type": "Text", "text": "Best", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.worst}}", "font": "title"}, {"type": "Text", "text": "Worst", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.streak}} nights", "font": "title"}, {"type": "Text", "text": "Streak", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.naps}}", "font": "title"}, {"type": "Text", "text": "Naps", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.missing}}", "font": "title"}, {"type": "Text", "text": "Missing", "font": "caption"}]},
-    {"type": "VStack", "alignment": "leading", "background": "card", "padding": 12, "children": [
-      {"type": "Text", "text": "{{board.motto}}", "font": "title"}, {"type": "Text", "text": "Motto", "font": "caption"}]}
-  ]}
-]})";
+// The header: a title and a grid of summary tiles, one per board value.
+JSONValue headerTree()
+{
+    const char *summaries[][2] = { { "{{board.goal}}", "Goal" }, { "{{board.average}}", "Average" },
+        { "{{board.best}}", "Best" }, { "{{board.worst}}", "Worst" }, { "{{board.streak}} nights", "Streak" },
+        { "{{board.naps}}", "Naps" }, { "{{board.missing}}", "Missing" }, { "{{board.motto}}", "Motto" } };
+    JSONValue::Array tiles;
+    for (const auto &[value, label] : summaries) {
+        tiles.push_back(
+            json((QStringLiteral(R"({"type": "VStack", "alignment": "leading", "background": "card",
+            "padding": 12, "children": [{"type": "Text", "text": "%1", "font": "title"},
+            {"type": "Text", "text": "%2", "font": "caption"}]})")
+                      .arg(QString::fromUtf8(value), QString::fromUtf8(label)))
+                     .toUtf8()
+                     .constData()));
+    }
+    JSONValue::Object header
+        = *json(R"({"type": "VStack", "alignment": "leading", "spacing": 16, "children": [
+        {"type": "Text", "text": "Sleep · {{board.goal}} a night", "font": "largeTitle"}]})")
+               .object();
+    JSONValue::Array children = *header.at(QStringLiteral("children")).array();
+    children.push_back(
+        JSONValue(JSONValue::Object { { QStringLiteral("type"), JSONValue(QStringLiteral("Grid")) },
+            { QStringLiteral("minimum"), JSONValue(200) }, { QStringLiteral("spacing"), JSONValue(12) },
+            { QStringLiteral("children"), JSONValue(std::move(tiles)) } }));
+    header.insert_or_assign(QStringLiteral("children"), JSONValue(std::move(children)));
+    return JSONValue(std::move(header));
+}
 
 const char *rowTile
     = R"({"type": "VStack", "alignment": "leading", "spacing": 4, "background": "card", "padding": 12,
@@ -108,7 +115,7 @@ NativeDeck deck()
 View board(const NativeDeck &source)
 {
     const DeckRenderContext rendered = *renderContext(source);
-    static const JSONValue headerTree = json(header);
+    static const JSONValue header = headerTree();
     static const JSONValue tileTree = json(rowTile);
     std::vector<GridRow> rows;
     for (int start = 0; start < rowCount; start += columns) {
@@ -121,7 +128,7 @@ View board(const NativeDeck &source)
     GridStyle style;
     style.alignment = Alignment::topLeading();
     style.horizontalSpacing = style.verticalSpacing = 12;
-    return VStack({ DefNodeView { headerTree, nullptr, rendered.ctx }.body(), Grid(std::move(rows), style) })
+    return VStack({ DefNodeView { header, nullptr, rendered.ctx }.body(), Grid(std::move(rows), style) })
         .alignment(HorizontalAlignment::Leading)
         .spacing(16)
         .padding(24)
