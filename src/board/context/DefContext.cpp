@@ -16,6 +16,17 @@ namespace vorn {
 namespace {
 
 const QString boardPrefix = QStringLiteral("board.");
+// The paths with a meaning of their own; compared as strings of known length, since every
+// template variable is checked against them.
+const QString kindTitlePath = QStringLiteral("kind.title");
+const QString kindIconPath = QStringLiteral("kind.icon");
+const QString atAgoPath = QStringLiteral("at.ago");
+const QString createdAtPath = QStringLiteral("created_at");
+const QString updatedAtPath = QStringLiteral("updated_at");
+const QString kindPath = QStringLiteral("kind");
+const QString tagsPath = QStringLiteral("tags");
+const QString imagesPath = QStringLiteral("images");
+const QString atPath = QStringLiteral("at");
 
 // Templates and fallbacks count as empty when only spaces and tabs remain; line breaks are
 // content.
@@ -54,17 +65,17 @@ std::optional<JSONValue> DefContext::value(const QString &path, const DefRow *ro
     }
     if (!row)
         return std::nullopt;
-    if (path == u"kind.title" || path == u"kind.icon") {
+    if (path == kindTitlePath || path == kindIconPath) {
         if (!def.model.records)
             return std::nullopt;
         const std::optional<DefKind> kind = def.model.records->kind(row->kind);
         if (!kind)
             return std::nullopt;
-        if (path == u"kind.title")
+        if (path == kindTitlePath)
             return JSONValue(kind->title);
         return kind->icon ? std::optional(JSONValue(*kind->icon)) : std::nullopt;
     }
-    if (path == u"at.ago")
+    if (path == atAgoPath)
         return row->value(QStringLiteral("at"));
     return row->value(path);
 }
@@ -74,21 +85,21 @@ QString DefContext::displayText(const QString &path, const DefRow *row) const
     const std::optional<JSONValue> found = value(path, row);
     if (!found)
         return {};
-    const auto dayAndTime = [this](const QDateTime &date) {
+    const auto dayAndTime = [this](const QDateTime &date) -> QString {
         return q.format.dayLabel(date) + u" · " + q.format.timeLabel(date);
     };
-    if (path == u"at.ago")
+    if (path == atAgoPath)
         return row && row->at ? q.format.relativeText(*row->at, q.asOf) : QString();
-    if (path == u"at")
+    if (path == atPath)
         return row && row->at ? dayAndTime(*row->at) : QString();
-    if (path == u"created_at" || path == u"updated_at") {
+    if (path == createdAtPath || path == updatedAtPath) {
         const std::optional<QString> text = found->string();
         const std::optional<QDateTime> date = text ? readISODate(*text) : std::nullopt;
         return date ? dayAndTime(*date) : QString();
     }
-    if (path == u"kind" || path == u"kind.title" || path == u"kind.icon")
+    if (path == kindPath || path == kindTitlePath || path == kindIconPath)
         return found->string().value_or(QString());
-    if (path == u"tags" || path == u"images") {
+    if (path == tagsPath || path == imagesPath) {
         const JSONValue::Array *items = found->array();
         if (!items)
             return {};
@@ -273,7 +284,7 @@ bool DefContext::isQuietTag(const JSONValue *value, const DefRow *row) const
 std::optional<QDateTime> DefContext::dateValue(const JSONValue *value, const DefRow *row) const
 {
     const QString path = sourcePath(value, row).value_or(QStringLiteral("at"));
-    if (path == u"at" || path == u"at.ago")
+    if (path == atPath || path == atAgoPath)
         return row ? row->at : std::nullopt;
     const std::optional<JSONValue> found = this->value(path, row);
     const std::optional<QString> text = found ? found->string() : std::nullopt;

@@ -105,6 +105,7 @@ View DefGrid::body() const
         DefNodeView cell = view.child(child);
         cell.fillsCell = true;
         cell.beside = false;
+        cell.testedNotBlank = true;
         cells.push_back(
             cell.body().frame(FlexibleFrame { .maxWidth = unbounded, .alignment = Alignment::topLeading() }));
     }

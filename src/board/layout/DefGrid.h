@@ -19,6 +19,7 @@ struct DefGrid
 
     double minimum = defaultMinimum;
     double spacing = defaultSpacing;
+    // The grid node's children that are not blank (DefNodeView::children()).
     std::vector<JSONValue> children;
     // The grid node's view: its row, context and scheme are the cells'.
     DefNodeView view;

@@ -72,7 +72,7 @@ View DefNodeView::content() const
             return View();
         return expanded.body();
     }
-    if (ctx->isBlank(node, rowPointer(), depth))
+    if (!testedNotBlank && ctx->isBlank(node, rowPointer(), depth))
         return View();
     return DefModifiers { node, *ctx, scheme }.body(typed());
 }
@@ -89,6 +89,7 @@ DefNodeView DefNodeView::child(const JSONValue &childNode) const
     view.node = childNode;
     view.beside = type() == u"HStack";
     view.depth = depth + 1;
+    view.testedNotBlank = false;
     return view;
 }
 
@@ -106,15 +107,24 @@ std::vector<JSONValue> DefNodeView::children() const
     return drawn;
 }
 
+std::vector<DefNodeView> DefNodeView::childViews() const
+{
+    std::vector<DefNodeView> views;
+    for (const JSONValue &drawn : children()) {
+        views.push_back(child(drawn));
+        views.back().testedNotBlank = true;
+    }
+    return views;
+}
+
 std::vector<View> DefNodeView::stackChildren() const
 {
-    const std::vector<JSONValue> drawn = children();
+    const std::vector<DefNodeView> drawn = childViews();
     std::vector<View> views;
     views.reserve(drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const DefNodeView view = child(drawn[i]);
-        views.push_back(view.body());
-        if (view.type() == u"LabeledContent" && i + 1 < drawn.size())
+        views.push_back(drawn[i].body());
+        if (drawn[i].type() == u"LabeledContent" && i + 1 < drawn.size())
             views.push_back(Divider());
     }
     return views;

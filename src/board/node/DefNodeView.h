@@ -30,6 +30,9 @@ struct DefNodeView
     bool fillsCell = false;
     // Nesting level in the drawn tree; see DefContext::maxNodeDepth.
     int depth = 0;
+    // The container drawing this node has already found it not blank, so its content need not
+    // run the test again.
+    bool testedNotBlank = false;
 
     // The drawing of the node with its layout priority ("Text" nodes are sized first).
     View body() const;
@@ -43,6 +46,8 @@ struct DefNodeView
     DefNodeView child(const JSONValue &childNode) const;
     // The "children" that are not blank, in order.
     std::vector<JSONValue> children() const;
+    // The views of children(), each already known not to be blank.
+    std::vector<DefNodeView> childViews() const;
     // "spacing" (default 8) times the theme's density.
     double spacing() const;
     // The node's font from its font keys over a default text style.
