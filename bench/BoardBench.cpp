@@ -3,6 +3,7 @@
 // Reports the time of building the views (render context included), of one layout and of one
 // paint. A frame at 60 Hz leaves 16.7 ms for all three.
 
+#include "SteadyPaint.h"
 #include "board/Board.h"
 
 #include <QGuiApplication>
@@ -156,17 +157,7 @@ void paint(benchmark::State &state)
 {
     const View root = board(deck());
     layoutView(root, screen);
-    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
-    {
-        // The first paint rasterises every glyph; the figure of interest is the steady one.
-        QPainter warmUp(&image);
-        paintView(root, warmUp, 1);
-    }
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintView(root, painter, 1);
-    }
+    paintSteadily(state, root, screen);
 }
 BENCHMARK(paint)->Unit(benchmark::kMillisecond);
 
