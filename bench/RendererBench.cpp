@@ -1,6 +1,7 @@
 // Lays out and paints a screen of 200 row cards into a 1920 × 1080 image and reports the time of
 // one layout and one paint. A frame at 60 Hz leaves 16.7 ms for both.
 
+#include "SteadyPaint.h"
 #include "renderer/Renderer.h"
 
 #include <QGuiApplication>
@@ -72,18 +73,7 @@ void paint(benchmark::State &state)
 {
     const View root = screenOfCards();
     layoutView(root, screen);
-    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
-    {
-        // The first paint rasterises every glyph into the font engine's cache; the figure of
-        // interest is the steady one.
-        QPainter warmUp(&image);
-        paintView(root, warmUp, 1);
-    }
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintView(root, painter, 1);
-    }
+    paintSteadily(state, root, screen);
 }
 BENCHMARK(paint)->Unit(benchmark::kMillisecond);
 

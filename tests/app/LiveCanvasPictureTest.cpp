@@ -1,7 +1,7 @@
 #include "app/LiveCanvasPicture.h"
 
+#include "board/Board.h"
 #include "definitions/LiveDrawing.h"
-#include "renderer/deck/LiveCanvas.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -40,18 +40,30 @@ TEST(LiveCanvasPicture, IsAJpegOfThePresetsPixelSize)
     }
 }
 
-TEST(LiveCanvasPicture, PaintsTheNearlyBlackStageCentredAndLeavesTheRestClear)
+TEST(LiveCanvasPicture, PaintsTheNearlyBlackBackgroundOverTheWholePicture)
 {
-    // A tall picture: the 640 × 360 stage is scaled to 300 × 168.75 and centred vertically.
+    // A tall picture: the 640 × 360 stage is scaled to 300 × 168.75 and centred vertically; the
+    // background fills the rest too.
     const QImage image = LiveCanvas { std::nullopt, QStringLiteral("Ada"), QSizeF(300, 900) }.image();
     ASSERT_EQ(image.size(), QSize(300, 900));
     EXPECT_EQ(image.pixelColor(5, 450), QColor(15, 15, 15)); // grey level 0.06
-    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black)); // outside the stage: clear, black in JPEG
+    EXPECT_EQ(image.pixelColor(5, 100), QColor(15, 15, 15));
     // "Connected to Ada." is drawn lighter somewhere on the stage's middle line.
     bool lighter = false;
     for (int x = 0; x < 300; ++x)
         lighter = lighter || image.pixelColor(x, 450).lightness() > 40;
     EXPECT_TRUE(lighter);
+}
+
+TEST(LiveCanvasPicture, ShowsTheLiveDrawing)
+{
+    const auto drawing = LiveDrawing::fromJSON(QStringLiteral(
+        R"({"tree": {"type": "ZStack", "background": "green", "children": [{"type": "Spacer"}]},
+            "definition": {"data": {}}})"));
+    ASSERT_TRUE(drawing.has_value());
+    const QImage image = LiveCanvas { drawing, QStringLiteral("Ada"), QSizeF(1280, 720) }.image();
+    // The system green of the dark scheme, which the canvas draws in.
+    EXPECT_EQ(image.pixelColor(640, 360), QColor(0x30, 0xD1, 0x58));
 }
 
 TEST(LiveCanvasPicture, RefusesEmptyAndOversizedPictures)
@@ -64,13 +76,6 @@ TEST(LiveCanvasPicture, RefusesEmptyAndOversizedPictures)
              QSizeF(0.4, 10), QSizeF(16384.5, 10) })
         EXPECT_TRUE((LiveCanvas { std::nullopt, QStringLiteral("Ada"), size }.image().isNull()))
             << size.width();
-}
-
-TEST(LiveCanvas, ScalesTheStageByTheSmallerRatio)
-{
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(1920, 1080) }.scale()), 3);
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(1280, 800) }.scale()), 2);
-    EXPECT_DOUBLE_EQ((LiveCanvas { std::nullopt, {}, QSizeF(320, 1000) }.scale()), 0.5);
 }
 
 } // namespace
