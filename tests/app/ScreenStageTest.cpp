@@ -54,7 +54,7 @@ protected:
     ScreenStageTest()
     {
         model->setSelectedID(QStringLiteral("appletv"));
-        stage = std::make_unique<ScreenStage>(*model);
+        stage = std::make_unique<ScreenStage>(*model, stores);
         stage->resize(1000, 700);
         stage->show();
     }
