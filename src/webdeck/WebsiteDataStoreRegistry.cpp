@@ -1,11 +1,19 @@
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QWebEngineProfile>
 
 namespace vorn {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The engine finishes writing a store it has let go of on threads of its own, with no word when
+// it is done; a removal is tried this often, this far apart.
+constexpr int folderAttempts = 20;
+constexpr auto folderRetry = 500ms;
 
 QString folderName(QUuid id)
 {
@@ -80,9 +88,18 @@ void WebsiteDataStoreRegistry::discard(QUuid id)
         delete store->profile;
         m_stores.erase(store);
     }
-    // Failures are dropped: what stays behind is only disk space.
-    QDir(storagePath(id)).removeRecursively();
-    QDir(cachePath(id)).removeRecursively();
+    removeFolders(id, folderAttempts);
+}
+
+void WebsiteDataStoreRegistry::removeFolders(QUuid id, int attemptsLeft)
+{
+    QDir storage(storagePath(id));
+    QDir cache(cachePath(id));
+    storage.removeRecursively();
+    cache.removeRecursively();
+    // Failures are dropped in the end: what stays behind is only disk space.
+    if ((storage.exists() || cache.exists()) && attemptsLeft > 1)
+        QTimer::singleShot(folderRetry, &m_context, [this, id, attemptsLeft] { removeFolders(id, attemptsLeft - 1); });
 }
 
 } // namespace vorn

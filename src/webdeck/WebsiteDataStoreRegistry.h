@@ -3,6 +3,7 @@
 #include "player/WebsiteDataStores.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -42,10 +43,15 @@ private:
     };
 
     void discard(QUuid id);
+    // Removes the store's folders; tries again for a while when the engine, still shutting the
+    // store down, wrote into them meanwhile.
+    void removeFolders(QUuid id, int attemptsLeft);
 
     QString m_root;
     QString m_cacheRoot;
     QHash<QUuid, Store> m_stores;
+    // The later attempts of removeFolders() end with it.
+    QObject m_context;
 };
 
 } // namespace vorn

@@ -23,8 +23,8 @@ TEST_F(WebsiteDataStoreRegistryTest, AForgottenStoreGoesOnlyOnceItsPageIsGone)
     EXPECT_TRUE(QDir(stores.storagePath(old)).exists());
 
     host.reset();
-    EXPECT_FALSE(QDir(stores.storagePath(old)).exists());
-    EXPECT_FALSE(QDir(stores.cachePath(old)).exists());
+    EXPECT_TRUE(waitUntil([&] { return !QDir(stores.storagePath(old)).exists(); }));
+    EXPECT_TRUE(waitUntil([&] { return !QDir(stores.cachePath(old)).exists(); }));
 
     // The new store serves the next page.
     loads = 0;
