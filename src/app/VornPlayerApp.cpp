@@ -9,7 +9,8 @@
 namespace vorn {
 
 VornPlayerApp::VornPlayerApp()
-    : m_stores(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/websites"),
+    : m_stores(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/websites"),
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/websites"))
 {
 }

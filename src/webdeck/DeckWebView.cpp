@@ -43,8 +43,8 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
-        const QString &source) override
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString &message, int line, const QString &source) override
     {
         qCDebug(lcWebDeck).noquote() << source << line << message;
     }
@@ -254,7 +254,8 @@ void DeckWebView::syncCookies()
     storeIdentityCookie(m_cookies->cookies(), host, m_account);
 }
 
-void DeckWebView::storeIdentityCookie(const QList<QNetworkCookie> &cookies, const QString &host, const QString &account)
+void DeckWebView::storeIdentityCookie(
+    const QList<QNetworkCookie> &cookies, const QString &host, const QString &account)
 {
     const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
         return cookie.name() == "vorn_screen" && PageCookies::bareDomain(cookie.domain()) == host;

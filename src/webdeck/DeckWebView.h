@@ -38,8 +38,8 @@ class DeckWebView : public QWidget
 
 public:
     // Loads the page at once and hands the model its bridge as the page of the "html" form.
-    DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid storeID, WebsiteDataStoreRegistry &stores,
-        QWidget *parent = nullptr);
+    DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid storeID,
+        WebsiteDataStoreRegistry &stores, QWidget *parent = nullptr);
     ~DeckWebView() override;
 
     // The preset as edited in the panel: a change re-sends the user agent and the simulation
@@ -81,7 +81,8 @@ public:
 
     // Keeps the first "vorn_screen" cookie of `host` (leading and trailing dots aside) in the
     // keychain under `account`, unless it is empty or already stored.
-    void storeIdentityCookie(const QList<QNetworkCookie> &cookies, const QString &host, const QString &account);
+    void storeIdentityCookie(
+        const QList<QNetworkCookie> &cookies, const QString &host, const QString &account);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -134,8 +134,8 @@ QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)
     const Waiting waiting;
     m_actions.insert(token, waiting);
     expire(token, waiting.timeout.token());
-    m_host->runInPage(QStringLiteral("window.__vornPlayerAction(") + QString::number(token) + QStringLiteral(", ")
-        + DeckWebView::jsStringLiteral(body) + QLatin1Char(')'));
+    m_host->runInPage(QStringLiteral("window.__vornPlayerAction(") + QString::number(token)
+        + QStringLiteral(", ") + DeckWebView::jsStringLiteral(body) + QLatin1Char(')'));
     co_return co_await waiting.answer;
 }
 
@@ -166,8 +166,8 @@ QCoro::Task<void> PageBridge::runPageCommand(CommandEnvelope command, qint64 id)
     }
     if (!self || !self->m_host || !self->m_host->showsServerOrigin())
         co_return;
-    self->m_host->runInPage(QStringLiteral("window.__vornPlayerReply(") + QString::number(id) + QStringLiteral(", ")
-        + replyValue(reply) + QLatin1Char(')'));
+    self->m_host->runInPage(QStringLiteral("window.__vornPlayerReply(") + QString::number(id)
+        + QStringLiteral(", ") + replyValue(reply) + QLatin1Char(')'));
 }
 
 QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
@@ -198,7 +198,8 @@ QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
     }
     if (status == 200)
         co_return std::nullopt;
-    co_return QStringLiteral("Sending the picture failed: HTTP ") + QString::number(status) + QLatin1Char('.');
+    co_return QStringLiteral("Sending the picture failed: HTTP ") + QString::number(status)
+        + QLatin1Char('.');
 }
 
 } // namespace vorn

@@ -35,7 +35,8 @@ void PageCookies::remove(const QNetworkCookie &cookie)
     m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
 }
 
-std::optional<QNetworkCookie> PageCookies::deviceCookie(const QString &value, const QUrl &server, const QDateTime &now)
+std::optional<QNetworkCookie> PageCookies::deviceCookie(
+    const QString &value, const QUrl &server, const QDateTime &now)
 {
     const QString host = server.host(QUrl::FullyEncoded);
     // The engine drops a cookie whose value could end it or start another, without a word.

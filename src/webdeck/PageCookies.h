@@ -27,7 +27,8 @@ public:
     // "vorn_screen" with `value` for the server's host and the path "/screen", ten years from
     // `now`, HttpOnly, SameSite Strict, Secure for https only. None for a server without a host or
     // a value the engine would not take.
-    static std::optional<QNetworkCookie> deviceCookie(const QString &value, const QUrl &server, const QDateTime &now);
+    static std::optional<QNetworkCookie> deviceCookie(
+        const QString &value, const QUrl &server, const QDateTime &now);
     // The domain with its leading and trailing dots taken off.
     static QString bareDomain(const QString &domain);
 

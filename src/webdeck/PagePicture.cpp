@@ -25,7 +25,8 @@ std::optional<QByteArray> PagePicture::jpeg(QWidget &view, const DevicePreset &p
     const QImage grabbed = view.grab().toImage();
     if (width <= 0 || grabbed.isNull() || grabbed.width() <= 0)
         return std::nullopt;
-    const double height = std::max(1.0, std::round(double(grabbed.height()) * double(width) / grabbed.width()));
+    const double height
+        = std::max(1.0, std::round(double(grabbed.height()) * double(width) / grabbed.width()));
     if (double(width) * height > maxPixels)
         return std::nullopt;
     const QImage scaled

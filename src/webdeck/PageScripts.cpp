@@ -1,7 +1,6 @@
 // The page scripts of the web deck host: the simulation object, the bridge and the text helper.
-#include "webdeck/DeckWebView.h"
-
 #include "protocol/JSONValue.h"
+#include "webdeck/DeckWebView.h"
 
 #include <QFile>
 #include <QLocale>
@@ -33,8 +32,8 @@ QString scriptNumber(double value)
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    const bool digitsOnly = std::all_of(text.cbegin(), text.cend(),
-        [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
+    const bool digitsOnly = std::all_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
     if (digitsOnly)
         text += QStringLiteral(".0");
     return text;

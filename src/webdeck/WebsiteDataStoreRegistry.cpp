@@ -99,7 +99,8 @@ void WebsiteDataStoreRegistry::removeFolders(QUuid id, int attemptsLeft)
     cache.removeRecursively();
     // Failures are dropped in the end: what stays behind is only disk space.
     if ((storage.exists() || cache.exists()) && attemptsLeft > 1)
-        QTimer::singleShot(folderRetry, &m_context, [this, id, attemptsLeft] { removeFolders(id, attemptsLeft - 1); });
+        QTimer::singleShot(
+            folderRetry, &m_context, [this, id, attemptsLeft] { removeFolders(id, attemptsLeft - 1); });
 }
 
 } // namespace vorn

@@ -56,8 +56,8 @@ TEST(DeckWebViewScripts, SameOriginNeedsSchemeHostAndPort)
     EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://screens.test:3002/screen")), server));
     EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test:3001/screen")), server));
     EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://other.test:3001/screen")), server));
-    EXPECT_TRUE(DeckWebView::sameOrigin(
-        QUrl(QStringLiteral("https://screens.test/screen")), QUrl(QStringLiteral("https://screens.test:443"))));
+    EXPECT_TRUE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test/screen")),
+        QUrl(QStringLiteral("https://screens.test:443"))));
     EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("about:blank")), server));
     EXPECT_EQ(DeckWebView::pageAddress(server), QUrl(QStringLiteral("http://screens.test:3001/base/screen")));
 }
@@ -66,15 +66,18 @@ TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromIt
 {
     const DevicePreset preset = photoFrame();
     cookies.save(accountOf(preset), QStringLiteral("from-keychain"));
-    server.setDefaultAnswer("GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } }));
+    server.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } }));
     open(preset);
 
     const QList<RecordedRequest> pages = requestsTo("GET", "/screen");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.first().header("User-Agent"), preset.headerUserAgent().toUtf8());
-    EXPECT_TRUE(pages.first().header("Cookie").contains("vorn_screen=from-keychain")) << pages.first().header("Cookie").constData();
+    EXPECT_TRUE(pages.first().header("Cookie").contains("vorn_screen=from-keychain"))
+        << pages.first().header("Cookie").constData();
     EXPECT_EQ(evaluate(QStringLiteral("navigator.userAgent")).toString(), preset.userAgent());
-    EXPECT_FALSE(evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
+    EXPECT_FALSE(
+        evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
     // The server's new identity reaches the keychain once the page has finished loading.
     EXPECT_TRUE(waitUntil([&] { return cookies.load(account()) == QStringLiteral("fresh"); }));
 }
@@ -98,8 +101,7 @@ TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
         { "offline", { true, 0 }, "/screen/deck", false, false, "offline (simulated)",
             "Deck failed: offline (simulated)", true },
         { "delayed", { false, 0.4 }, "/screen/deck", true, true, nullptr, "Deck ", false },
-        { "offline leaves others alone", { true, 0 }, "/screen/other", true, false, nullptr, nullptr,
-            false },
+        { "offline leaves others alone", { true, 0 }, "/screen/other", true, false, nullptr, nullptr, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +115,8 @@ TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
         EXPECT_EQ(int(requestsTo("GET", path).size()) - sentBefore, c.sent ? 1 : 0);
         if (c.sent) {
             const RecordedRequest request = requestsTo("GET", path).last();
-            EXPECT_EQ(request.header("Vorn-Report"), c.report ? photoFrame().report().toUtf8() : QByteArray());
+            EXPECT_EQ(
+                request.header("Vorn-Report"), c.report ? photoFrame().report().toUtf8() : QByteArray());
         }
         if (c.error) {
             EXPECT_EQ(result.value(QLatin1String("type")).toString(), QStringLiteral("TypeError"));
@@ -124,7 +127,8 @@ TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
             // The delay is the page's own: the reported time is the request's alone.
             ASSERT_TRUE(waitUntil([&] { return model->entries().size() > linesBefore; }));
             const QString line = model->entries().first().text;
-            EXPECT_LT(line.section(QLatin1Char(' '), 1, 1).toLongLong(), qint64(c.network.delay * 1000)) << line.toStdString();
+            EXPECT_LT(line.section(QLatin1Char(' '), 1, 1).toLongLong(), qint64(c.network.delay * 1000))
+                << line.toStdString();
         }
         if (c.line) {
             ASSERT_TRUE(waitUntil([&] { return model->entries().size() > linesBefore; }));
@@ -167,7 +171,8 @@ TEST_F(DeckWebViewTest, EditingThePresetResendsItsUserAgentWithoutAReload)
     EXPECT_EQ(evaluate(QStringLiteral("window.__vornPlayer.report")).toString(), edited.report());
     fetchDeck(QStringLiteral("edited"));
     result(QStringLiteral("edited"));
-    EXPECT_EQ(requestsTo("GET", "/screen/deck").last().header("User-Agent"), edited.headerUserAgent().toUtf8());
+    EXPECT_EQ(
+        requestsTo("GET", "/screen/deck").last().header("User-Agent"), edited.headerUserAgent().toUtf8());
     EXPECT_EQ(loads, 1);
 }
 
@@ -234,18 +239,21 @@ TEST_F(DeckWebViewTest, APageStuckInALoopIsEndedAndReloadedWithTheKeychainCookie
 TEST_F(DeckWebViewTest, APageOfAnotherOriginChangesNothing)
 {
     TestScreenServer other;
-    other.setDefaultAnswer("GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=intruder; Path=/" } }));
-    other.setDefaultAnswer("GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
+    other.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=intruder; Path=/" } }));
+    other.setDefaultAnswer(
+        "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
     other.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
     open();
-    evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
+    evaluate(QStringLiteral("location.href = ")
+        + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
         + QStringLiteral("; 1"));
     ASSERT_TRUE(waitForLoads(2));
     ASSERT_EQ(host->page()->url(), other.url(QStringLiteral("screen")));
 
     evaluate(QStringLiteral("run('sleep', ")
-        + DeckWebView::jsStringLiteral(
-            QStringLiteral(R"({"v":1,"type":"command","id":"c1","module":"screen","action":"sleep","args":{}})"))
+        + DeckWebView::jsStringLiteral(QStringLiteral(
+            R"({"v":1,"type":"command","id":"c1","module":"screen","action":"sleep","args":{}})"))
         + QStringLiteral("); 1"));
     fetchDeck(QStringLiteral("deck"));
     EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);

@@ -32,7 +32,8 @@ protected:
 
     QJsonArray replies()
     {
-        return QJsonDocument::fromJson(evaluate(QStringLiteral("JSON.stringify(window.replies)")).toString().toUtf8())
+        return QJsonDocument::fromJson(
+            evaluate(QStringLiteral("JSON.stringify(window.replies)")).toString().toUtf8())
             .array();
     }
 
@@ -49,7 +50,8 @@ TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
     open();
     const QByteArray longDeck = QByteArray(R"({"state":"unclaimed","code":"LONG","pad":")")
         + QByteArray(500000, 'x') + QByteArray(R"("})");
-    const QJsonObject deckMessage { { QStringLiteral("status"), 200 }, { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) } };
+    const QJsonObject deckMessage { { QStringLiteral("status"), 200 },
+        { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) } };
     const struct
     {
         const char *name;
@@ -60,14 +62,17 @@ TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
         bool noted; // the deck became the last deck
     } cases[] = {
         { "a deck", ScriptedAnswer { 200, {}, unclaimedDeck }, {}, "ms: code ABC123", false, true },
-        { "401", ScriptedAnswer { 401, {}, "who?" }, {}, "Deck: HTTP 401, the page says hello again", false, false },
-        { "500", ScriptedAnswer { 500, {}, unclaimedDeck }, {}, "Deck: HTTP 500", true, false },
-        { "cut past 500,000 characters", ScriptedAnswer { 200, {}, longDeck }, {}, "Deck: HTTP 200", true, false },
-        { "not a report", std::nullopt, {}, "Deck: HTTP 0", true, false },
-        { "status beyond any number", std::nullopt, { { QStringLiteral("status"), 1e300 } }, "Deck: HTTP 0", true,
+        { "401", ScriptedAnswer { 401, {}, "who?" }, {}, "Deck: HTTP 401, the page says hello again", false,
             false },
+        { "500", ScriptedAnswer { 500, {}, unclaimedDeck }, {}, "Deck: HTTP 500", true, false },
+        { "cut past 500,000 characters", ScriptedAnswer { 200, {}, longDeck }, {}, "Deck: HTTP 200", true,
+            false },
+        { "not a report", std::nullopt, {}, "Deck: HTTP 0", true, false },
+        { "status beyond any number", std::nullopt, { { QStringLiteral("status"), 1e300 } }, "Deck: HTTP 0",
+            true, false },
         { "time beyond any number", std::nullopt,
-            QJsonObject { { QStringLiteral("status"), 200 }, { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) },
+            QJsonObject { { QStringLiteral("status"), 200 },
+                { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) },
                 { QStringLiteral("ms"), -1e300 } },
             "Deck 0 ms: code ABC123", false, true },
     };
@@ -95,9 +100,12 @@ TEST_F(PageBridgeTest, RepliesReachTheRightPromisesInTheOrderTheyAreGiven)
 {
     open();
     model->setReplyPolicy(ReplyPolicy::Ask);
-    run(QStringLiteral("first"), commandJSON(QStringLiteral("p1"), QStringLiteral("chime"), QStringLiteral("play")));
-    run(QStringLiteral("second"), commandJSON(QStringLiteral("p2"), QStringLiteral("screen"), QStringLiteral("sleep")));
-    ASSERT_TRUE(waitUntil([&] { return model->isWaiting(QStringLiteral("p1")) && model->isWaiting(QStringLiteral("p2")); }));
+    run(QStringLiteral("first"),
+        commandJSON(QStringLiteral("p1"), QStringLiteral("chime"), QStringLiteral("play")));
+    run(QStringLiteral("second"),
+        commandJSON(QStringLiteral("p2"), QStringLiteral("screen"), QStringLiteral("sleep")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return model->isWaiting(QStringLiteral("p1")) && model->isWaiting(QStringLiteral("p2")); }));
     EXPECT_EQ(model->commands().first().via, QStringLiteral("page"));
 
     model->answer(QStringLiteral("p2"), CommandReply::done());
@@ -113,7 +121,8 @@ TEST_F(PageBridgeTest, RepliesReachTheRightPromisesInTheOrderTheyAreGiven)
 TEST_F(PageBridgeTest, ARepeatedCommandIdIsAnsweredWithNoReply)
 {
     open();
-    const QString sleep = commandJSON(QStringLiteral("same"), QStringLiteral("screen"), QStringLiteral("sleep"));
+    const QString sleep
+        = commandJSON(QStringLiteral("same"), QStringLiteral("screen"), QStringLiteral("sleep"));
     run(QStringLiteral("once"), sleep);
     EXPECT_EQ(result(QStringLiteral("once")), done());
     run(QStringLiteral("twice"), sleep);
@@ -140,7 +149,8 @@ TEST_F(PageBridgeTest, PageNumbersOutsideTheSafeRangeReadAsZero)
     for (const auto &c : cases) {
         const QString id = QStringLiteral("n%1").arg(++index);
         host->bridge()->post(QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
-            { QStringLiteral("id"), c.id }, { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
+            { QStringLiteral("id"), c.id },
+            { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
         ASSERT_TRUE(waitUntil([&] { return replies().size() == index; }));
         EXPECT_EQ(replies().last().toArray().at(0).toDouble(), double(c.expected)) << c.id.toDouble();
     }
@@ -166,14 +176,17 @@ TEST_F(PageBridgeTest, TheStringLiteralReadsBackExactlyInThePage)
 
 TEST_F(PageBridgeTest, AnActionGoesOutFromThePageWithItsCookies)
 {
-    server.setDefaultAnswer("GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=page-cookie; Path=/screen; HttpOnly" } }));
+    server.setDefaultAnswer("GET", "/screen",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=page-cookie; Path=/screen; HttpOnly" } }));
     open();
-    started(model->sendAction(QStringLiteral("wave"), { { QStringLiteral("hand"), JSONValue(QStringLiteral("left")) } }));
+    started(model->sendAction(
+        QStringLiteral("wave"), { { QStringLiteral("hand"), JSONValue(QStringLiteral("left")) } }));
     ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
     const QList<RecordedRequest> posts = requestsTo("POST", "/screen/action");
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts.first().body, QByteArray(R"({"args":{"hand":"left"},"name":"wave","type":"action","v":1})"));
+    EXPECT_EQ(
+        posts.first().body, QByteArray(R"({"args":{"hand":"left"},"name":"wave","type":"action","v":1})"));
     EXPECT_TRUE(posts.first().header("Cookie").contains("vorn_screen=page-cookie"));
 }
 
@@ -200,8 +213,8 @@ TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatu
     } cases[] = {
         { { 200, {}, {} }, done(), false },
         { { 500, {}, {} }, failed(QStringLiteral("Sending the picture failed: HTTP 500.")), true },
-        { ScriptedAnswer::redirect(302, "/elsewhere"), failed(QStringLiteral("Sending the picture failed: HTTP 302.")),
-            true },
+        { ScriptedAnswer::redirect(302, "/elsewhere"),
+            failed(QStringLiteral("Sending the picture failed: HTTP 302.")), true },
     };
     int index = 0;
     for (const auto &c : cases) {
@@ -217,12 +230,15 @@ TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatu
         const QJsonObject body = QJsonDocument::fromJson(upload.body).object();
         EXPECT_EQ(body.value(QLatin1String("v")).toInt(), 1);
         EXPECT_EQ(body.value(QLatin1String("command")).toString(), id);
-        const QImage picture = QImage::fromData(QByteArray::fromBase64(body.value(QLatin1String("image")).toString().toLatin1()), "JPEG");
+        const QImage picture = QImage::fromData(
+            QByteArray::fromBase64(body.value(QLatin1String("image")).toString().toLatin1()), "JPEG");
         EXPECT_EQ(picture.width(), preset.width);
 
         const LogEntry &line = model->entries().first();
-        EXPECT_TRUE(line.text.startsWith(QStringLiteral("live.look: took a picture ("))) << line.text.toStdString();
-        EXPECT_TRUE(line.text.endsWith(QStringLiteral(" KB), HTTP %1.").arg(c.answer.status))) << line.text.toStdString();
+        EXPECT_TRUE(line.text.startsWith(QStringLiteral("live.look: took a picture (")))
+            << line.text.toStdString();
+        EXPECT_TRUE(line.text.endsWith(QStringLiteral(" KB), HTTP %1.").arg(c.answer.status)))
+            << line.text.toStdString();
         EXPECT_EQ(line.failed, c.failedLine);
     }
     EXPECT_TRUE(model->commands().isEmpty());
@@ -234,7 +250,8 @@ TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
 {
     open();
     look(QStringLiteral("no cookie"), QStringLiteral("l1"));
-    EXPECT_EQ(result(QStringLiteral("no cookie")), failed(QStringLiteral("Vorn Player doesn't have this screen's identity yet.")));
+    EXPECT_EQ(result(QStringLiteral("no cookie")),
+        failed(QStringLiteral("Vorn Player doesn't have this screen's identity yet.")));
 
     cookies.save(account(), QStringLiteral("page-identity"));
     const struct
@@ -250,7 +267,8 @@ TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
         host->setPreset(odd);
         const QString key = QStringLiteral("size-%1").arg(++index);
         look(key, key);
-        EXPECT_EQ(result(key), failed(QStringLiteral("Vorn Player couldn't take the picture."))) << size.width;
+        EXPECT_EQ(result(key), failed(QStringLiteral("Vorn Player couldn't take the picture.")))
+            << size.width;
     }
     EXPECT_TRUE(requestsTo("POST", "/screen/capture").isEmpty());
     EXPECT_TRUE(model->commands().isEmpty());

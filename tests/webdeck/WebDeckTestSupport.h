@@ -73,7 +73,8 @@ struct WebDeckFixture : ModelParts
     {
         host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), stores);
         host->resize(640, 400);
-        QObject::connect(host->page(), &QWebEnginePage::loadFinished, [this](bool ok) { loads += ok ? 1 : 0; });
+        QObject::connect(
+            host->page(), &QWebEnginePage::loadFinished, [this](bool ok) { loads += ok ? 1 : 0; });
         host->show();
         ASSERT_TRUE(waitForLoads(1));
     }
