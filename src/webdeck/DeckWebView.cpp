@@ -101,9 +101,9 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
+    m_page->setWebChannel(channel, QWebEngineScript::MainWorld);
 
     apply({ m_preset, m_model.network() });
 

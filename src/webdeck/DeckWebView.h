@@ -15,7 +15,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QWebChannel;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -115,7 +114,6 @@ private:
 
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
-    QWebChannel *m_channel;
     PageBridge *m_bridge;
     PageCookies *m_cookies;
 

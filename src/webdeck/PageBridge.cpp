@@ -43,7 +43,7 @@ void PageBridge::settleAll()
     for (auto entry = waiting.begin(); entry != waiting.end(); ++entry) {
         auto timeout = entry->timeout;
         timeout.cancel();
-        entry->answer.settle(std::nullopt);
+        entry->answer.resume(std::nullopt);
     }
 }
 
@@ -122,7 +122,7 @@ void PageBridge::handleActionAnswer(const QJsonObject &message)
     auto timeout = entry.timeout;
     timeout.cancel();
     const QJsonValue answer = message.value(QLatin1String("answer"));
-    entry.answer.settle(answer.isArray() ? std::optional(answer.toArray().toVariantList()) : std::nullopt);
+    entry.answer.resume(answer.isArray() ? std::optional(answer.toArray().toVariantList()) : std::nullopt);
 }
 
 QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)
@@ -148,9 +148,9 @@ QCoro::Task<void> PageBridge::expire(quint64 token, CancellationToken cancel)
     const auto waiting = self->m_actions.find(token);
     if (waiting == self->m_actions.end())
         co_return;
-    const PendingAnswer answer = waiting->answer;
+    const PageAnswer answer = waiting->answer;
     self->m_actions.erase(waiting);
-    answer.settle(std::nullopt);
+    answer.resume(std::nullopt);
 }
 
 QCoro::Task<void> PageBridge::runPageCommand(CommandEnvelope command, qint64 id)

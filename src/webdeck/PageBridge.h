@@ -1,10 +1,10 @@
 #pragma once
 
+#include "player/OneShot.h"
 #include "player/ScreenPage.h"
 #include "protocol/CancellationToken.h"
 #include "protocol/CommandEnvelope.h"
 #include "protocol/CommandReply.h"
-#include "webdeck/PendingAnswer.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -52,9 +52,12 @@ private:
     QCoro::Task<std::optional<QString>> capture(QString commandID);
     QCoro::Task<void> expire(quint64 token, CancellationToken cancel);
 
+    // The page's answer to one of the player's requests; none when it gave none.
+    using PageAnswer = OneShot<std::optional<QVariantList>>;
+
     struct Waiting
     {
-        PendingAnswer answer;
+        PageAnswer answer;
         CancellationSource timeout;
     };
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "PlayerTestSupport.h"
 #include "TestScreenServer.h"
 #include "app/LiveCanvasPicture.h"
 #include "player/PlayerModel.h"
-#include "player/SoundPlayer.h"
 #include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
@@ -15,22 +15,6 @@
 #include <memory>
 
 namespace vorn::test {
-
-class RecordingSounds : public SoundPlayer
-{
-public:
-    void play(const QString &name) override { played.append(name); }
-    QStringList played;
-};
-
-// Lets cancelled waits and aborted requests finish.
-inline void pumpEvents()
-{
-    for (int round = 0; round < 10; ++round) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A model over a throwaway settings file, an in-memory keychain, a clock that stands still and
 // a test screen server that pairs, answers deck calls with `deck` and takes every post. Members
