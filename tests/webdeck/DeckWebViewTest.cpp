@@ -70,7 +70,7 @@ TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromIt
         "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } }));
     open(preset);
 
-    const QList<RecordedRequest> pages = requestsTo("GET", "/screen");
+    const QList<RecordedRequest> pages = server.requests("GET", "/screen");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.first().header("User-Agent"), preset.headerUserAgent().toUtf8());
     EXPECT_TRUE(pages.first().header("Cookie").contains("vorn_screen=from-keychain"))
@@ -107,14 +107,14 @@ TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
         SCOPED_TRACE(c.name);
         model->setNetwork(c.network);
         const QByteArray path(c.path);
-        const int sentBefore = int(requestsTo("GET", path).size());
+        const int sentBefore = int(server.requests("GET", path).size());
         const int linesBefore = int(model->entries().size());
         fetchDeck(QString::fromLatin1(c.name), QString::fromLatin1(c.path));
         const QJsonObject result = this->result(QString::fromLatin1(c.name)).toObject();
 
-        EXPECT_EQ(int(requestsTo("GET", path).size()) - sentBefore, c.sent ? 1 : 0);
+        EXPECT_EQ(int(server.requests("GET", path).size()) - sentBefore, c.sent ? 1 : 0);
         if (c.sent) {
-            const RecordedRequest request = requestsTo("GET", path).last();
+            const RecordedRequest request = server.requests("GET", path).last();
             EXPECT_EQ(
                 request.header("Vorn-Report"), c.report ? photoFrame().report().toUtf8() : QByteArray());
         }
@@ -158,7 +158,7 @@ TEST_F(DeckWebViewTest, ANetworkChangeReachesThePageWithoutAReloadAndOutlivesOne
     fetchDeck(QStringLiteral("after"));
     EXPECT_EQ(result(QStringLiteral("after")).toObject().value(QLatin1String("error")).toString(),
         QStringLiteral("offline (simulated)"));
-    EXPECT_TRUE(requestsTo("GET", "/screen/deck").isEmpty());
+    EXPECT_TRUE(server.requests("GET", "/screen/deck").isEmpty());
 }
 
 TEST_F(DeckWebViewTest, EditingThePresetResendsItsUserAgentWithoutAReload)
@@ -171,8 +171,8 @@ TEST_F(DeckWebViewTest, EditingThePresetResendsItsUserAgentWithoutAReload)
     EXPECT_EQ(evaluate(QStringLiteral("window.__vornPlayer.report")).toString(), edited.report());
     fetchDeck(QStringLiteral("edited"));
     result(QStringLiteral("edited"));
-    EXPECT_EQ(
-        requestsTo("GET", "/screen/deck").last().header("User-Agent"), edited.headerUserAgent().toUtf8());
+    EXPECT_EQ(server.requests("GET", "/screen/deck").last().header("User-Agent"),
+        edited.headerUserAgent().toUtf8());
     EXPECT_EQ(loads, 1);
 }
 
@@ -227,7 +227,7 @@ TEST_F(DeckWebViewTest, APageStuckInALoopIsEndedAndReloadedWithTheKeychainCookie
     EXPECT_EQ(model->entries().at(1).text,
         QStringLiteral("The page stopped responding (a script stuck in a loop?): ending it."));
     EXPECT_TRUE(model->entries().at(1).failed);
-    const QList<RecordedRequest> pages = requestsTo("GET", "/screen");
+    const QList<RecordedRequest> pages = server.requests("GET", "/screen");
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages.last().header("Cookie").contains("vorn_screen=kept"));
 

@@ -183,7 +183,7 @@ TEST_F(PageBridgeTest, AnActionGoesOutFromThePageWithItsCookies)
         QStringLiteral("wave"), { { QStringLiteral("hand"), JSONValue(QStringLiteral("left")) } }));
     ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
-    const QList<RecordedRequest> posts = requestsTo("POST", "/screen/action");
+    const QList<RecordedRequest> posts = server.requests("POST", "/screen/action");
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(
         posts.first().body, QByteArray(R"({"args":{"hand":"left"},"name":"wave","type":"action","v":1})"));
@@ -224,7 +224,7 @@ TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatu
         look(id, id);
         EXPECT_EQ(result(id), c.reply);
 
-        const RecordedRequest upload = requestsTo("POST", "/screen/capture").last();
+        const RecordedRequest upload = server.requests("POST", "/screen/capture").last();
         EXPECT_EQ(upload.header("Cookie"), QByteArray("vorn_screen=page-identity"));
         EXPECT_EQ(upload.header("Content-Type"), QByteArray("application/json"));
         const QJsonObject body = QJsonDocument::fromJson(upload.body).object();
@@ -242,8 +242,8 @@ TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatu
         EXPECT_EQ(line.failed, c.failedLine);
     }
     EXPECT_TRUE(model->commands().isEmpty());
-    EXPECT_TRUE(requestsTo("GET", "/elsewhere").isEmpty());
-    EXPECT_TRUE(requestsTo("POST", "/elsewhere").isEmpty());
+    EXPECT_TRUE(server.requests("GET", "/elsewhere").isEmpty());
+    EXPECT_TRUE(server.requests("POST", "/elsewhere").isEmpty());
 }
 
 TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
@@ -270,7 +270,7 @@ TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
         EXPECT_EQ(result(key), failed(QStringLiteral("Vorn Player couldn't take the picture.")))
             << size.width;
     }
-    EXPECT_TRUE(requestsTo("POST", "/screen/capture").isEmpty());
+    EXPECT_TRUE(server.requests("POST", "/screen/capture").isEmpty());
     EXPECT_TRUE(model->commands().isEmpty());
 }
 

@@ -109,26 +109,6 @@ struct WebDeckFixture : ModelParts
         return found.value(QLatin1String("v"));
     }
 
-    // The requests that went to `path`.
-    QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.method == method && request.path == path)
-                found.append(request);
-        }
-        return found;
-    }
-
-    bool logged(const QString &text, bool failed) const
-    {
-        for (const LogEntry &entry : model->entries()) {
-            if (entry.text == text && entry.failed == failed)
-                return true;
-        }
-        return false;
-    }
-
     static constexpr const char *unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
 
     TestScreenServer server;
