@@ -227,7 +227,12 @@ void DeckWebView::loadPage()
 
 void DeckWebView::seeded(const QNetworkCookie &cookie)
 {
-    if (m_seeding && cookie.hasSameIdentifier(*m_seeding) && cookie.value() == m_seeding->value())
+    // The engine may give the domain back with a leading dot.
+    const auto same = [](const QNetworkCookie &a, const QNetworkCookie &b) {
+        return a.name() == b.name() && a.value() == b.value() && a.path() == b.path()
+            && PageCookies::bareDomain(a.domain()) == PageCookies::bareDomain(b.domain());
+    };
+    if (m_seeding && same(cookie, *m_seeding))
         loadNow();
 }
 

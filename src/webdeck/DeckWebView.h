@@ -47,10 +47,6 @@ public:
     // The page zoom, the stage's scale factor; the web engine takes 0.25 to 5 only.
     void setZoom(double zoom);
 
-    // Seeds the device cookie from the keychain into the page's store, then loads the page.
-    void loadPage();
-    // (Re)starts the ping that ends a page that stopped answering.
-    void startWatchdog();
     // Copies the page's device cookie into the keychain when it is new.
     void syncCookies();
     // True while the page shows a document of the server's own scheme, host and port: only then
@@ -78,11 +74,6 @@ public:
     // Whether `url` has the scheme, host and port of `server`.
     static bool sameOrigin(const QUrl &url, const QUrl &server);
 
-    // Keeps the first "vorn_screen" cookie of `host` (leading and trailing dots aside) in the
-    // keychain under `account`, unless it is empty or already stored.
-    void storeIdentityCookie(
-        const QList<QNetworkCookie> &cookies, const QString &host, const QString &account);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -94,6 +85,14 @@ private:
         friend bool operator==(const Applied &, const Applied &) = default;
     };
 
+    // Seeds the device cookie from the keychain into the page's store, then loads the page.
+    void loadPage();
+    // (Re)starts the ping that ends a page that stopped answering.
+    void startWatchdog();
+    // Keeps the first "vorn_screen" cookie of `host` (leading and trailing dots aside) in the
+    // keychain under `account`, unless it is empty or already stored.
+    void storeIdentityCookie(
+        const QList<QNetworkCookie> &cookies, const QString &host, const QString &account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
     void watchdogPass();
     void bringUpToDate();
