@@ -1,21 +1,24 @@
 #pragma once
 
-#include "protocol/CommandReply.h"
-
 #include <QWidget>
-
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QVBoxLayout;
 
 namespace vorn {
 
+class CommandsSection;
+class DeviceSection;
+class LogSection;
+class NetworkSection;
+class NowSection;
 class PlayerModel;
+class ReportsSection;
+class SendSection;
+class ServerSection;
 
-// The panel beside the screen. So far it holds the "Commands" section: the "Reply" picker that
-// chooses how commands are answered, whether the command stream is open, and the received
-// commands with the answer buttons of the ones parked for a manual answer.
+// The panel beside the screen, through which the developer drives the emulated device: one
+// section each for the device, its reports, the server, the network, what the deck says now,
+// the received commands, sending actions as the screen, and the log. Every control reads and
+// writes the model directly; the panel keeps only the texts being typed, which start afresh each
+// time the window makes the panel again.
 class DeveloperPanel : public QWidget
 {
     Q_OBJECT
@@ -23,24 +26,26 @@ class DeveloperPanel : public QWidget
 public:
     explicit DeveloperPanel(PlayerModel &model, QWidget *parent = nullptr);
 
-    // The labels of the reply policies, in the picker's order.
-    static QStringList replyChoices();
-
-    QComboBox *replyPicker() const { return m_reply; }
-
-    // Answers a parked command; nothing happens when it is not parked (any more).
-    void answer(const QString &commandID, const CommandReply &reply);
+    DeviceSection *device() const { return m_device; }
+    ReportsSection *reports() const { return m_reports; }
+    ServerSection *server() const { return m_server; }
+    NetworkSection *network() const { return m_network; }
+    NowSection *now() const { return m_now; }
+    CommandsSection *commands() const { return m_commands; }
+    SendSection *send() const { return m_send; }
+    LogSection *log() const { return m_log; }
 
 private:
-    void updateStream();
-    void updateCommands();
-    QWidget *commandRow(int index);
+    static void alignLabels(QWidget *body);
 
-    PlayerModel &m_model;
-    QFormLayout *m_form;
-    QComboBox *m_reply;
-    QLabel *m_stream;
-    QVBoxLayout *m_commands;
+    DeviceSection *m_device;
+    ReportsSection *m_reports;
+    ServerSection *m_server;
+    NetworkSection *m_network;
+    NowSection *m_now;
+    CommandsSection *m_commands;
+    SendSection *m_send;
+    LogSection *m_log;
 };
 
 } // namespace vorn

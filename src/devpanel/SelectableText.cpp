@@ -1,0 +1,78 @@
+#include "devpanel/SelectableText.h"
+
+#include "devpanel/PanelText.h"
+
+#include <QEvent>
+#include <cmath>
+
+namespace vorn {
+
+SelectableText::SelectableText(QWidget *parent, int maxLines)
+    : QTextEdit(parent)
+    , m_maxLines(maxLines)
+{
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(maxLines > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void SelectableText::setText(const QString &text)
+{
+    const QString shown = shownText(text);
+    if (shown == toPlainText())
+        return;
+    setPlainText(shown);
+    updateGeometry();
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    // Lays the text out at that width on the document itself, which the widget lays out anew at
+    // its own width when it is resized.
+    QTextDocument *doc = document();
+    const qreal before = doc->textWidth();
+    doc->setTextWidth(qMax(1, width - 2 * frameWidth()));
+    qreal height = doc->size().height();
+    if (m_maxLines > 0) {
+        const qreal lines = QFontMetricsF(font()).lineSpacing() * m_maxLines;
+        height = std::min(height, lines);
+    }
+    doc->setTextWidth(before);
+    return int(std::ceil(height)) + 2 * frameWidth();
+}
+
+QSize SelectableText::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 200;
+    return { width, heightForWidth(width) };
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    return { 1, QFontMetrics(font()).height() };
+}
+
+void SelectableText::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    updateGeometry();
+}
+
+void SelectableText::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+}
+
+} // namespace vorn
