@@ -34,7 +34,7 @@ QIcon sidebarRightIcon(const QColor &ink)
 
 } // namespace
 
-PlayerWindow::PlayerWindow(PlayerModel &model, QWidget *parent)
+PlayerWindow::PlayerWindow(PlayerModel &model, WebsiteDataStoreRegistry &stores, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
 {
@@ -46,7 +46,7 @@ PlayerWindow::PlayerWindow(PlayerModel &model, QWidget *parent)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_stage = new ScreenStage(m_model, content);
+    m_stage = new ScreenStage(m_model, stores, content);
     row->addWidget(m_stage, 1);
     m_divider = new QFrame(content);
     m_divider->setFrameShape(QFrame::VLine);

@@ -14,6 +14,7 @@ namespace vorn {
 class PlayerModel;
 class ScreenMenu;
 class ScreenStage;
+class WebsiteDataStoreRegistry;
 
 // The player's one window: the stage and, while the panel is shown and demo mode is off, a
 // divider and the developer panel beside it; the "Screen" menu and the panel button. Demo mode
@@ -25,7 +26,7 @@ class PlayerWindow : public QMainWindow
 public:
     static constexpr int panelWidth = 400;
 
-    explicit PlayerWindow(PlayerModel &model, QWidget *parent = nullptr);
+    PlayerWindow(PlayerModel &model, WebsiteDataStoreRegistry &stores, QWidget *parent = nullptr);
 
     ScreenStage *stage() const { return m_stage; }
     ScreenMenu *screenMenu() const { return m_menu; }

@@ -1,7 +1,7 @@
 #include "app/ScreenStage.h"
 
 #include "app/NativeScreenView.h"
-#include "app/WebDeckPlaceholder.h"
+#include "app/WebDeckScreen.h"
 #include "player/PlayerModel.h"
 
 #include <QMouseEvent>
@@ -41,9 +41,10 @@ private:
 
 } // namespace
 
-ScreenStage::ScreenStage(PlayerModel &model, QWidget *parent)
+ScreenStage::ScreenStage(PlayerModel &model, WebsiteDataStoreRegistry &stores, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_stores(stores)
     , m_cover(new SleepCover([this] { wake(); }, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,7 +101,7 @@ void ScreenStage::presetOrKeyChanged()
         if (preset.form == DrawForm::Native)
             m_screen = new NativeScreenView(m_model, preset, this);
         else
-            m_screen = new WebDeckPlaceholder(preset, this);
+            m_screen = new WebDeckScreen(m_model, preset, m_stores, this);
         m_cover->raise();
     } else {
         m_screen->setPreset(preset);

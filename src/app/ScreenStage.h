@@ -13,6 +13,7 @@
 namespace vorn {
 
 class PlayerModel;
+class WebsiteDataStoreRegistry;
 
 // The part of the window that shows the emulated screen: the selected preset's screen scaled to
 // fit, centred on black, rebuilt whenever its identity changes, and hidden under a black cover
@@ -22,7 +23,8 @@ class ScreenStage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ScreenStage(PlayerModel &model, QWidget *parent = nullptr);
+    // An "html" preset's page lives in its website data store from `stores`.
+    ScreenStage(PlayerModel &model, WebsiteDataStoreRegistry &stores, QWidget *parent = nullptr);
 
     // The longest preset side a screen is drawn for. A screen is laid out at its preset's size in
     // floating point and drawn at the inverse of its scale; far beyond any real display that
@@ -55,6 +57,7 @@ private:
     void placeScreen();
 
     PlayerModel &m_model;
+    WebsiteDataStoreRegistry &m_stores;
     QString m_identity;
     QPointer<StageScreen> m_screen;
     QWidget *m_cover;

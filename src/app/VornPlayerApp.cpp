@@ -4,9 +4,16 @@
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
 
+#include <QStandardPaths>
+
 namespace vorn {
 
-VornPlayerApp::VornPlayerApp() = default;
+VornPlayerApp::VornPlayerApp()
+    : m_stores(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/websites"),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/websites"))
+{
+}
 
 VornPlayerApp::~VornPlayerApp()
 {
@@ -17,15 +24,17 @@ VornPlayerApp::~VornPlayerApp()
 
 PlayerModel &VornPlayerApp::model()
 {
-    if (!m_model)
+    if (!m_model) {
         m_model = std::make_unique<PlayerModel>(m_settings, m_cookies, Clock::system(), m_sounds, m_pictures);
+        m_model->setWebsiteDataStores(&m_stores);
+    }
     return *m_model;
 }
 
 void VornPlayerApp::show()
 {
     if (!m_window)
-        m_window = std::make_unique<PlayerWindow>(model());
+        m_window = std::make_unique<PlayerWindow>(model(), m_stores);
     m_window->show();
 }
 

@@ -3,6 +3,7 @@
 #include "app/CanberraSoundPlayer.h"
 #include "app/LiveCanvasPicture.h"
 #include "protocol/SecretServiceCookieStore.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QSettings>
 #include <memory>
@@ -32,6 +33,8 @@ private:
     SecretServiceCookieStore m_cookies;
     CanberraSoundPlayer m_sounds;
     LiveCanvasPicture m_pictures;
+    // Outlives the model and the window: their pages must be gone before its profiles.
+    WebsiteDataStoreRegistry m_stores;
     std::unique_ptr<PlayerModel> m_model;
     std::unique_ptr<PlayerWindow> m_window;
 };

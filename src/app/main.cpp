@@ -4,6 +4,8 @@
 
 int main(int argc, char **argv)
 {
+    // The web engine shares its graphics context with the window; it has to be said up front.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zorvik"));
     QApplication::setOrganizationDomain(QStringLiteral("zorvik.com"));

@@ -19,7 +19,7 @@ namespace {
 class PlayerWindowTest : public testing::Test, public ShellFixture
 {
 protected:
-    PlayerWindowTest() { window = std::make_unique<PlayerWindow>(*model); }
+    PlayerWindowTest() { window = std::make_unique<PlayerWindow>(*model, stores); }
     ~PlayerWindowTest() override { window.reset(); }
 
     QStringList menuTitles() const

@@ -3,9 +3,13 @@
 #include "ShellTestSupport.h"
 #include "app/NativeScreenView.h"
 #include "app/ScreenMenu.h"
+#include "app/WebDeckScreen.h"
+#include "webdeck/DeckWebView.h"
 
 #include <QPointer>
 #include <QTest>
+#include <QWebEnginePage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -54,7 +58,7 @@ protected:
     ScreenStageTest()
     {
         model->setSelectedID(QStringLiteral("appletv"));
-        stage = std::make_unique<ScreenStage>(*model);
+        stage = std::make_unique<ScreenStage>(*model, stores);
         stage->resize(1000, 700);
         stage->show();
     }
@@ -159,6 +163,34 @@ TEST_F(ScreenStageTest, OddPresetSizesAreDrawnOrLeftOutWithoutFailing)
         native->screen().applyLive(std::nullopt);
         EXPECT_FALSE(stage->grab().isNull()) << width << "x" << height;
     }
+}
+
+TEST_F(ScreenStageTest, AnHtmlPresetShowsTheServersPageInItsStoreZoomedToTheStage)
+{
+    model->setSelectedID(QStringLiteral("zc002"));
+    auto *web = qobject_cast<WebDeckScreen *>(stage->screen());
+    ASSERT_NE(web, nullptr);
+    const QString id = QStringLiteral("zc002");
+    EXPECT_EQ(web->host()->account(), PlayerModel::webCookieKey(model->server(), id, model->storeID(id)));
+    EXPECT_EQ(web->host()->geometry(), QRect(0, 0, 1000, 625));
+    EXPECT_DOUBLE_EQ(web->host()->page()->zoomFactor(), 1000.0 / 1280);
+    // The page itself asks, as the photo frame.
+    EXPECT_TRUE(TestScreenServer::waitUntil(
+        [&] {
+            const QList<RecordedRequest> requests = server.requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [&](const RecordedRequest &request) {
+                return request.path == "/screen"
+                    && request.header("User-Agent") == model->preset().headerUserAgent().toUtf8();
+            });
+        },
+        std::chrono::seconds(60)));
+
+    DevicePreset preset = model->preset();
+    preset.width = 2000;
+    preset.height = 1400;
+    model->setPreset(preset);
+    EXPECT_EQ(stage->screen(), web);
+    EXPECT_DOUBLE_EQ(web->host()->page()->zoomFactor(), 0.5);
 }
 
 TEST_F(ScreenStageTest, AnUnknownSelectedIdShowsThePhotoFrame)

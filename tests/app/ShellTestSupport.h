@@ -4,9 +4,9 @@
 #include "TestScreenServer.h"
 #include "app/LiveCanvasPicture.h"
 #include "player/PlayerModel.h"
-#include "player/SoundPlayer.h"
 #include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -23,6 +23,7 @@ struct ShellFixture
 {
     explicit ShellFixture(const QByteArray &deck = R"({"state":"unclaimed","code":"ABC123"})")
         : settings(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+        , stores(directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")))
     {
         server.setDefaultAnswer(
             "GET", "/screen", { 200, { { "Set-Cookie", "vorn_screen=c00kie; Path=/" } }, {} });
@@ -33,6 +34,7 @@ struct ShellFixture
         server.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
         server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
         model = std::make_unique<PlayerModel>(settings, cookies, clock, sounds, pictures);
+        model->setWebsiteDataStores(&stores);
         model->setServer(server.baseUrl());
     }
 
@@ -60,6 +62,7 @@ struct ShellFixture
     MemoryCookieStore cookies;
     RecordingSounds sounds;
     LiveCanvasPicture pictures;
+    WebsiteDataStoreRegistry stores;
     std::unique_ptr<PlayerModel> model;
 };
 

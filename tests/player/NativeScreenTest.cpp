@@ -86,20 +86,10 @@ protected:
         return result;
     }
 
-    QList<RecordedRequest> requests(const QByteArray &method, const QByteArray &path) const
-    {
-        QList<RecordedRequest> result;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.method == method && request.path == path)
-                result.append(request);
-        }
-        return result;
-    }
-
     QList<JSONValue> bodies(const QByteArray &method, const QByteArray &path) const
     {
         QList<JSONValue> result;
-        for (const RecordedRequest &request : requests(method, path))
+        for (const RecordedRequest &request : server.requests(method, path))
             result.append(JSONValue::parse(request.body).value());
         return result;
     }
@@ -133,8 +123,9 @@ TEST_F(NativeScreenTest, PollsEveryFiveSecondsWhileUnclaimedAndThirtyOtherwise)
     step(75);
 
     EXPECT_EQ(times(QStringLiteral("Deck ")), (QList<qint64> { 0, 5, 10, 40, 70 }));
-    EXPECT_EQ(requests("GET", "/screen").size(), 1);
-    EXPECT_EQ(requests("GET", "/screen/deck").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
+    EXPECT_EQ(server.requests("GET", "/screen").size(), 1);
+    EXPECT_EQ(
+        server.requests("GET", "/screen/deck").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
 }
 
 TEST_F(NativeScreenTest, WaitAfterAFailureFollowsTheKeptDeck)
@@ -175,13 +166,13 @@ TEST_F(NativeScreenTest, EachCallReadsThePresetAndTheNetworkAfresh)
     model->setPreset(edited);
     model->setNetwork({ true, 0 });
     step(30);
-    EXPECT_EQ(requests("GET", "/screen/deck").size(), 1);
+    EXPECT_EQ(server.requests("GET", "/screen/deck").size(), 1);
     EXPECT_EQ(model->entries().front().text, QStringLiteral("Deck failed: Offline (simulated)."));
     EXPECT_EQ(screen->state().error, QStringLiteral("Offline (simulated)."));
 
     model->setNetwork({ false, 0 });
     step(30);
-    const QList<RecordedRequest> calls = requests("GET", "/screen/deck");
+    const QList<RecordedRequest> calls = server.requests("GET", "/screen/deck");
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls.back().header("User-Agent").startsWith("EditedEngine/2 "));
     EXPECT_FALSE(screen->state().error.has_value());
@@ -223,7 +214,8 @@ TEST_F(NativeScreenTest, AppliesTheLivePartBeforeTheDecksCommands)
             + envelope("r1", "live", "render", R"({"tree":{"type":"text"},"definition":{"data":{}}})") + ","
             + envelope("c1", "chime", "play") + "]}"));
     startScreen();
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 2; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 2; }));
 
     EXPECT_EQ(screen->state().live->by, QStringLiteral("Ann"));
     ASSERT_TRUE(screen->state().drawing.has_value());
@@ -239,7 +231,8 @@ TEST_F(NativeScreenTest, OwnCancellationIsSilent)
     server.enqueueNeverAnswer("GET", "/screen/deck");
     screen = std::make_unique<NativeScreen>(*model, model->preset());
     screen->start();
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("GET", "/screen/deck").size() == 1; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("GET", "/screen/deck").size() == 1; }));
     const qsizetype lines = model->entries().size();
 
     screen.reset();
@@ -263,8 +256,9 @@ TEST_F(NativeScreenTest, OwnCancellationOfTheStreamIsSilent)
             server.enqueueNeverAnswer("GET", "/screen/events");
         startScreen();
         clock.advance(std::chrono::seconds(3));
-        ASSERT_TRUE(TestScreenServer::waitUntil(
-            [&] { return opened ? model->streamLive() : !requests("GET", "/screen/events").isEmpty(); }));
+        ASSERT_TRUE(TestScreenServer::waitUntil([&] {
+            return opened ? model->streamLive() : !server.requests("GET", "/screen/events").isEmpty();
+        }));
         const qsizetype lines = model->entries().size();
 
         screen.reset();
@@ -284,7 +278,7 @@ TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
     server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
     startScreen();
     step(10);
-    ASSERT_EQ(requests("GET", "/screen/deck").size(), 1);
+    ASSERT_EQ(server.requests("GET", "/screen/deck").size(), 1);
     const QString oldKey = screen->pollKey();
 
     model->reload();
@@ -293,14 +287,15 @@ TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
     EXPECT_NE(screen->pollKey(), oldKey);
     EXPECT_FALSE(screen->state().deck.has_value());
     pumpEvents(); // the old loops' cancelled waits end
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("GET", "/screen/deck").size() == 2; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("GET", "/screen/deck").size() == 2; }));
     settle();
 
     // One poll loop runs, not two: the next call comes 30 s after the restart, once.
     step(29);
-    EXPECT_EQ(requests("GET", "/screen/deck").size(), 2);
+    EXPECT_EQ(server.requests("GET", "/screen/deck").size(), 2);
     step(1);
-    EXPECT_EQ(requests("GET", "/screen/deck").size(), 3);
+    EXPECT_EQ(server.requests("GET", "/screen/deck").size(), 3);
 }
 
 // Counts how often the stream loop looks into the cookie store.
@@ -345,7 +340,7 @@ TEST_F(NativeScreenTest, StreamWaitsQuietlyUntilItsConditionsHoldInOrder)
     cookies.remove(QStringLiteral("127.0.0.1/appletv"));
     step(9);
     EXPECT_EQ(counting.loads, 3);
-    EXPECT_TRUE(requests("GET", "/screen/events").isEmpty());
+    EXPECT_TRUE(server.requests("GET", "/screen/events").isEmpty());
     EXPECT_EQ(model->entries().size(), lines);
 
     screen.reset();
@@ -361,17 +356,20 @@ TEST_F(NativeScreenTest, StreamOpensOnceClaimedAndItsCommandsAreAcknowledgedByRe
 
     startScreen();
     step(5);
-    EXPECT_TRUE(requests("GET", "/screen/events").isEmpty());
+    EXPECT_TRUE(server.requests("GET", "/screen/events").isEmpty());
     step(1); // the stream loop looks every 3 s
     ASSERT_TRUE(model->streamLive());
     EXPECT_EQ(times(QStringLiteral("Live stream open.")), QList<qint64> { 6 });
-    EXPECT_EQ(requests("GET", "/screen/events").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
+    EXPECT_EQ(
+        server.requests("GET", "/screen/events").front().header("Cookie"), QByteArray("vorn_screen=c00kie"));
 
     stream->send(commandEvent(envelope("c1", "chime", "play")));
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 1; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 1; }));
     model->setReplyPolicy(ReplyPolicy::Failed);
     stream->send(commandEvent(envelope("c2", "screen", "sleep")));
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 2; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 2; }));
     model->setReplyPolicy(ReplyPolicy::None);
     stream->send(commandEvent(envelope("c3", "screen", "sleep")));
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return model->commands().size() == 3; }));
@@ -379,7 +377,8 @@ TEST_F(NativeScreenTest, StreamOpensOnceClaimedAndItsCommandsAreAcknowledgedByRe
     stream->send(commandEvent(envelope("c4", "screen", "sleep")));
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return model->isWaiting(QStringLiteral("c4")); }));
     model->answer(QStringLiteral("c4"), CommandReply::done());
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 3; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 3; }));
 
     EXPECT_EQ(bodies("POST", "/screen/ack"),
         (QList<JSONValue> { ack("c1"), ack("c2", "Vorn Player was set to fail it."), ack("c4") }));
@@ -406,12 +405,12 @@ TEST_F(NativeScreenTest, StreamStaysShutWhileOfflineAndDropsTheCommandThatFindsI
     settle();
 
     step(10);
-    EXPECT_EQ(requests("GET", "/screen/events").size(), 1);
+    EXPECT_EQ(server.requests("GET", "/screen/events").size(), 1);
     model->setNetwork({ false, 0 });
     step(3);
-    EXPECT_EQ(requests("GET", "/screen/events").size(), 2);
+    EXPECT_EQ(server.requests("GET", "/screen/events").size(), 2);
     EXPECT_TRUE(model->streamLive());
-    EXPECT_TRUE(requests("POST", "/screen/ack").isEmpty());
+    EXPECT_TRUE(server.requests("POST", "/screen/ack").isEmpty());
     EXPECT_TRUE(model->commands().isEmpty());
     EXPECT_TRUE(sounds.played.isEmpty());
 }
@@ -471,7 +470,8 @@ TEST_F(NativeScreenTest, EndToEndFromPairingToAnAcknowledgedStreamCommand)
     ASSERT_TRUE(stream->waitUntilOpened());
 
     stream->send(commandEvent(envelope("w1", "screen", "wake")));
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requests("POST", "/screen/ack").size() == 1; }));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 1; }));
 
     const QList<RecordedRequest> all = server.requests();
     QList<QByteArray> road;

@@ -269,6 +269,16 @@ QList<RecordedRequest> TestScreenServer::requests() const
     return m_impl->requests;
 }
 
+QList<RecordedRequest> TestScreenServer::requests(const QByteArray &method, const QByteArray &path) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requests()) {
+        if (request.method == method && request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
 int TestScreenServer::requestCount() const
 {
     const std::lock_guard lock(m_impl->mutex);

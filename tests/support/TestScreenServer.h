@@ -70,6 +70,8 @@ public:
     void enqueueNeverAnswer(const QByteArray &method, const QByteArray &path);
 
     QList<RecordedRequest> requests() const;
+    // Those of one method and path (with its query, as sent), in order.
+    QList<RecordedRequest> requests(const QByteArray &method, const QByteArray &path) const;
     int requestCount() const;
 
     // Pump the Qt event loop until the condition holds; false when the time-out passed first.

@@ -1,0 +1,329 @@
+#include "webdeck/DeckWebView.h"
+
+#include "player/PlayerModel.h"
+#include "protocol/Clock.h"
+#include "protocol/DeviceCookieStore.h"
+#include "webdeck/Logging.h"
+#include "webdeck/PageBridge.h"
+#include "webdeck/PageCookies.h"
+#include "webdeck/PagePicture.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
+
+namespace vorn {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto pingInterval = 3s;
+// A ping outstanding for longer than this means the page's script no longer runs.
+constexpr auto pingPatience = 10s;
+// How long the page waits for the engine to confirm the seeded cookie before it loads anyway.
+constexpr auto seedPatience = 5s;
+
+// The engine takes only these page zooms and ignores any other.
+constexpr double minZoom = 0.25;
+constexpr double maxZoom = 5;
+
+// Sends the page's console to the debug log, where a failing page script can be read.
+class ScreenWebPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString &message, int line, const QString &source) override
+    {
+        qCDebug(lcWebDeck).noquote() << source << line << message;
+    }
+};
+
+QString channelLibrary()
+{
+    static const QString script = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }();
+    return script;
+}
+
+// The script every document of the main frame starts with.
+QWebEngineScript documentScript(const DevicePreset &preset, const NetworkConditions &network)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("vornPlayer"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(channelLibrary() + QLatin1Char('\n') + DeckWebView::simulationScript(preset, network)
+        + DeckWebView::bridgeScript());
+    return script;
+}
+
+int defaultPort(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("https"))
+        return 443;
+    if (url.scheme() == QLatin1String("http"))
+        return 80;
+    return -1;
+}
+
+} // namespace
+
+DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid storeID,
+    WebsiteDataStoreRegistry &stores, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_stores(stores)
+    , m_storeID(storeID)
+    , m_server(model.server())
+    , m_account(PlayerModel::webCookieKey(m_server, preset.id, storeID))
+    , m_preset(preset)
+{
+    QWebEngineProfile *profile = m_stores.acquire(m_storeID);
+    m_cookies = new PageCookies(*profile->cookieStore(), this);
+    m_page = new ScreenWebPage(profile, this);
+    m_page->setBackgroundColor(Qt::black);
+    m_view = new QWebEngineView(this);
+    m_view->setPage(m_page);
+    m_bridge = new PageBridge(m_model, *this, this);
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
+    m_page->setWebChannel(channel, QWebEngineScript::MainWorld);
+
+    apply({ m_preset, m_model.network() });
+
+    m_seedGuard.setSingleShot(true);
+    connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
+    connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
+    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::settleAll);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
+    connect(&m_model, &PlayerModel::networkChanged, this, &DeckWebView::bringUpToDate);
+
+    loadPage();
+    startWatchdog();
+    m_model.setPage(m_bridge);
+}
+
+DeckWebView::~DeckWebView()
+{
+    m_watchdog.cancel();
+    m_page->disconnect(this);
+    m_page->disconnect(m_bridge);
+    // The bridge first, so that requests waiting for the page end; then the page, which must be
+    // gone before its profile may be.
+    delete m_bridge;
+    delete m_view;
+    delete m_page;
+    m_stores.release(m_storeID);
+}
+
+void DeckWebView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+}
+
+void DeckWebView::setPreset(const DevicePreset &preset)
+{
+    m_preset = preset;
+    bringUpToDate();
+}
+
+void DeckWebView::setZoom(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return;
+    const double wanted = std::clamp(zoom, minZoom, maxZoom);
+    if (std::abs(m_page->zoomFactor() - wanted) > 0.001)
+        m_page->setZoomFactor(wanted);
+}
+
+void DeckWebView::bringUpToDate()
+{
+    const Applied next { m_preset, m_model.network() };
+    if (m_applied == next)
+        return;
+    apply(next);
+    runInPage(simulationScript(next.preset, next.network));
+}
+
+void DeckWebView::apply(const Applied &applied)
+{
+    m_page->profile()->setHttpUserAgent(applied.preset.headerUserAgent());
+    // The page's own navigations and reloads start with the values of now, not of when the page
+    // was first made.
+    m_page->scripts().remove(m_script);
+    m_script = documentScript(applied.preset, applied.network);
+    m_page->scripts().insert(m_script);
+    m_applied = applied;
+}
+
+QUrl DeckWebView::pageAddress(const QUrl &server)
+{
+    QUrl url = server;
+    QString path = url.path(QUrl::FullyEncoded);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("screen"), QUrl::TolerantMode);
+    return url;
+}
+
+bool DeckWebView::sameOrigin(const QUrl &url, const QUrl &server)
+{
+    return url.isValid() && !url.host().isEmpty() && url.scheme() == server.scheme()
+        && url.host(QUrl::FullyEncoded) == server.host(QUrl::FullyEncoded)
+        && url.port(defaultPort(url)) == server.port(defaultPort(server));
+}
+
+bool DeckWebView::showsServerOrigin() const
+{
+    return sameOrigin(m_page->url(), m_server);
+}
+
+void DeckWebView::runInPage(const QString &script)
+{
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+std::optional<QByteArray> DeckWebView::picture() const
+{
+    return PagePicture::jpeg(*m_view, m_applied.preset);
+}
+
+void DeckWebView::loadPage()
+{
+    m_seeding.reset();
+    m_seedGuard.stop();
+    const std::optional<QString> stored = m_model.cookies().load(m_account);
+    m_model.noteCookieStore();
+    const std::optional<QNetworkCookie> cookie
+        = stored ? PageCookies::deviceCookie(*stored, m_server, m_model.clock().wallNow()) : std::nullopt;
+    if (!cookie) {
+        loadNow();
+        return;
+    }
+    // The store takes the cookie on another path than the page's requests: the page waits until
+    // the store says it holds it.
+    m_seeding = cookie;
+    m_seedGuard.start(seedPatience);
+    m_page->profile()->cookieStore()->setCookie(*cookie, m_server);
+}
+
+void DeckWebView::seeded(const QNetworkCookie &cookie)
+{
+    // The engine may give the domain back with a leading dot.
+    const auto same = [](const QNetworkCookie &a, const QNetworkCookie &b) {
+        return a.name() == b.name() && a.value() == b.value() && a.path() == b.path()
+            && PageCookies::bareDomain(a.domain()) == PageCookies::bareDomain(b.domain());
+    };
+    if (m_seeding && same(cookie, *m_seeding))
+        loadNow();
+}
+
+void DeckWebView::loadNow()
+{
+    m_seeding.reset();
+    m_seedGuard.stop();
+    m_page->load(pageAddress(m_server));
+}
+
+void DeckWebView::navigationFinished(bool ok)
+{
+    // Cookies ignore ports: a page of another port on the server's host could have set one that
+    // passes for the device cookie.
+    if (ok && showsServerOrigin())
+        syncCookies();
+}
+
+void DeckWebView::syncCookies()
+{
+    const QString host = m_server.host(QUrl::FullyEncoded);
+    if (host.isEmpty() || m_account.isEmpty())
+        return;
+    storeIdentityCookie(m_cookies->cookies(), host, m_account);
+}
+
+void DeckWebView::storeIdentityCookie(
+    const QList<QNetworkCookie> &cookies, const QString &host, const QString &account)
+{
+    const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
+        return cookie.name() == "vorn_screen" && PageCookies::bareDomain(cookie.domain()) == host;
+    });
+    if (found == cookies.cend() || found->value().isEmpty())
+        return;
+    const QString value = QString::fromUtf8(found->value());
+    DeviceCookieStore &keychain = m_model.cookies();
+    if (keychain.load(account) != value)
+        keychain.save(account, value);
+    m_model.noteCookieStore();
+}
+
+void DeckWebView::startWatchdog()
+{
+    m_watchdog.cancel();
+    m_watchdog = CancellationSource();
+    m_askedAt.reset();
+    watch(QPointer(this), m_model.clock(), m_watchdog.token());
+}
+
+QCoro::Task<void> DeckWebView::watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel)
+{
+    while (true) {
+        co_await clock.sleep(pingInterval, cancel);
+        if (!self)
+            co_return;
+        self->watchdogPass();
+        if (cancel.isCancelled())
+            co_return;
+    }
+}
+
+void DeckWebView::watchdogPass()
+{
+    const std::chrono::nanoseconds now = m_model.clock().monotonicNow();
+    if (!m_askedAt) {
+        m_askedAt = now;
+        const quint64 ping = ++m_lastPing;
+        // Only the answer to the ping on record counts: one that comes back after its page was
+        // ended must not pass for the next page's.
+        m_page->runJavaScript(QStringLiteral("1"), QWebEngineScript::MainWorld,
+            [self = QPointer(this), ping](const QVariant &) {
+                if (self && self->m_lastPing == ping)
+                    self->m_askedAt.reset();
+            });
+        return;
+    }
+    if (now - *m_askedAt <= pingPatience)
+        return;
+    m_model.log(QStringLiteral("The page stopped responding (a script stuck in a loop?): ending it."), true);
+    m_askedAt.reset();
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+void DeckWebView::processEnded()
+{
+    m_model.log(QStringLiteral("The page's process ended: reloading."), true);
+    m_askedAt.reset();
+    m_bridge->settleAll();
+    loadPage();
+}
+
+} // namespace vorn

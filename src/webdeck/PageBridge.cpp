@@ -1,0 +1,205 @@
+#include "webdeck/PageBridge.h"
+
+#include "player/PlayerModel.h"
+#include "protocol/Clock.h"
+#include "protocol/Deck.h"
+#include "protocol/DeviceCookieStore.h"
+#include "protocol/MemoryCookieStore.h"
+#include "protocol/ScreenClient.h"
+#include "webdeck/DeckWebView.h"
+#include "webdeck/PageNumber.h"
+
+#include <QJsonArray>
+#include <chrono>
+
+namespace vorn {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the player waits for the page to answer one of its own requests.
+constexpr auto answerTimeout = 60s;
+
+const QString noPicture = QStringLiteral("Vorn Player couldn't take the picture.");
+
+} // namespace
+
+PageBridge::PageBridge(PlayerModel &model, DeckWebView &host, QObject *parent)
+    : ScreenPage(parent)
+    , m_model(model)
+    , m_host(&host)
+{
+}
+
+PageBridge::~PageBridge()
+{
+    settleAll();
+}
+
+void PageBridge::settleAll()
+{
+    const auto waiting = std::exchange(m_actions, {});
+    for (auto entry = waiting.begin(); entry != waiting.end(); ++entry) {
+        auto timeout = entry->timeout;
+        timeout.cancel();
+        entry->answer.resume(std::nullopt);
+    }
+}
+
+QString PageBridge::replyValue(const CommandReply &reply)
+{
+    if (reply.isDone())
+        return QStringLiteral("{status:'done'}");
+    if (reply.isFailed())
+        return QStringLiteral("{status:'failed',error:") + DeckWebView::jsStringLiteral(reply.message())
+            + QLatin1Char('}');
+    return QStringLiteral("null");
+}
+
+void PageBridge::post(const QJsonValue &message)
+{
+    // The bridge script runs in whatever document the page navigates to, and any script of that
+    // document can reach this object: only the server's own documents are listened to.
+    if (!m_host || !m_host->showsServerOrigin() || !message.isObject())
+        return;
+    handleScriptMessage(message.toObject());
+}
+
+void PageBridge::handleScriptMessage(const QJsonObject &message)
+{
+    const QString kind = message.value(QLatin1String("kind")).toString();
+    if (kind == QLatin1String("action")) {
+        handleActionAnswer(message);
+        return;
+    }
+    if (kind != QLatin1String("command")) {
+        handleDeckReport(message);
+        return;
+    }
+    const qint64 id = pageInteger(message.value(QLatin1String("id")));
+    const QJsonValue json = message.value(QLatin1String("json"));
+    if (!json.isString())
+        return;
+    auto command = CommandEnvelope::parse(json.toString().toUtf8());
+    if (!command.ok())
+        return;
+    runPageCommand(std::move(command).value(), id);
+}
+
+void PageBridge::handleDeckReport(const QJsonObject &message)
+{
+    const qint64 ms = pageInteger(message.value(QLatin1String("ms")));
+    const QJsonValue error = message.value(QLatin1String("error"));
+    if (error.isString()) {
+        m_model.log(QStringLiteral("Deck failed: ") + error.toString(), true);
+        return;
+    }
+    const qint64 status = pageInteger(message.value(QLatin1String("status")));
+    const QJsonValue body = message.value(QLatin1String("body"));
+    if (status == 200 && body.isString()) {
+        auto deck = Deck::read(body.toString().toUtf8());
+        if (deck.ok()) {
+            m_model.noteDeck(deck.value(), ms);
+            if (m_host)
+                m_host->syncCookies();
+            return;
+        }
+    }
+    const bool hello = status == 401;
+    m_model.log(QStringLiteral("Deck: HTTP ") + QString::number(status)
+            + (hello ? QStringLiteral(", the page says hello again") : QString()),
+        !hello);
+}
+
+void PageBridge::handleActionAnswer(const QJsonObject &message)
+{
+    const auto waiting = m_actions.find(quint64(pageInteger(message.value(QLatin1String("token")))));
+    if (waiting == m_actions.end())
+        return;
+    const Waiting entry = *waiting;
+    m_actions.erase(waiting);
+    auto timeout = entry.timeout;
+    timeout.cancel();
+    const QJsonValue answer = message.value(QLatin1String("answer"));
+    entry.answer.resume(answer.isArray() ? std::optional(answer.toArray().toVariantList()) : std::nullopt);
+}
+
+QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)
+{
+    // An action goes out with the page's cookies: never from a document of another origin.
+    if (!m_host || !m_host->showsServerOrigin())
+        co_return std::nullopt;
+    const quint64 token = ++m_lastToken;
+    const Waiting waiting;
+    m_actions.insert(token, waiting);
+    expire(token, waiting.timeout.token());
+    m_host->runInPage(QStringLiteral("window.__vornPlayerAction(") + QString::number(token)
+        + QStringLiteral(", ") + DeckWebView::jsStringLiteral(body) + QLatin1Char(')'));
+    co_return co_await waiting.answer;
+}
+
+QCoro::Task<void> PageBridge::expire(quint64 token, CancellationToken cancel)
+{
+    QPointer<PageBridge> self(this);
+    const bool elapsed = co_await m_model.clock().sleep(answerTimeout, cancel);
+    if (!elapsed || !self)
+        co_return;
+    const auto waiting = self->m_actions.find(token);
+    if (waiting == self->m_actions.end())
+        co_return;
+    const PageAnswer answer = waiting->answer;
+    self->m_actions.erase(waiting);
+    answer.resume(std::nullopt);
+}
+
+QCoro::Task<void> PageBridge::runPageCommand(CommandEnvelope command, qint64 id)
+{
+    QPointer<PageBridge> self(this);
+    PlayerModel &model = m_model;
+    CommandReply reply = CommandReply::none();
+    if (command.name() == QLatin1String("live.look")) {
+        const std::optional<QString> failure = co_await capture(command.id);
+        reply = failure ? CommandReply::failed(*failure) : CommandReply::done();
+    } else {
+        reply = co_await model.receive(command, QStringLiteral("page"));
+    }
+    if (!self || !self->m_host || !self->m_host->showsServerOrigin())
+        co_return;
+    self->m_host->runInPage(QStringLiteral("window.__vornPlayerReply(") + QString::number(id)
+        + QStringLiteral(", ") + replyValue(reply) + QLatin1Char(')'));
+}
+
+QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
+{
+    if (!m_host || !m_host->page())
+        co_return QStringLiteral("No page to take a picture of.");
+    const std::optional<QByteArray> jpeg = m_host->picture();
+    if (!jpeg)
+        co_return noPicture;
+    const std::optional<QString> cookie = m_model.cookies().load(m_host->account());
+    if (!cookie)
+        co_return QStringLiteral("Vorn Player doesn't have this screen's identity yet.");
+
+    // The upload goes the screen client's way, which follows no redirect: it carries the device
+    // cookie. The client sends the cookie it finds under its own account, so it is given a store
+    // that holds the page's cookie there.
+    MemoryCookieStore identity;
+    const ScreenClient client(m_model.server(), m_host->appliedPreset().id, identity, m_model.clock());
+    identity.save(client.cookieKey(), *cookie);
+    QPointer<PlayerModel> model(&m_model);
+    const int status = co_await client.sendCapture(commandID, *jpeg);
+    if (status == 0)
+        co_return QStringLiteral("Couldn't send the picture.");
+    if (model) {
+        model->log(QStringLiteral("live.look: took a picture (") + QString::number(jpeg->size() / 1024)
+                + QStringLiteral(" KB), HTTP ") + QString::number(status) + QLatin1Char('.'),
+            status != 200);
+    }
+    if (status == 200)
+        co_return std::nullopt;
+    co_return QStringLiteral("Sending the picture failed: HTTP ") + QString::number(status)
+        + QLatin1Char('.');
+}
+
+} // namespace vorn

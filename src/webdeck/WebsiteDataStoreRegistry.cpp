@@ -1,0 +1,106 @@
+#include "webdeck/WebsiteDataStoreRegistry.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+namespace vorn {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The engine finishes writing a store it has let go of on threads of its own, with no word when
+// it is done; a removal is tried this often, this far apart.
+constexpr int folderAttempts = 20;
+constexpr auto folderRetry = 500ms;
+
+QString folderName(QUuid id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+WebsiteDataStoreRegistry::WebsiteDataStoreRegistry(QString root, QString cacheRoot)
+    : m_root(std::move(root))
+    , m_cacheRoot(std::move(cacheRoot))
+{
+}
+
+WebsiteDataStoreRegistry::~WebsiteDataStoreRegistry()
+{
+    for (auto store = m_stores.cbegin(); store != m_stores.cend(); ++store) {
+        delete store->profile;
+        if (store->removed) {
+            QDir(storagePath(store.key())).removeRecursively();
+            QDir(cachePath(store.key())).removeRecursively();
+        }
+    }
+}
+
+QString WebsiteDataStoreRegistry::storagePath(QUuid id) const
+{
+    return m_root + QLatin1Char('/') + folderName(id);
+}
+
+QString WebsiteDataStoreRegistry::cachePath(QUuid id) const
+{
+    return m_cacheRoot + QLatin1Char('/') + folderName(id);
+}
+
+QWebEngineProfile *WebsiteDataStoreRegistry::acquire(QUuid id)
+{
+    Store &store = m_stores[id];
+    if (!store.profile) {
+        store.profile = new QWebEngineProfile(folderName(id));
+        store.profile->setPersistentStoragePath(storagePath(id));
+        store.profile->setCachePath(cachePath(id));
+        store.profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    }
+    ++store.users;
+    return store.profile;
+}
+
+void WebsiteDataStoreRegistry::release(QUuid id)
+{
+    const auto store = m_stores.find(id);
+    if (store == m_stores.end())
+        return;
+    --store->users;
+    if (store->users <= 0 && store->removed)
+        discard(id);
+}
+
+QCoro::Task<void> WebsiteDataStoreRegistry::remove(QUuid id)
+{
+    const auto store = m_stores.find(id);
+    if (store != m_stores.end() && store->users > 0)
+        store->removed = true;
+    else
+        discard(id);
+    co_return;
+}
+
+void WebsiteDataStoreRegistry::discard(QUuid id)
+{
+    if (const auto store = m_stores.find(id); store != m_stores.end()) {
+        delete store->profile;
+        m_stores.erase(store);
+    }
+    removeFolders(id, folderAttempts);
+}
+
+void WebsiteDataStoreRegistry::removeFolders(QUuid id, int attemptsLeft)
+{
+    QDir storage(storagePath(id));
+    QDir cache(cachePath(id));
+    storage.removeRecursively();
+    cache.removeRecursively();
+    // Failures are dropped in the end: what stays behind is only disk space.
+    if ((storage.exists() || cache.exists()) && attemptsLeft > 1)
+        QTimer::singleShot(
+            folderRetry, &m_context, [this, id, attemptsLeft] { removeFolders(id, attemptsLeft - 1); });
+}
+
+} // namespace vorn

@@ -1,0 +1,275 @@
+#include "WebDeckTestSupport.h"
+#include "protocol/DeviceCookieStore.h"
+
+#include <QWebEngineProfile>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class DeckWebViewTest : public testing::Test, public WebDeckFixture
+{
+protected:
+    QString accountOf(const DevicePreset &preset)
+    {
+        return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
+    }
+
+    void fetchDeck(const QString &key, const QString &path = QStringLiteral("/screen/deck"))
+    {
+        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
+    }
+
+    int deckLines() const
+    {
+        return int(std::count_if(model->entries().cbegin(), model->entries().cend(),
+            [](const LogEntry &entry) { return entry.text.startsWith(QStringLiteral("Deck")); }));
+    }
+};
+
+TEST(DeckWebViewScripts, TheSimulationObjectWritesTheReportOfflineFlagAndShortestDelay)
+{
+    const DevicePreset preset = DevicePreset::builtIns().front();
+    const QString report = DeckWebView::jsStringLiteral(preset.report());
+    const struct
+    {
+        NetworkConditions network;
+        const char *tail;
+    } cases[] = {
+        { { false, 0 }, ", offline: false, delay: 0.0 };\n" },
+        { { true, 1.5 }, ", offline: true, delay: 1.5 };\n" },
+        { { false, 2 }, ", offline: false, delay: 2.0 };\n" },
+        { { false, 1e21 }, ", offline: false, delay: 1e+21 };\n" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DeckWebView::simulationScript(preset, c.network),
+            QStringLiteral("window.__vornPlayer = { report: ") + report + QString::fromLatin1(c.tail));
+    }
+}
+
+TEST(DeckWebViewScripts, SameOriginNeedsSchemeHostAndPort)
+{
+    const QUrl server(QStringLiteral("http://screens.test:3001/base/"));
+    EXPECT_TRUE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://screens.test:3001/screen")), server));
+    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://screens.test:3002/screen")), server));
+    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test:3001/screen")), server));
+    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://other.test:3001/screen")), server));
+    EXPECT_TRUE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test/screen")),
+        QUrl(QStringLiteral("https://screens.test:443"))));
+    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("about:blank")), server));
+    EXPECT_EQ(DeckWebView::pageAddress(server), QUrl(QStringLiteral("http://screens.test:3001/base/screen")));
+}
+
+TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromItsScripts)
+{
+    const DevicePreset preset = photoFrame();
+    cookies.save(accountOf(preset), QStringLiteral("from-keychain"));
+    server.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } }));
+    open(preset);
+
+    const QList<RecordedRequest> pages = server.requests("GET", "/screen");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.first().header("User-Agent"), preset.headerUserAgent().toUtf8());
+    EXPECT_TRUE(pages.first().header("Cookie").contains("vorn_screen=from-keychain"))
+        << pages.first().header("Cookie").constData();
+    EXPECT_EQ(evaluate(QStringLiteral("navigator.userAgent")).toString(), preset.userAgent());
+    EXPECT_FALSE(
+        evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
+    // The server's new identity reaches the keychain once the page has finished loading.
+    EXPECT_TRUE(waitUntil([&] { return cookies.load(account()) == QStringLiteral("fresh"); }));
+}
+
+TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
+{
+    open();
+    const struct
+    {
+        const char *name;
+        NetworkConditions network;
+        const char *path;
+        bool sent; // the request reached the server
+        bool report; // with the device report
+        const char *error; // the page's fetch failed with this TypeError
+        const char *line; // the log line it gave (a prefix), or none
+        bool failed;
+    } cases[] = {
+        { "deck", {}, "/screen/deck", true, true, nullptr, "Deck ", false },
+        { "another path", {}, "/screen/other", true, false, nullptr, nullptr, false },
+        { "offline", { true, 0 }, "/screen/deck", false, false, "offline (simulated)",
+            "Deck failed: offline (simulated)", true },
+        { "delayed", { false, 0.4 }, "/screen/deck", true, true, nullptr, "Deck ", false },
+        { "offline leaves others alone", { true, 0 }, "/screen/other", true, false, nullptr, nullptr, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setNetwork(c.network);
+        const QByteArray path(c.path);
+        const int sentBefore = int(server.requests("GET", path).size());
+        const int linesBefore = int(model->entries().size());
+        fetchDeck(QString::fromLatin1(c.name), QString::fromLatin1(c.path));
+        const QJsonObject result = this->result(QString::fromLatin1(c.name)).toObject();
+
+        EXPECT_EQ(int(server.requests("GET", path).size()) - sentBefore, c.sent ? 1 : 0);
+        if (c.sent) {
+            const RecordedRequest request = server.requests("GET", path).last();
+            EXPECT_EQ(
+                request.header("Vorn-Report"), c.report ? photoFrame().report().toUtf8() : QByteArray());
+        }
+        if (c.error) {
+            EXPECT_EQ(result.value(QLatin1String("type")).toString(), QStringLiteral("TypeError"));
+            EXPECT_EQ(result.value(QLatin1String("error")).toString(), QString::fromLatin1(c.error));
+        }
+        if (c.network.delay > 0) {
+            EXPECT_GE(result.value(QLatin1String("elapsed")).toDouble(), c.network.delay * 1000 - 5);
+            // The delay is the page's own: the reported time is the request's alone.
+            ASSERT_TRUE(waitUntil([&] { return model->entries().size() > linesBefore; }));
+            const QString line = model->entries().first().text;
+            EXPECT_LT(line.section(QLatin1Char(' '), 1, 1).toLongLong(), qint64(c.network.delay * 1000))
+                << line.toStdString();
+        }
+        if (c.line) {
+            ASSERT_TRUE(waitUntil([&] { return model->entries().size() > linesBefore; }));
+            EXPECT_TRUE(model->entries().first().text.startsWith(QString::fromLatin1(c.line)))
+                << model->entries().first().text.toStdString();
+            EXPECT_EQ(model->entries().first().failed, c.failed);
+        } else {
+            // A report would have come before the page saw its answer.
+            EXPECT_EQ(model->entries().size(), linesBefore);
+        }
+    }
+}
+
+TEST_F(DeckWebViewTest, ANetworkChangeReachesThePageWithoutAReloadAndOutlivesOne)
+{
+    open();
+    evaluate(QStringLiteral("window.marker = 'same document'"));
+    model->setNetwork({ true, 0 });
+    fetchDeck(QStringLiteral("before"));
+    EXPECT_EQ(result(QStringLiteral("before")).toObject().value(QLatin1String("error")).toString(),
+        QStringLiteral("offline (simulated)"));
+    EXPECT_EQ(evaluate(QStringLiteral("window.marker")).toString(), QStringLiteral("same document"));
+    EXPECT_EQ(loads, 1);
+
+    evaluate(QStringLiteral("location.reload(); 1"));
+    ASSERT_TRUE(waitForLoads(2));
+    fetchDeck(QStringLiteral("after"));
+    EXPECT_EQ(result(QStringLiteral("after")).toObject().value(QLatin1String("error")).toString(),
+        QStringLiteral("offline (simulated)"));
+    EXPECT_TRUE(server.requests("GET", "/screen/deck").isEmpty());
+}
+
+TEST_F(DeckWebViewTest, EditingThePresetResendsItsUserAgentWithoutAReload)
+{
+    open();
+    DevicePreset edited = photoFrame();
+    edited.engineUserAgent = QStringLiteral("EditedEngine/2.0");
+    host->setPreset(edited);
+    EXPECT_EQ(host->page()->profile()->httpUserAgent(), edited.headerUserAgent());
+    EXPECT_EQ(evaluate(QStringLiteral("window.__vornPlayer.report")).toString(), edited.report());
+    fetchDeck(QStringLiteral("edited"));
+    result(QStringLiteral("edited"));
+    EXPECT_EQ(server.requests("GET", "/screen/deck").last().header("User-Agent"),
+        edited.headerUserAgent().toUtf8());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(DeckWebViewTest, TheZoomIsClampedToWhatTheEngineTakesAndSmallChangesAreLeftAlone)
+{
+    open();
+    const struct
+    {
+        double zoom;
+        double expected;
+    } cases[] = { { 0.5, 0.5 }, { 0.5009, 0.5 }, { 0.502, 0.502 }, { 0.1, 0.25 }, { 9, 5 }, { 5.0005, 5 } };
+    for (const auto &c : cases) {
+        host->setZoom(c.zoom);
+        EXPECT_DOUBLE_EQ(host->page()->zoomFactor(), c.expected) << c.zoom;
+    }
+}
+
+TEST_F(DeckWebViewTest, AResponsivePageIsNeverEnded)
+{
+    open();
+    const qint64 process = host->page()->renderProcessPid();
+    for (int pass = 0; pass < 6; ++pass) {
+        clock.advance(3s);
+        ASSERT_TRUE(host->pingOutstanding());
+        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+    }
+    EXPECT_TRUE(model->entries().isEmpty());
+    EXPECT_EQ(host->page()->renderProcessPid(), process);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(DeckWebViewTest, APageStuckInALoopIsEndedAndReloadedWithTheKeychainCookie)
+{
+    const DevicePreset preset = photoFrame();
+    cookies.save(accountOf(preset), QStringLiteral("kept"));
+    open(preset);
+    host->page()->runJavaScript(QStringLiteral("for (;;) {}"));
+    clock.advance(3s); // the ping waits behind the loop
+    for (int pass = 0; pass < 3; ++pass) {
+        clock.advance(3s);
+        pumpEvents();
+    }
+    // Nine seconds after the ping: still waiting.
+    EXPECT_TRUE(host->pingOutstanding());
+    EXPECT_TRUE(model->entries().isEmpty());
+
+    clock.advance(3s);
+    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_GE(model->entries().size(), 2);
+    EXPECT_EQ(model->entries().at(0).text, QStringLiteral("The page's process ended: reloading."));
+    EXPECT_TRUE(model->entries().at(0).failed);
+    EXPECT_EQ(model->entries().at(1).text,
+        QStringLiteral("The page stopped responding (a script stuck in a loop?): ending it."));
+    EXPECT_TRUE(model->entries().at(1).failed);
+    const QList<RecordedRequest> pages = server.requests("GET", "/screen");
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages.last().header("Cookie").contains("vorn_screen=kept"));
+
+    // The reloaded page answers the next ping.
+    clock.advance(3s);
+    EXPECT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+}
+
+TEST_F(DeckWebViewTest, APageOfAnotherOriginChangesNothing)
+{
+    TestScreenServer other;
+    other.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=intruder; Path=/" } }));
+    other.setDefaultAnswer(
+        "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
+    other.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
+    open();
+    evaluate(QStringLiteral("location.href = ")
+        + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
+        + QStringLiteral("; 1"));
+    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_EQ(host->page()->url(), other.url(QStringLiteral("screen")));
+
+    evaluate(QStringLiteral("run('sleep', ")
+        + DeckWebView::jsStringLiteral(QStringLiteral(
+            R"({"v":1,"type":"command","id":"c1","module":"screen","action":"sleep","args":{}})"))
+        + QStringLiteral("); 1"));
+    fetchDeck(QStringLiteral("deck"));
+    EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);
+    started(model->sendAction(QStringLiteral("hello"), {}));
+    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+
+    EXPECT_TRUE(model->commands().isEmpty());
+    EXPECT_FALSE(model->asleep());
+    EXPECT_FALSE(model->lastDeck().has_value());
+    EXPECT_EQ(deckLines(), 0);
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
+    EXPECT_TRUE(other.requestCount() > 0);
+    for (const RecordedRequest &request : other.requests())
+        EXPECT_NE(request.method, QByteArray("POST")) << request.path.constData();
+    // Its cookie looks like the device cookie of this host, but came from another port.
+    EXPECT_FALSE(cookies.load(account()).has_value());
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "webdeck/PageBridge.h"
+
+#include "WebDeckTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QString commandJSON(const QString &id, const QString &module, const QString &action)
+{
+    return QStringLiteral(R"({"v":1,"type":"command","id":"%1","module":"%2","action":"%3","args":{}})")
+        .arg(id, module, action);
+}
+
+class PageBridgeTest : public testing::Test, public WebDeckFixture
+{
+protected:
+    void run(const QString &key, const QString &json)
+    {
+        evaluate(QStringLiteral("run(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(json) + QStringLiteral("); 1"));
+    }
+
+    void fetchDeck(const QString &key)
+    {
+        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral("); 1"));
+    }
+
+    QJsonArray replies()
+    {
+        return QJsonDocument::fromJson(
+            evaluate(QStringLiteral("JSON.stringify(window.replies)")).toString().toUtf8())
+            .array();
+    }
+
+    static QJsonObject done() { return QJsonObject { { QStringLiteral("status"), QStringLiteral("done") } }; }
+    static QJsonObject failed(const QString &error)
+    {
+        return QJsonObject { { QStringLiteral("status"), QStringLiteral("failed") },
+            { QStringLiteral("error"), error } };
+    }
+};
+
+TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
+{
+    open();
+    const QByteArray longDeck = QByteArray(R"({"state":"unclaimed","code":"LONG","pad":")")
+        + QByteArray(500000, 'x') + QByteArray(R"("})");
+    const QJsonObject deckMessage { { QStringLiteral("status"), 200 },
+        { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) } };
+    const struct
+    {
+        const char *name;
+        std::optional<ScriptedAnswer> answer; // fetched by the page; else `message` is posted as it is
+        QJsonObject message;
+        const char *line;
+        bool failed;
+        bool noted; // the deck became the last deck
+    } cases[] = {
+        { "a deck", ScriptedAnswer { 200, {}, unclaimedDeck }, {}, "ms: code ABC123", false, true },
+        { "401", ScriptedAnswer { 401, {}, "who?" }, {}, "Deck: HTTP 401, the page says hello again", false,
+            false },
+        { "500", ScriptedAnswer { 500, {}, unclaimedDeck }, {}, "Deck: HTTP 500", true, false },
+        { "cut past 500,000 characters", ScriptedAnswer { 200, {}, longDeck }, {}, "Deck: HTTP 200", true,
+            false },
+        { "not a report", std::nullopt, {}, "Deck: HTTP 0", true, false },
+        { "status beyond any number", std::nullopt, { { QStringLiteral("status"), 1e300 } }, "Deck: HTTP 0",
+            true, false },
+        { "time beyond any number", std::nullopt,
+            QJsonObject { { QStringLiteral("status"), 200 },
+                { QStringLiteral("body"), QString::fromLatin1(unclaimedDeck) },
+                { QStringLiteral("ms"), -1e300 } },
+            "Deck 0 ms: code ABC123", false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = model->entries().size();
+        if (c.answer) {
+            server.enqueue("GET", "/screen/deck", *c.answer);
+            fetchDeck(QString::fromLatin1(c.name));
+        } else {
+            host->bridge()->post(c.message);
+        }
+        ASSERT_TRUE(waitUntil([&] { return model->entries().size() > before; }));
+        const LogEntry &line = model->entries().first();
+        EXPECT_TRUE(line.text.endsWith(QString::fromLatin1(c.line))) << line.text.toStdString();
+        EXPECT_EQ(line.failed, c.failed);
+        if (c.noted)
+            EXPECT_EQ(model->lastDeck()->code, QStringLiteral("ABC123"));
+        else
+            EXPECT_TRUE(!model->lastDeck() || model->lastDeck()->code == QStringLiteral("ABC123"));
+    }
+}
+
+TEST_F(PageBridgeTest, RepliesReachTheRightPromisesInTheOrderTheyAreGiven)
+{
+    open();
+    model->setReplyPolicy(ReplyPolicy::Ask);
+    run(QStringLiteral("first"),
+        commandJSON(QStringLiteral("p1"), QStringLiteral("chime"), QStringLiteral("play")));
+    run(QStringLiteral("second"),
+        commandJSON(QStringLiteral("p2"), QStringLiteral("screen"), QStringLiteral("sleep")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return model->isWaiting(QStringLiteral("p1")) && model->isWaiting(QStringLiteral("p2")); }));
+    EXPECT_EQ(model->commands().first().via, QStringLiteral("page"));
+
+    model->answer(QStringLiteral("p2"), CommandReply::done());
+    EXPECT_EQ(result(QStringLiteral("second")), done());
+    const QString message = QStringLiteral("It's \"odd\" \\ here\nthere");
+    model->answer(QStringLiteral("p1"), CommandReply::failed(message));
+    EXPECT_EQ(result(QStringLiteral("first")), failed(message));
+    EXPECT_EQ(replies().at(0).toArray().at(0).toInt(), 2);
+    EXPECT_EQ(replies().at(1).toArray().at(0).toInt(), 1);
+    EXPECT_TRUE(model->asleep());
+}
+
+TEST_F(PageBridgeTest, ARepeatedCommandIdIsAnsweredWithNoReply)
+{
+    open();
+    const QString sleep
+        = commandJSON(QStringLiteral("same"), QStringLiteral("screen"), QStringLiteral("sleep"));
+    run(QStringLiteral("once"), sleep);
+    EXPECT_EQ(result(QStringLiteral("once")), done());
+    run(QStringLiteral("twice"), sleep);
+    EXPECT_TRUE(result(QStringLiteral("twice")).isNull());
+    EXPECT_EQ(model->commands().size(), 1);
+}
+
+TEST_F(PageBridgeTest, PageNumbersOutsideTheSafeRangeReadAsZero)
+{
+    open();
+    const struct
+    {
+        QJsonValue id;
+        qint64 expected;
+    } cases[] = {
+        { 1e300, 0 },
+        { -1e300, 0 },
+        { 9007199254740992.0, 9007199254740992 },
+        { 18014398509481984.0, 0 },
+        { 2.9, 2 },
+        { QStringLiteral("7"), 0 },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        const QString id = QStringLiteral("n%1").arg(++index);
+        host->bridge()->post(QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
+            { QStringLiteral("id"), c.id },
+            { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
+        ASSERT_TRUE(waitUntil([&] { return replies().size() == index; }));
+        EXPECT_EQ(replies().last().toArray().at(0).toDouble(), double(c.expected)) << c.id.toDouble();
+    }
+    EXPECT_EQ(sounds.played.size(), index);
+}
+
+TEST_F(PageBridgeTest, TheStringLiteralReadsBackExactlyInThePage)
+{
+    open();
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("single ' and double \" quotes"),
+        QStringLiteral("back\\slash and \\u0041"),
+        QStringLiteral("line\nfeed, return\r, tab\t"),
+        QString::fromUtf16(u"line\u2028and paragraph\u2029separators"),
+        QStringLiteral("</script><script>alert(1)</script>"),
+        QString::fromUtf16(u"emoji \U0001F600 and nul \u0000 end"),
+    };
+    for (const QString &text : texts)
+        EXPECT_EQ(evaluate(DeckWebView::jsStringLiteral(text)).toString(), text) << text.toStdString();
+}
+
+TEST_F(PageBridgeTest, AnActionGoesOutFromThePageWithItsCookies)
+{
+    server.setDefaultAnswer("GET", "/screen",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=page-cookie; Path=/screen; HttpOnly" } }));
+    open();
+    started(model->sendAction(
+        QStringLiteral("wave"), { { QStringLiteral("hand"), JSONValue(QStringLiteral("left")) } }));
+    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
+    const QList<RecordedRequest> posts = server.requests("POST", "/screen/action");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(
+        posts.first().body, QByteArray(R"({"args":{"hand":"left"},"name":"wave","type":"action","v":1})"));
+    EXPECT_TRUE(posts.first().header("Cookie").contains("vorn_screen=page-cookie"));
+}
+
+class LiveLookTest : public PageBridgeTest
+{
+protected:
+    void look(const QString &key, const QString &id)
+    {
+        run(key, commandJSON(id, QStringLiteral("live"), QStringLiteral("look")));
+    }
+};
+
+TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatus)
+{
+    const DevicePreset preset = photoFrame();
+    cookies.save(PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id)),
+        QStringLiteral("page-identity"));
+    open(preset);
+    const struct
+    {
+        ScriptedAnswer answer;
+        QJsonValue reply;
+        bool failedLine;
+    } cases[] = {
+        { { 200, {}, {} }, done(), false },
+        { { 500, {}, {} }, failed(QStringLiteral("Sending the picture failed: HTTP 500.")), true },
+        { ScriptedAnswer::redirect(302, "/elsewhere"),
+            failed(QStringLiteral("Sending the picture failed: HTTP 302.")), true },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        const QString id = QStringLiteral("look-%1").arg(++index);
+        SCOPED_TRACE(id.toStdString());
+        server.enqueue("POST", "/screen/capture", c.answer);
+        look(id, id);
+        EXPECT_EQ(result(id), c.reply);
+
+        const RecordedRequest upload = server.requests("POST", "/screen/capture").last();
+        EXPECT_EQ(upload.header("Cookie"), QByteArray("vorn_screen=page-identity"));
+        EXPECT_EQ(upload.header("Content-Type"), QByteArray("application/json"));
+        const QJsonObject body = QJsonDocument::fromJson(upload.body).object();
+        EXPECT_EQ(body.value(QLatin1String("v")).toInt(), 1);
+        EXPECT_EQ(body.value(QLatin1String("command")).toString(), id);
+        const QImage picture = QImage::fromData(
+            QByteArray::fromBase64(body.value(QLatin1String("image")).toString().toLatin1()), "JPEG");
+        EXPECT_EQ(picture.width(), preset.width);
+
+        const LogEntry &line = model->entries().first();
+        EXPECT_TRUE(line.text.startsWith(QStringLiteral("live.look: took a picture (")))
+            << line.text.toStdString();
+        EXPECT_TRUE(line.text.endsWith(QStringLiteral(" KB), HTTP %1.").arg(c.answer.status)))
+            << line.text.toStdString();
+        EXPECT_EQ(line.failed, c.failedLine);
+    }
+    EXPECT_TRUE(model->commands().isEmpty());
+    EXPECT_TRUE(server.requests("GET", "/elsewhere").isEmpty());
+    EXPECT_TRUE(server.requests("POST", "/elsewhere").isEmpty());
+}
+
+TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
+{
+    open();
+    look(QStringLiteral("no cookie"), QStringLiteral("l1"));
+    EXPECT_EQ(result(QStringLiteral("no cookie")),
+        failed(QStringLiteral("Vorn Player doesn't have this screen's identity yet.")));
+
+    cookies.save(account(), QStringLiteral("page-identity"));
+    const struct
+    {
+        qint64 width;
+        qint64 height;
+    } sizes[] = { { 0, 800 }, { 1280, -1 }, { 100000, 100000 }, { std::numeric_limits<qint64>::max(), 1 } };
+    int index = 0;
+    for (const auto &size : sizes) {
+        DevicePreset odd = photoFrame();
+        odd.width = size.width;
+        odd.height = size.height;
+        host->setPreset(odd);
+        const QString key = QStringLiteral("size-%1").arg(++index);
+        look(key, key);
+        EXPECT_EQ(result(key), failed(QStringLiteral("Vorn Player couldn't take the picture.")))
+            << size.width;
+    }
+    EXPECT_TRUE(server.requests("POST", "/screen/capture").isEmpty());
+    EXPECT_TRUE(model->commands().isEmpty());
+}
+
+} // namespace

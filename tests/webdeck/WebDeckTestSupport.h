@@ -1,0 +1,121 @@
+#pragma once
+
+#include "PlayerTestSupport.h"
+#include "TestScreenServer.h"
+#include "player/PlayerModel.h"
+#include "webdeck/DeckWebView.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QWebEnginePage>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vorn::test {
+
+using namespace std::chrono_literals;
+
+// Generous: a web page under the sanitizers starts slowly on a busy machine.
+constexpr auto pageTimeout = 60s;
+
+inline QByteArray screenPage()
+{
+    QFile file(QStringLiteral(VORN_TEST_DATA_DIR "/screen.html"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+inline ScriptedAnswer htmlAnswer(HeaderList extra = {})
+{
+    HeaderList headers { { "Content-Type", "text/html; charset=utf-8" } };
+    headers += extra;
+    return { 200, headers, screenPage() };
+}
+
+inline bool waitUntil(const std::function<bool()> &condition)
+{
+    return TestScreenServer::waitUntil(condition, pageTimeout);
+}
+
+// The model and its parts over a test screen server that serves the screen page, an unclaimed
+// deck and every post, with one web deck host once open() has made it. The host goes first.
+struct WebDeckFixture : ModelParts
+{
+    WebDeckFixture()
+        : stores(directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")))
+    {
+        server.setDefaultAnswer("GET", "/screen", htmlAnswer());
+        server.setDefaultAnswer(
+            "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
+        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, "thanks" });
+        server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
+        model = std::make_unique<PlayerModel>(settings, cookies, clock, sounds, pictures);
+        model->setWebsiteDataStores(&stores);
+        model->setServer(server.baseUrl());
+    }
+
+    ~WebDeckFixture()
+    {
+        host.reset();
+        model.reset();
+        pumpEvents();
+    }
+
+    static DevicePreset photoFrame() { return DevicePreset::builtIns().front(); }
+
+    // Makes the host for `preset` and waits until its page has loaded.
+    void open(const DevicePreset &preset = photoFrame())
+    {
+        host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), stores);
+        host->resize(640, 400);
+        QObject::connect(
+            host->page(), &QWebEnginePage::loadFinished, [this](bool ok) { loads += ok ? 1 : 0; });
+        host->show();
+        ASSERT_TRUE(waitForLoads(1));
+    }
+
+    // Waits until the page has finished `count` loads of the screen page of the server.
+    bool waitForLoads(int count)
+    {
+        return waitUntil([&] { return loads >= count; });
+    }
+
+    QString account() const { return host->account(); }
+
+    // Runs a script in the page and waits for its value.
+    QVariant evaluate(const QString &script)
+    {
+        auto value = std::make_shared<std::optional<QVariant>>();
+        host->page()->runJavaScript(script, [value](const QVariant &result) { *value = result; });
+        EXPECT_TRUE(waitUntil([&] { return value->has_value(); })) << script.toStdString();
+        return value->value_or(QVariant());
+    }
+
+    // What the page's call under `key` gave, once it has given something.
+    QJsonValue result(const QString &key)
+    {
+        const QString read = QStringLiteral("JSON.stringify({ v: window.results[")
+            + DeckWebView::jsStringLiteral(key) + QStringLiteral("] })");
+        QJsonObject found;
+        EXPECT_TRUE(waitUntil([&] {
+            found = QJsonDocument::fromJson(evaluate(read).toString().toUtf8()).object();
+            return found.contains(QLatin1String("v"));
+        })) << key.toStdString();
+        return found.value(QLatin1String("v"));
+    }
+
+    static constexpr const char *unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
+
+    TestScreenServer server;
+    WebsiteDataStoreRegistry stores;
+    std::unique_ptr<PlayerModel> model;
+    std::unique_ptr<DeckWebView> host;
+    int loads = 0;
+};
+
+} // namespace vorn::test
