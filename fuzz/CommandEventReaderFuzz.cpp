@@ -53,7 +53,7 @@ private:
     QByteArray m_data;
 };
 
-constexpr qsizetype plainGrammarBytes = 64 * 1024;
+constexpr qsizetype plainGrammarBytes = 8 * 1024;
 
 } // namespace
 

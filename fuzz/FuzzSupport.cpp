@@ -7,6 +7,8 @@
 
 namespace vorn::fuzz {
 
+namespace {
+
 DefQueryContext boardContext(const JSONValue &document)
 {
     DefQueryContext context;
@@ -28,6 +30,16 @@ DefQueryContext boardContext(const JSONValue &document)
         }
     }
     return context;
+}
+
+} // namespace
+
+std::optional<BoardInput> boardInput(const std::uint8_t *data, std::size_t size)
+{
+    std::optional<JSONValue> json = document(data, size);
+    if (!json)
+        return std::nullopt;
+    return BoardInput { *json, boardContext(*json) };
 }
 
 } // namespace vorn::fuzz

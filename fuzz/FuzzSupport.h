@@ -34,8 +34,18 @@ inline void require(bool holds, const char *property)
     std::abort();
 }
 
-// The data side of a drawing from one document: the field model from its "data" member (as a
-// definition's), and rows from its "records" list, each {"id", "kind", "at", "values"}.
-DefQueryContext boardContext(const JSONValue &document);
+// A document about a board, and the data side of a drawing made from it: the field model from
+// its "data" member (as a definition's), and rows from its "records" list, each {"id", "kind",
+// "at", "values"}. The target reads the rest of the document.
+struct BoardInput
+{
+    JSONValue document;
+    DefQueryContext context;
+
+    const JSONValue &operator[](const char *member) const { return document[QString::fromLatin1(member)]; }
+};
+
+// The input as a board document, when it is JSON.
+std::optional<BoardInput> boardInput(const std::uint8_t *data, std::size_t size);
 
 } // namespace vorn::fuzz

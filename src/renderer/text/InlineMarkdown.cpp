@@ -76,9 +76,10 @@ private:
     void matchEmphasis(std::size_t bottom);
     bool matches(const Segment &opener, const Segment &closer) const;
 
-    // Matches a pattern at the reading position. The expression engine checks the whole subject
-    // for valid UTF-16 at every match unless told not to, which would make a text with many "<"
-    // or "]" cost the square of its length; the text it matches in is made valid once instead.
+    // Matches a pattern at the reading position only. Unless told otherwise, the expression engine
+    // checks the whole subject for valid UTF-16 at every match, and tries every later position
+    // when the pattern fails at the first, either of which makes a text with many "<" or "]"
+    // cost the square of its length; the text it matches in is made valid once instead.
     QRegularExpressionMatch matchHere(const QRegularExpression &pattern) const;
 
     const QString &m_text;
@@ -93,7 +94,8 @@ private:
 QRegularExpressionMatch Reader::matchHere(const QRegularExpression &pattern) const
 {
     return pattern.match(m_matchText, m_pos, QRegularExpression::NormalMatch,
-        QRegularExpression::DontCheckSubjectStringMatchOption);
+        QRegularExpression::AnchorAtOffsetMatchOption
+            | QRegularExpression::DontCheckSubjectStringMatchOption);
 }
 
 void Reader::addText(const QString &text)
