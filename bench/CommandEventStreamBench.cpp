@@ -1,6 +1,7 @@
 #include "protocol/CommandEventReader.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -46,8 +47,55 @@ void readCommandEvents(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
 }
 
+// Feeds `lines` one by one, each with its break, as a server that sends them slowly would.
+void feedLines(benchmark::State &state, const std::vector<QByteArray> &lines)
+{
+    qsizetype bytes = 0;
+    for (const QByteArray &line : lines)
+        bytes += line.size() + 1;
+    for (auto _ : state) {
+        vorn::CommandEventReader reader;
+        std::deque<vorn::CommandEnvelope> commands;
+        for (const QByteArray &line : lines) {
+            reader.feed(line, commands);
+            reader.feed("\n", commands);
+        }
+        benchmark::DoNotOptimize(commands);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.SetComplexityN(state.range(0));
+}
+
+// One data line just under the data cap that never completes, then `range(0)` event lines that
+// name the event again and again: each must cost the same little, whatever data is pending.
+void eventLinesAfterLongUnfinishedData(benchmark::State &state)
+{
+    std::vector<QByteArray> lines { "event: command",
+        "data: {\"pad\":\"" + QByteArray(vorn::CommandEventReader::maxEventDataBytes - 100, 'x') };
+    lines.insert(lines.end(), std::size_t(state.range(0)), "event: command");
+    feedLines(state, lines);
+}
+
+// An array that grows by one short data line at a time and never closes: `range(0)` lines.
+void manyDataLinesOfAnOpenArray(benchmark::State &state)
+{
+    std::vector<QByteArray> lines { "event: command", "data: [" };
+    lines.insert(lines.end(), std::size_t(state.range(0)), "data: 1,");
+    feedLines(state, lines);
+}
+
 } // namespace
 
 BENCHMARK(readCommandEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(eventLinesAfterLongUnfinishedData)
+    ->RangeMultiplier(4)
+    ->Range(2'000, 128'000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(manyDataLinesOfAnOpenArray)
+    ->RangeMultiplier(4)
+    ->Range(4'000, 256'000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

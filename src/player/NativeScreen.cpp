@@ -138,10 +138,9 @@ void NativeScreen::deckFailed(const ScreenClientFailure &failure)
     m_model.log(QStringLiteral("Deck failed: ") + description, true);
 }
 
-bool NativeScreen::streamMayOpen(const ScreenClient &client) const
+bool NativeScreen::streamMayOpen() const
 {
-    return !m_model.network().offline && m_model.cookies().load(client.cookieKey()).has_value()
-        && m_state.deck && m_state.deck->state != unclaimed;
+    return !m_model.network().offline && m_state.deck && m_state.deck->state != unclaimed;
 }
 
 void NativeScreen::setStreamOpen(bool open)
@@ -158,7 +157,14 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
 {
     Clock &clock = m_model.clock();
     while (!cancel.isCancelled()) {
-        if (!streamMayOpen(client)) {
+        // Offline is looked at first, so that the cookie store is not asked in vain.
+        bool paired = false;
+        if (!m_model.network().offline) {
+            paired = (co_await m_model.cookies().load(client.cookieKey())).has_value();
+            if (cancel.isCancelled())
+                co_return;
+        }
+        if (!paired || !streamMayOpen()) {
             co_await clock.sleep(streamRetryWait, cancel);
             continue;
         }

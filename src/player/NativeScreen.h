@@ -73,7 +73,8 @@ private:
     // The body of one command task: handles the command, then acknowledges its reply.
     QCoro::Task<void> run(CommandEnvelope command, QString via, ScreenClient client);
     std::chrono::seconds waitAfterDeckCall() const;
-    bool streamMayOpen(const ScreenClient &client) const;
+    // Whether the stream may open once the device is paired.
+    bool streamMayOpen() const;
     void setStreamOpen(bool open);
     void stop();
     void restartIfKeyChanged();

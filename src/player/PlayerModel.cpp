@@ -266,10 +266,10 @@ void PlayerModel::forgetDevice()
 {
     const DevicePreset selected = preset();
     if (selected.form == DrawForm::Native) {
-        m_cookies.remove(client(selected.id).cookieKey());
+        forgetCookie(client(selected.id).cookieKey());
     } else {
         const QUuid old = storeID(selected.id);
-        m_cookies.remove(webCookieKey(m_server, selected.id, old));
+        forgetCookie(webCookieKey(m_server, selected.id, old));
         const QUuid fresh = QUuid::createUuid();
         const QString key = storeKey(m_server, selected.id);
         m_settings.setValue(key, uuidText(fresh));
@@ -277,9 +277,18 @@ void PlayerModel::forgetDevice()
         if (m_dataStores)
             m_dataStores->remove(old); // runs on by itself; its outcome is not looked at
     }
-    noteCookieStore();
     reload();
     log(QStringLiteral("Forgot this device; it says hello again."));
+}
+
+QCoro::Task<void> PlayerModel::forgetCookie(QString account)
+{
+    // Not awaited by the caller: the store carries out its calls in order, so the reloaded
+    // screen's first load comes after the removal.
+    QPointer<PlayerModel> self(this);
+    co_await m_cookies.remove(account);
+    if (self)
+        noteCookieStore();
 }
 
 QString PlayerModel::storeKey(const QUrl &server, const QString &presetID)

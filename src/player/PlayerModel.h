@@ -157,6 +157,8 @@ private:
     // Trims the list to its limit; gives the ids of the records it dropped.
     QStringList dropOldestCommands();
     QCoro::Task<std::pair<int, QString>> postThroughPage(const QByteArray &body);
+    // Removes one device cookie, then logs a fall-back of the store to memory.
+    QCoro::Task<void> forgetCookie(QString account);
 
     QSettings &m_settings;
     DeviceCookieStore &m_cookies;

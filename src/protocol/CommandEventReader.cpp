@@ -16,16 +16,19 @@ void CommandEventReader::readLine(QStringView line, std::deque<CommandEnvelope> 
 {
     if (line.startsWith(u"event:")) {
         m_eventName = line.sliced(6).trimmed().toString();
-        m_changed = true;
     } else if (line.startsWith(u"data:")) {
-        m_data += line.sliced(5).trimmed().toUtf8();
-        m_changed = true;
+        const QByteArray bytes = line.sliced(5).trimmed().toUtf8();
+        if (!bytes.isEmpty()) {
+            m_data += bytes;
+            m_nesting.append(bytes);
+            m_dataRead = false;
+        }
         if (m_data.size() > maxEventDataBytes)
             clearEvent();
     }
 
-    if (m_changed && m_eventName == u"command" && !m_data.isEmpty()) {
-        m_changed = false;
+    if (!m_dataRead && m_eventName == u"command" && m_nesting.mayBeWhole()) {
+        m_dataRead = true;
         auto envelope = CommandEnvelope::parse(m_data);
         if (envelope) {
             commands.push_back(std::move(envelope).value());
@@ -41,7 +44,8 @@ void CommandEventReader::clearEvent()
 {
     m_eventName.clear();
     m_data.clear();
-    m_changed = false;
+    m_nesting.clear();
+    m_dataRead = false;
 }
 
 } // namespace vorn

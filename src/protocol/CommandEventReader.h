@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/CommandEnvelope.h"
+#include "protocol/JSONNesting.h"
 #include "protocol/LineSplitter.h"
 
 #include <QByteArray>
@@ -39,9 +40,11 @@ private:
     LineSplitter m_lines { maxEventDataBytes + 1024 };
     QString m_eventName;
     QByteArray m_data;
-    // Whether the name or the data changed since the last reading failed: reading the same data
-    // again would fail again.
-    bool m_changed = false;
+    // The data is read as an envelope only when its nesting says it may be one whole value, and
+    // only once: reading the same data again would fail again, whatever the event's name became.
+    // So every byte of it is looked at a bounded number of times, however the lines come.
+    JSONNesting m_nesting;
+    bool m_dataRead = false;
 };
 
 } // namespace vorn

@@ -2,7 +2,24 @@
 
 namespace vorn {
 
-std::optional<QString> MemoryCookieStore::load(const QString &account)
+QCoro::Task<std::optional<QString>> MemoryCookieStore::load(QString account)
+{
+    co_return loadNow(account);
+}
+
+QCoro::Task<void> MemoryCookieStore::save(QString account, QString cookie)
+{
+    saveNow(account, cookie);
+    co_return;
+}
+
+QCoro::Task<void> MemoryCookieStore::remove(QString account)
+{
+    removeNow(account);
+    co_return;
+}
+
+std::optional<QString> MemoryCookieStore::loadNow(const QString &account) const
 {
     const auto found = m_cookies.constFind(account);
     if (found == m_cookies.constEnd())
@@ -10,12 +27,12 @@ std::optional<QString> MemoryCookieStore::load(const QString &account)
     return *found;
 }
 
-void MemoryCookieStore::save(const QString &account, const QString &cookie)
+void MemoryCookieStore::saveNow(const QString &account, const QString &cookie)
 {
     m_cookies.insert(account, cookie);
 }
 
-void MemoryCookieStore::remove(const QString &account)
+void MemoryCookieStore::removeNow(const QString &account)
 {
     m_cookies.remove(account);
 }

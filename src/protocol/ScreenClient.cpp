@@ -80,29 +80,31 @@ QUrl ScreenClient::endpoint(const QString &path) const
     return url;
 }
 
-std::optional<QByteArray> ScreenClient::cookieHeader() const
+QCoro::Task<std::optional<QByteArray>> ScreenClient::cookieHeader() const
 {
-    const std::optional<QString> cookie = m_cookies->load(cookieKey());
+    const std::optional<QString> cookie = co_await m_cookies->load(cookieKey());
     if (!cookie)
-        return std::nullopt;
-    return cookiePrefix + cookie->toUtf8();
+        co_return std::nullopt;
+    co_return cookiePrefix + cookie->toUtf8();
 }
 
-ScreenRequest ScreenClient::deckRequest(const DevicePreset &preset) const
+ScreenRequest ScreenClient::deckRequest(
+    const DevicePreset &preset, const std::optional<QByteArray> &cookie) const
 {
     ScreenRequest request("GET", endpoint(QStringLiteral("screen/deck")), callTimeouts);
     request.header("User-Agent", preset.headerUserAgent().toUtf8());
     request.header("Vorn-Report", preset.report().toUtf8());
-    if (const auto cookie = cookieHeader())
+    if (cookie)
         request.header("Cookie", *cookie);
     return request;
 }
 
-ScreenRequest ScreenClient::postRequest(const QString &path, const JSONValue::Object &body) const
+ScreenRequest ScreenClient::postRequest(
+    const QString &path, const JSONValue::Object &body, const std::optional<QByteArray> &cookie) const
 {
     ScreenRequest request("POST", endpoint(path), callTimeouts);
     request.header("Content-Type", "application/json");
-    if (const auto cookie = cookieHeader())
+    if (cookie)
         request.header("Cookie", *cookie);
     // A body that cannot be written as JSON is left out; the request goes all the same.
     auto json = JSONValue(body).serialize();
@@ -123,14 +125,15 @@ QCoro::Task<Result<ScreenClient::Paired, ScreenClientFailure>> ScreenClient::pai
         = answer.kind == ScreenAnswer::Kind::Http ? offeredCookie(answer.headers) : std::nullopt;
     if (!cookie)
         co_return failure<Paired>(ScreenClientError::noCookie());
-    m_cookies->save(cookieKey(), *cookie);
+    co_await m_cookies->save(cookieKey(), *cookie);
     co_return Paired {};
 }
 
 QCoro::Task<Result<ScreenClient::DeckAnswer, ScreenClientFailure>> ScreenClient::requestDeck(
     DevicePreset preset, CancellationToken cancel) const
 {
-    const ScreenAnswer answer = co_await deckRequest(preset).send(cancel);
+    const std::optional<QByteArray> cookie = co_await cookieHeader();
+    const ScreenAnswer answer = co_await deckRequest(preset, cookie).send(cancel);
     if (answer.kind == ScreenAnswer::Kind::TransportFailure)
         co_return failure<DeckAnswer>(ScreenClientFailure::transport(answer.failure));
     if (answer.kind == ScreenAnswer::Kind::NotHttp || answer.status != 200)
@@ -139,7 +142,7 @@ QCoro::Task<Result<ScreenClient::DeckAnswer, ScreenClientFailure>> ScreenClient:
     if (!deck.ok())
         co_return failure<DeckAnswer>(ScreenClientFailure::decoding(deck.error()));
     if (deck->state == QLatin1String("revoked"))
-        m_cookies->remove(cookieKey());
+        co_await m_cookies->remove(cookieKey());
     co_return DeckAnswer { std::move(deck).value(), 200, answer.body };
 }
 
@@ -153,7 +156,7 @@ QCoro::Task<Result<ScreenClient::LoadedDeck, ScreenClientFailure>> ScreenClient:
         if (!co_await m_clock->sleep(std::chrono::duration_cast<std::chrono::nanoseconds>(seconds), cancel))
             co_return failure<LoadedDeck>(ScreenClientFailure::cancelled());
     }
-    if (!m_cookies->load(cookieKey())) {
+    if (!co_await m_cookies->load(cookieKey())) {
         const auto paired = co_await pair(preset, cancel);
         if (!paired.ok())
             co_return failure<LoadedDeck>(paired.error());
@@ -164,7 +167,7 @@ QCoro::Task<Result<ScreenClient::LoadedDeck, ScreenClientFailure>> ScreenClient:
     if (!answer.ok())
         co_return failure<LoadedDeck>(answer.error());
     if (answer->status == 401) {
-        m_cookies->remove(cookieKey());
+        co_await m_cookies->remove(cookieKey());
         const auto paired = co_await pair(preset, cancel);
         if (!paired.ok())
             co_return failure<LoadedDeck>(paired.error());
@@ -182,7 +185,9 @@ QCoro::Task<Result<ScreenClient::LoadedDeck, ScreenClientFailure>> ScreenClient:
 QCoro::Task<ScreenClient::ActionAnswer> ScreenClient::sendAction(
     JSONValue::Object body, CancellationToken cancel) const
 {
-    const ScreenAnswer answer = co_await postRequest(QStringLiteral("screen/action"), body).send(cancel);
+    const std::optional<QByteArray> cookie = co_await cookieHeader();
+    const ScreenAnswer answer
+        = co_await postRequest(QStringLiteral("screen/action"), body, cookie).send(cancel);
     if (answer.kind == ScreenAnswer::Kind::TransportFailure)
         co_return ActionAnswer { 0, QStringLiteral("No connection.") };
     co_return ActionAnswer { answer.status, QString::fromUtf8(answer.body) };
@@ -196,7 +201,9 @@ QCoro::Task<int> ScreenClient::sendCapture(
         { QStringLiteral("command"), JSONValue(commandID) },
         { QStringLiteral("image"), JSONValue(QString::fromLatin1(image.toBase64())) },
     };
-    const ScreenAnswer answer = co_await postRequest(QStringLiteral("screen/capture"), body).send(cancel);
+    const std::optional<QByteArray> cookie = co_await cookieHeader();
+    const ScreenAnswer answer
+        = co_await postRequest(QStringLiteral("screen/capture"), body, cookie).send(cancel);
     co_return answer.status;
 }
 
@@ -213,7 +220,8 @@ QCoro::Task<void> ScreenClient::sendAck(QString commandID, CommandReply reply, C
     };
     if (reply.isFailed())
         body.emplace(QStringLiteral("error"), JSONValue(reply.message()));
-    co_await postRequest(QStringLiteral("screen/ack"), body).send(cancel);
+    const std::optional<QByteArray> cookie = co_await cookieHeader();
+    co_await postRequest(QStringLiteral("screen/ack"), body, cookie).send(cancel);
 }
 
 QCoro::Task<Result<std::unique_ptr<CommandEventStream>, ScreenClientFailure>> ScreenClient::events(
@@ -221,7 +229,7 @@ QCoro::Task<Result<std::unique_ptr<CommandEventStream>, ScreenClientFailure>> Sc
 {
     using Opened = std::unique_ptr<CommandEventStream>;
     // The stream never pairs: the deck call does that.
-    const std::optional<QByteArray> cookie = cookieHeader();
+    const std::optional<QByteArray> cookie = co_await cookieHeader();
     if (!cookie)
         co_return failure<Opened>(ScreenClientError::noCookie());
     ScreenRequest request("GET", endpoint(QStringLiteral("screen/events")), streamTimeouts);

@@ -97,9 +97,10 @@ public:
 
 private:
     QUrl endpoint(const QString &path) const;
-    std::optional<QByteArray> cookieHeader() const;
-    ScreenRequest deckRequest(const DevicePreset &preset) const;
-    ScreenRequest postRequest(const QString &path, const JSONValue::Object &body) const;
+    QCoro::Task<std::optional<QByteArray>> cookieHeader() const;
+    ScreenRequest deckRequest(const DevicePreset &preset, const std::optional<QByteArray> &cookie) const;
+    ScreenRequest postRequest(
+        const QString &path, const JSONValue::Object &body, const std::optional<QByteArray> &cookie) const;
 
     QUrl m_base;
     QString m_presetID;

@@ -1,6 +1,9 @@
 #include "protocol/SecretServiceCookieStore.h"
 
+#include "protocol/MemoryCookieStore.h"
+
 #include <QStringDecoder>
+#include <atomic>
 #include <libsecret/secret.h>
 
 namespace vorn {
@@ -35,39 +38,6 @@ struct ErrorSlot
     GError **operator&() { return &error; }
 };
 
-// Errors that say the Secret Service is not there at all, as opposed to a refused or failed
-// request: the session bus cannot be reached, or nobody serves (or can start) the service.
-bool meansUnreachable(const GError *error)
-{
-    if (!error)
-        return false;
-    if (error->domain == G_IO_ERROR || error->domain == G_SPAWN_ERROR)
-        return true;
-    if (error->domain != G_DBUS_ERROR)
-        return false;
-    switch (error->code) {
-    case G_DBUS_ERROR_SERVICE_UNKNOWN:
-    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
-    case G_DBUS_ERROR_NO_SERVER:
-    case G_DBUS_ERROR_DISCONNECTED:
-    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
-    case G_DBUS_ERROR_SPAWN_FORK_FAILED:
-    case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
-    case G_DBUS_ERROR_SPAWN_CHILD_SIGNALED:
-    case G_DBUS_ERROR_SPAWN_FAILED:
-    case G_DBUS_ERROR_SPAWN_SETUP_FAILED:
-    case G_DBUS_ERROR_SPAWN_CONFIG_INVALID:
-    case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
-    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-    case G_DBUS_ERROR_SPAWN_PERMISSIONS_INVALID:
-    case G_DBUS_ERROR_SPAWN_FILE_INVALID:
-    case G_DBUS_ERROR_SPAWN_NO_MEMORY:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Strict UTF-8: bytes that are not valid UTF-8 give none; a byte-order mark is kept as a character.
 std::optional<QString> decodeUtf8(const char *bytes, gsize length)
 {
@@ -81,32 +51,67 @@ std::optional<QString> decodeUtf8(const char *bytes, gsize length)
 
 } // namespace
 
-std::optional<QString> SecretServiceCookieStore::load(const QString &account)
+// The cookies in the keychain, or in memory once the keychain has failed. Used on the worker
+// thread only, except for the flag of the fall-back.
+class SecretServiceCookieStore::Keychain
 {
-    if (m_memory)
-        return m_memory->load(account);
-    const QByteArray accountBytes = account.toUtf8();
-    ErrorSlot error;
-    SecretValue *value = secret_password_lookup_binary_sync(
-        &cookieSchema, nullptr, &error, "service", serviceName, "account", accountBytes.constData(), nullptr);
-    if (meansUnreachable(error.error)) {
-        fallBackToMemory();
-        return m_memory->load(account);
+public:
+    Keychain()
+        : m_cancel(g_cancellable_new())
+    {
     }
-    if (!value)
-        return std::nullopt;
-    gsize length = 0;
-    const gchar *bytes = secret_value_get(value, &length);
-    std::optional<QString> cookie = decodeUtf8(bytes, length);
-    secret_value_unref(value);
+    ~Keychain() { g_object_unref(m_cancel); }
+
+    std::optional<QString> load(const QString &account);
+    void save(const QString &account, const QString &cookie);
+    void remove(const QString &account);
+
+    bool usesMemory() const { return m_usesMemory.load(); }
+    // Ends the call at work, dismissing its prompt, and every later one, as failed.
+    void cancel() { g_cancellable_cancel(m_cancel); }
+
+private:
+    void fallBackToMemory() { m_usesMemory = true; }
+
+    GCancellable *m_cancel;
+    std::atomic<bool> m_usesMemory = false;
+    MemoryCookieStore m_memory;
+};
+
+std::optional<QString> SecretServiceCookieStore::Keychain::load(const QString &account)
+{
+    if (m_usesMemory)
+        return m_memory.loadNow(account);
+    const QByteArray accountBytes = account.toUtf8();
+    GHashTable *attributes = secret_attributes_build(
+        &cookieSchema, "service", serviceName, "account", accountBytes.constData(), nullptr);
+    ErrorSlot error;
+    // Searched rather than looked up, so that an unlock prompt the user dismissed shows as an item
+    // still locked instead of as no item.
+    GList *items = secret_service_search_sync(nullptr, &cookieSchema, attributes,
+        SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), m_cancel, &error);
+    g_hash_table_unref(attributes);
+    std::optional<QString> cookie;
+    if (error.error || (items && secret_item_get_locked(SECRET_ITEM(items->data)))) {
+        fallBackToMemory();
+        cookie = m_memory.loadNow(account);
+    } else if (items) {
+        if (SecretValue *value = secret_item_get_secret(SECRET_ITEM(items->data))) {
+            gsize length = 0;
+            const gchar *bytes = secret_value_get(value, &length);
+            cookie = decodeUtf8(bytes, length);
+            secret_value_unref(value);
+        }
+    }
+    g_list_free_full(items, g_object_unref);
     return cookie;
 }
 
-void SecretServiceCookieStore::save(const QString &account, const QString &cookie)
+void SecretServiceCookieStore::Keychain::save(const QString &account, const QString &cookie)
 {
     remove(account);
-    if (m_memory) {
-        m_memory->save(account, cookie);
+    if (m_usesMemory) {
+        m_memory.saveNow(account, cookie);
         return;
     }
     const QByteArray accountBytes = account.toUtf8();
@@ -116,42 +121,80 @@ void SecretServiceCookieStore::save(const QString &account, const QString &cooki
     // The Secret Service wants a label for every item; the account key tells items apart in a
     // keyring manager.
     const QByteArray label = QStringLiteral("Vorn Player device cookie (%1)").arg(account).toUtf8();
-    secret_password_store_binary_sync(&cookieSchema, SECRET_COLLECTION_DEFAULT, label.constData(), value,
-        nullptr, &error, "service", serviceName, "account", accountBytes.constData(), nullptr);
+    const bool stored
+        = secret_password_store_binary_sync(&cookieSchema, SECRET_COLLECTION_DEFAULT, label.constData(),
+            value, m_cancel, &error, "service", serviceName, "account", accountBytes.constData(), nullptr);
     secret_value_unref(value);
-    if (meansUnreachable(error.error)) {
+    // A keyring the user would not create or unlock fails the same way as one that is not there.
+    if (!stored || error.error) {
         fallBackToMemory();
-        m_memory->save(account, cookie);
+        m_memory.saveNow(account, cookie);
     }
 }
 
-void SecretServiceCookieStore::remove(const QString &account)
+void SecretServiceCookieStore::Keychain::remove(const QString &account)
 {
-    if (m_memory) {
-        m_memory->remove(account);
+    if (m_usesMemory) {
+        m_memory.removeNow(account);
         return;
     }
     const QByteArray accountBytes = account.toUtf8();
     ErrorSlot error;
-    secret_password_clear_sync(
-        &cookieSchema, nullptr, &error, "service", serviceName, "account", accountBytes.constData(), nullptr);
-    if (meansUnreachable(error.error))
+    secret_password_clear_sync(&cookieSchema, m_cancel, &error, "service", serviceName, "account",
+        accountBytes.constData(), nullptr);
+    if (error.error)
         fallBackToMemory();
+}
+
+SecretServiceCookieStore::SecretServiceCookieStore()
+    : m_keychain(std::make_unique<Keychain>())
+{
+}
+
+SecretServiceCookieStore::~SecretServiceCookieStore()
+{
+    // Nobody waits for the calls still queued: they end at once, in memory.
+    m_keychain->cancel();
+}
+
+// The worker's calls are named rather than made as temporaries in the awaited expression: GCC 12
+// destroys an argument temporary there twice.
+QCoro::Task<std::optional<QString>> SecretServiceCookieStore::load(QString account)
+{
+    Keychain *keychain = m_keychain.get();
+    const auto call = [keychain, account] { return keychain->load(account); };
+    QCoro::Task<std::optional<QString>> done = m_worker.run(call);
+    co_return co_await std::move(done);
+}
+
+QCoro::Task<void> SecretServiceCookieStore::save(QString account, QString cookie)
+{
+    Keychain *keychain = m_keychain.get();
+    const auto call = [keychain, account, cookie] { keychain->save(account, cookie); };
+    QCoro::Task<void> done = m_worker.run(call);
+    co_await std::move(done);
+}
+
+QCoro::Task<void> SecretServiceCookieStore::remove(QString account)
+{
+    Keychain *keychain = m_keychain.get();
+    const auto call = [keychain, account] { keychain->remove(account); };
+    QCoro::Task<void> done = m_worker.run(call);
+    co_await std::move(done);
+}
+
+bool SecretServiceCookieStore::usesMemory() const
+{
+    return m_keychain->usesMemory();
 }
 
 std::optional<QString> SecretServiceCookieStore::takeNotice()
 {
-    if (!m_memory || m_noticeTaken)
+    if (!usesMemory() || m_noticeTaken)
         return std::nullopt;
     m_noticeTaken = true;
     return QStringLiteral("No system keychain (Secret Service) answers; device cookies are kept in memory "
                           "until the player quits.");
-}
-
-void SecretServiceCookieStore::fallBackToMemory()
-{
-    if (!m_memory)
-        m_memory.emplace();
 }
 
 } // namespace vorn

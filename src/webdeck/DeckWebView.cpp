@@ -210,19 +210,28 @@ void DeckWebView::loadPage()
 {
     m_seeding.reset();
     m_seedGuard.stop();
-    const std::optional<QString> stored = m_model.cookies().load(m_account);
-    m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie
-        = stored ? PageCookies::deviceCookie(*stored, m_server, m_model.clock().wallNow()) : std::nullopt;
+    seedAndLoad(QPointer(this), ++m_loads);
+}
+
+QCoro::Task<void> DeckWebView::seedAndLoad(QPointer<DeckWebView> self, quint64 load)
+{
+    const QString account = self->m_account;
+    const std::optional<QString> stored = co_await self->m_model.cookies().load(account);
+    if (!self || self->m_loads != load)
+        co_return;
+    self->m_model.noteCookieStore();
+    const std::optional<QNetworkCookie> cookie = stored
+        ? PageCookies::deviceCookie(*stored, self->m_server, self->m_model.clock().wallNow())
+        : std::nullopt;
     if (!cookie) {
-        loadNow();
-        return;
+        self->loadNow();
+        co_return;
     }
     // The store takes the cookie on another path than the page's requests: the page waits until
     // the store says it holds it.
-    m_seeding = cookie;
-    m_seedGuard.start(seedPatience);
-    m_page->profile()->cookieStore()->setCookie(*cookie, m_server);
+    self->m_seeding = cookie;
+    self->m_seedGuard.start(seedPatience);
+    self->m_page->profile()->cookieStore()->setCookie(*cookie, self->m_server);
 }
 
 void DeckWebView::seeded(const QNetworkCookie &cookie)
@@ -256,22 +265,25 @@ void DeckWebView::syncCookies()
     const QString host = m_server.host(QUrl::FullyEncoded);
     if (host.isEmpty() || m_account.isEmpty())
         return;
-    storeIdentityCookie(m_cookies->cookies(), host, m_account);
+    storeIdentityCookie(QPointer(&m_model), m_cookies->cookies(), host, m_account);
 }
 
-void DeckWebView::storeIdentityCookie(
-    const QList<QNetworkCookie> &cookies, const QString &host, const QString &account)
+QCoro::Task<void> DeckWebView::storeIdentityCookie(
+    QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account)
 {
     const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
         return cookie.name() == "vorn_screen" && PageCookies::bareDomain(cookie.domain()) == host;
     });
     if (found == cookies.cend() || found->value().isEmpty())
-        return;
+        co_return;
     const QString value = QString::fromUtf8(found->value());
-    DeviceCookieStore &keychain = m_model.cookies();
-    if (keychain.load(account) != value)
-        keychain.save(account, value);
-    m_model.noteCookieStore();
+    const std::optional<QString> stored = co_await model->cookies().load(account);
+    if (!model)
+        co_return;
+    if (stored != value)
+        co_await model->cookies().save(account, value);
+    if (model)
+        model->noteCookieStore();
 }
 
 void DeckWebView::startWatchdog()

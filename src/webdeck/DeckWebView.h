@@ -85,14 +85,16 @@ private:
         friend bool operator==(const Applied &, const Applied &) = default;
     };
 
-    // Seeds the device cookie from the keychain into the page's store, then loads the page.
+    // Seeds the device cookie from the keychain into the page's store, then loads the page. The
+    // keychain may take its time; a newer load started meanwhile wins.
     void loadPage();
+    static QCoro::Task<void> seedAndLoad(QPointer<DeckWebView> self, quint64 load);
     // (Re)starts the ping that ends a page that stopped answering.
     void startWatchdog();
     // Keeps the first "vorn_screen" cookie of `host` (leading and trailing dots aside) in the
     // keychain under `account`, unless it is empty or already stored.
-    void storeIdentityCookie(
-        const QList<QNetworkCookie> &cookies, const QString &host, const QString &account);
+    static QCoro::Task<void> storeIdentityCookie(
+        QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
     void watchdogPass();
     void bringUpToDate();
@@ -119,6 +121,7 @@ private:
     // The cookie being seeded; the page loads once the store has it, or the guard runs out.
     std::optional<QNetworkCookie> m_seeding;
     QTimer m_seedGuard;
+    quint64 m_loads = 0;
 
     CancellationSource m_watchdog;
     std::optional<std::chrono::nanoseconds> m_askedAt;

@@ -177,7 +177,11 @@ QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
     const std::optional<QByteArray> jpeg = m_host->picture();
     if (!jpeg)
         co_return noPicture;
-    const std::optional<QString> cookie = m_model.cookies().load(m_host->account());
+    QPointer<PageBridge> self(this);
+    QPointer<PlayerModel> model(&m_model);
+    const std::optional<QString> cookie = co_await m_model.cookies().load(m_host->account());
+    if (!self || !model || !m_host)
+        co_return QStringLiteral("No page to take a picture of.");
     if (!cookie)
         co_return QStringLiteral("Vorn Player doesn't have this screen's identity yet.");
 
@@ -186,8 +190,7 @@ QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
     // that holds the page's cookie there.
     MemoryCookieStore identity;
     const ScreenClient client(m_model.server(), m_host->appliedPreset().id, identity, m_model.clock());
-    identity.save(client.cookieKey(), *cookie);
-    QPointer<PlayerModel> model(&m_model);
+    identity.saveNow(client.cookieKey(), *cookie);
     const int status = co_await client.sendCapture(commandID, *jpeg);
     if (status == 0)
         co_return QStringLiteral("Couldn't send the picture.");

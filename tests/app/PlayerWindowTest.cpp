@@ -165,7 +165,7 @@ TEST_F(PlayerWindowTest, FullScreenOnlyFollowsDemoMode)
 
 TEST_F(PlayerWindowTest, ReloadAndForgetRaiseTheGenerationAndLog)
 {
-    cookies.save(QStringLiteral("127.0.0.1/appletv"), QStringLiteral("old"));
+    cookies.saveNow(QStringLiteral("127.0.0.1/appletv"), QStringLiteral("old"));
     model->setSelectedID(QStringLiteral("appletv"));
     const qint64 before = model->generation();
 
@@ -177,7 +177,7 @@ TEST_F(PlayerWindowTest, ReloadAndForgetRaiseTheGenerationAndLog)
     window->screenMenu()->forgetAction()->trigger();
     EXPECT_EQ(model->generation(), before + 2);
     EXPECT_EQ(model->entries().first().text, QStringLiteral("Forgot this device; it says hello again."));
-    EXPECT_FALSE(cookies.load(QStringLiteral("127.0.0.1/appletv")).has_value());
+    EXPECT_FALSE(cookies.loadNow(QStringLiteral("127.0.0.1/appletv")).has_value());
 }
 
 } // namespace

@@ -404,7 +404,7 @@ TEST_F(NowTest, TheLastErrorShowsInTheErrorColourUntilTheNextDeck)
 TEST_F(NowTest, ReloadForgetAndDemo)
 {
     useTestServer();
-    cookies.save(model->client(QStringLiteral("appletv")).cookieKey(), QStringLiteral("vorn_screen=c"));
+    cookies.saveNow(model->client(QStringLiteral("appletv")).cookieKey(), QStringLiteral("vorn_screen=c"));
     model->log(QStringLiteral("earlier"));
     panel->now()->reloadButton()->click();
     EXPECT_EQ(model->generation(), 1);
@@ -414,7 +414,7 @@ TEST_F(NowTest, ReloadForgetAndDemo)
     panel->now()->forgetButton()->click();
     EXPECT_EQ(model->generation(), 2);
     EXPECT_EQ(model->entries().front().text, QStringLiteral("Forgot this device; it says hello again."));
-    EXPECT_FALSE(cookies.load(model->client(QStringLiteral("appletv")).cookieKey()).has_value());
+    EXPECT_FALSE(cookies.loadNow(model->client(QStringLiteral("appletv")).cookieKey()).has_value());
 
     panel->now()->demoButton()->click();
     EXPECT_TRUE(model->demo());

@@ -306,13 +306,13 @@ public:
         : m_inner(inner)
     {
     }
-    std::optional<QString> load(const QString &account) override
+    QCoro::Task<std::optional<QString>> load(QString account) override
     {
         ++loads;
         return m_inner.load(account);
     }
-    void save(const QString &account, const QString &cookie) override { m_inner.save(account, cookie); }
-    void remove(const QString &account) override { m_inner.remove(account); }
+    QCoro::Task<void> save(QString account, QString cookie) override { return m_inner.save(account, cookie); }
+    QCoro::Task<void> remove(QString account) override { return m_inner.remove(account); }
     int loads = 0;
 
 private:
@@ -337,7 +337,7 @@ TEST_F(NativeScreenTest, StreamWaitsQuietlyUntilItsConditionsHoldInOrder)
 
     // Without a device cookie the loop neither asks the server nor logs a failure.
     model->setNetwork({ false, 0 });
-    cookies.remove(QStringLiteral("127.0.0.1/appletv"));
+    cookies.removeNow(QStringLiteral("127.0.0.1/appletv"));
     step(9);
     EXPECT_EQ(counting.loads, 3);
     EXPECT_TRUE(server.requests("GET", "/screen/events").isEmpty());

@@ -190,11 +190,11 @@ TEST_F(PlayerModelTest, ForgettingRemovesTheCookieOfTheFormAndRaisesTheGeneratio
     const QUrl server(QStringLiteral("http://screens.test:3001"));
     model->setServer(server);
     model->setSelectedID(QStringLiteral("appletv"));
-    cookies.save(QStringLiteral("screens.test/appletv"), QStringLiteral("native"));
+    cookies.saveNow(QStringLiteral("screens.test/appletv"), QStringLiteral("native"));
     QSignalSpy generation(model.get(), &PlayerModel::generationChanged);
 
     model->forgetDevice();
-    EXPECT_FALSE(cookies.load(QStringLiteral("screens.test/appletv")).has_value());
+    EXPECT_FALSE(cookies.loadNow(QStringLiteral("screens.test/appletv")).has_value());
     EXPECT_EQ(model->generation(), 1);
     EXPECT_EQ(generation.count(), 1);
     EXPECT_EQ(model->entries().front().text, QStringLiteral("Forgot this device; it says hello again."));
@@ -207,16 +207,16 @@ TEST_F(PlayerModelTest, ForgettingRemovesTheCookieOfTheFormAndRaisesTheGeneratio
     const QString webKey = PlayerModel::webCookieKey(server, QStringLiteral("zc002"), first);
     EXPECT_EQ(
         webKey, QStringLiteral("screens.test/zc002/web/") + first.toString(QUuid::WithoutBraces).toUpper());
-    cookies.save(webKey, QStringLiteral("page"));
-    cookies.save(QStringLiteral("screens.test/zc002"), QStringLiteral("native form of zc002"));
+    cookies.saveNow(webKey, QStringLiteral("page"));
+    cookies.saveNow(QStringLiteral("screens.test/zc002"), QStringLiteral("native form of zc002"));
 
     model->forgetDevice();
     const QUuid second = model->storeID(QStringLiteral("zc002"));
     model->forgetDevice();
     const QUuid third = model->storeID(QStringLiteral("zc002"));
 
-    EXPECT_FALSE(cookies.load(webKey).has_value());
-    EXPECT_TRUE(cookies.load(QStringLiteral("screens.test/zc002")).has_value());
+    EXPECT_FALSE(cookies.loadNow(webKey).has_value());
+    EXPECT_TRUE(cookies.loadNow(QStringLiteral("screens.test/zc002")).has_value());
     EXPECT_EQ(stores.removed, (QList<QUuid> { first, second }));
     EXPECT_NE(second, first);
     EXPECT_NE(third, second);
@@ -319,6 +319,9 @@ TEST_F(PlayerModelTest, PageActionGoesThroughThePageScript)
     model.setSelectedID(QStringLiteral("appletv"));
     model.forgetDevice();
     model.forgetDevice();
+    // The store carries out calls in order: once a later load is done, both removals are too.
+    QCoro::waitFor(keychain.load(QStringLiteral("local/appletv")));
+    QCoreApplication::processEvents();
     int notices = 0;
     bool failed = true;
     for (const LogEntry &entry : model.entries()) {

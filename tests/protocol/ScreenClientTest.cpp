@@ -1,5 +1,6 @@
 #include "protocol/ScreenClient.h"
 
+#include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
@@ -15,31 +16,6 @@ namespace vorn {
 namespace {
 
 const QByteArray assignedDeck = R"({"state":"assigned","board":{"id":"b","name":"Pantry"}})";
-
-template <typename T>
-QCoro::Task<void> keepOutcome(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> outcome)
-{
-    outcome->emplace(co_await std::move(task));
-}
-
-// Runs a call as a task of its own; its outcome, once the call has completed. The client must
-// outlive the call.
-template <typename T> std::shared_ptr<std::optional<T>> start(QCoro::Task<T> task)
-{
-    auto outcome = std::make_shared<std::optional<T>>();
-    keepOutcome(std::move(task), outcome);
-    return outcome;
-}
-
-template <typename T> T complete(QCoro::Task<T> task)
-{
-    const auto outcome = start(std::move(task));
-    if (!TestScreenServer::waitUntil([&] { return outcome->has_value(); })) {
-        ADD_FAILURE() << "the call did not complete";
-        std::abort();
-    }
-    return std::move(**outcome);
-}
 
 QCoro::Task<bool> acknowledged(QCoro::Task<void> ack)
 {
@@ -83,7 +59,10 @@ protected:
 
     ScreenClient client(const QUrl &base) { return ScreenClient(base, preset.id, cookies, clock); }
     ScreenClient client() { return client(server.baseUrl()); }
-    QString storedCookie() { return cookies.load(client().cookieKey()).value_or(QStringLiteral("<none>")); }
+    QString storedCookie()
+    {
+        return cookies.loadNow(client().cookieKey()).value_or(QStringLiteral("<none>"));
+    }
 
     TestScreenServer server;
     MemoryCookieStore cookies;
@@ -96,7 +75,7 @@ TEST_F(ScreenClientTest, FirstDeckCallPairsThenSendsIdentityHeadersAndTheNewCook
     server.enqueue("GET", "/screen", pairingAnswer("abc"));
     server.enqueue("GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, assignedDeck });
 
-    const auto loaded = complete(client().loadDeck(preset, {}));
+    const auto loaded = completed(client().loadDeck(preset, {}));
     ASSERT_TRUE(loaded.ok()) << loaded.error().description().toStdString();
     EXPECT_EQ(loaded->deck.state, QStringLiteral("assigned"));
     EXPECT_EQ(loaded->deck.board->name, QStringLiteral("Pantry"));
@@ -120,9 +99,9 @@ TEST_F(ScreenClientTest, FirstDeckCallPairsThenSendsIdentityHeadersAndTheNewCook
 
 TEST_F(ScreenClientTest, StoredCookieIsSentWithoutPairing)
 {
-    cookies.save(client().cookieKey(), QString());
+    cookies.saveNow(client().cookieKey(), QString());
     server.enqueue("GET", "/screen/deck", { 200, {}, assignedDeck });
-    ASSERT_TRUE(complete(client().loadDeck(preset, {})).ok());
+    ASSERT_TRUE(completed(client().loadDeck(preset, {})).ok());
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 1);
     // An empty stored cookie is still a stored cookie.
@@ -132,9 +111,9 @@ TEST_F(ScreenClientTest, StoredCookieIsSentWithoutPairing)
 TEST_F(ScreenClientTest, ControlCharactersNeverReachTheUserAgentHeader)
 {
     preset.engineUserAgent = QStringLiteral("Engine\r\nX-Injected: 1");
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("GET", "/screen/deck", { 200, {}, assignedDeck });
-    ASSERT_TRUE(complete(client().loadDeck(preset, {})).ok());
+    ASSERT_TRUE(completed(client().loadDeck(preset, {})).ok());
     const RecordedRequest request = server.requests().value(0);
     EXPECT_FALSE(request.hasHeader("X-Injected"));
     EXPECT_FALSE(request.header("User-Agent").contains('\r'));
@@ -176,9 +155,9 @@ TEST_F(ScreenClientTest, PairingTakesTheDeviceCookieOutOfSetCookieHeaders)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        cookies.save(client().cookieKey(), QStringLiteral("old"));
+        cookies.saveNow(client().cookieKey(), QStringLiteral("old"));
         server.enqueue("GET", "/screen", { c.status, c.headers, "ignored" });
-        const auto paired = complete(client().pair(preset));
+        const auto paired = completed(client().pair(preset));
         if (c.cookie) {
             EXPECT_TRUE(paired.ok());
             EXPECT_EQ(storedCookie(), *c.cookie);
@@ -192,12 +171,12 @@ TEST_F(ScreenClientTest, PairingTakesTheDeviceCookieOutOfSetCookieHeaders)
 
 TEST_F(ScreenClientTest, Unauthorised401PairsAgainAndRetriesOnce)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("stale"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("stale"));
     server.enqueue("GET", "/screen/deck", { 401, {}, {} });
     server.enqueue("GET", "/screen", pairingAnswer("fresh"));
     server.enqueue("GET", "/screen/deck", { 200, {}, assignedDeck });
 
-    const auto loaded = complete(client().loadDeck(preset, {}));
+    const auto loaded = completed(client().loadDeck(preset, {}));
     ASSERT_TRUE(loaded.ok()) << loaded.error().description().toStdString();
     EXPECT_EQ(loaded->deck.state, QStringLiteral("assigned"));
     const QList<RecordedRequest> requests = server.requests();
@@ -210,7 +189,7 @@ TEST_F(ScreenClientTest, Unauthorised401PairsAgainAndRetriesOnce)
     server.enqueue("GET", "/screen/deck", { 401, {}, {} });
     server.enqueue("GET", "/screen", pairingAnswer("newer"));
     server.enqueue("GET", "/screen/deck", { 401, {}, {} });
-    const auto refused = complete(client().loadDeck(preset, {}));
+    const auto refused = completed(client().loadDeck(preset, {}));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().description(), QStringLiteral("HTTP 401."));
     EXPECT_EQ(storedCookie(), QStringLiteral("newer"));
@@ -219,27 +198,27 @@ TEST_F(ScreenClientTest, Unauthorised401PairsAgainAndRetriesOnce)
 
 TEST_F(ScreenClientTest, FailedRepairingEndsTheCallWithoutTheStaleCookie)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("stale"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("stale"));
     server.enqueue("GET", "/screen/deck", { 401, {}, {} });
     server.enqueue("GET", "/screen", { 200, {}, {} });
-    const auto loaded = complete(client().loadDeck(preset, {}));
+    const auto loaded = completed(client().loadDeck(preset, {}));
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().clientError(), ScreenClientError::noCookie());
-    EXPECT_FALSE(cookies.load(client().cookieKey()));
+    EXPECT_FALSE(cookies.loadNow(client().cookieKey()));
 }
 
 TEST_F(ScreenClientTest, RevokedDeckIsReturnedAndTheNextCallPairsAgain)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("GET", "/screen/deck", { 200, {}, R"({"state":"revoked"})" });
-    const auto revoked = complete(client().loadDeck(preset, {}));
+    const auto revoked = completed(client().loadDeck(preset, {}));
     ASSERT_TRUE(revoked.ok());
     EXPECT_EQ(revoked->deck.state, QStringLiteral("revoked"));
-    EXPECT_FALSE(cookies.load(client().cookieKey()));
+    EXPECT_FALSE(cookies.loadNow(client().cookieKey()));
 
     server.enqueue("GET", "/screen", pairingAnswer("again"));
     server.enqueue("GET", "/screen/deck", { 200, {}, R"({"state":"unclaimed","code":"K7"})" });
-    const auto next = complete(client().loadDeck(preset, {}));
+    const auto next = completed(client().loadDeck(preset, {}));
     ASSERT_TRUE(next.ok());
     EXPECT_EQ(next->deck.code, QStringLiteral("K7"));
     EXPECT_EQ(server.requests().value(1).path, "/screen");
@@ -248,7 +227,7 @@ TEST_F(ScreenClientTest, RevokedDeckIsReturnedAndTheNextCallPairsAgain)
 
 TEST_F(ScreenClientTest, AnswersOtherThan200FailWithTheirStatusAndRedirectsAreNotFollowed)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     const QByteArray elsewhere = server.url(QStringLiteral("elsewhere")).toEncoded();
     const std::pair<ScriptedAnswer, QString> cases[] = {
         { { 304, {}, {} }, QStringLiteral("HTTP 304.") },
@@ -259,7 +238,7 @@ TEST_F(ScreenClientTest, AnswersOtherThan200FailWithTheirStatusAndRedirectsAreNo
     };
     for (const auto &[answer, text] : cases) {
         server.enqueue("GET", "/screen/deck", answer);
-        const auto loaded = complete(client().loadDeck(preset, {}));
+        const auto loaded = completed(client().loadDeck(preset, {}));
         ASSERT_FALSE(loaded.ok()) << text.toStdString();
         EXPECT_EQ(loaded.error().description(), text);
         EXPECT_EQ(storedCookie(), QStringLiteral("c")) << text.toStdString();
@@ -273,26 +252,26 @@ TEST_F(ScreenClientTest, AddressThatIsNotHttpSendsNothingAndCountsAsNoHttpAnswer
     for (const char *address : { "ftp://127.0.0.1/", "file:///tmp/", "data:text/plain,x" }) {
         SCOPED_TRACE(address);
         const QUrl base(QString::fromLatin1(address));
-        cookies.remove(client(base).cookieKey());
+        cookies.removeNow(client(base).cookieKey());
         // Pairing needs an HTTP answer to find a cookie in.
-        const auto unpaired = complete(client(base).loadDeck(preset, {}));
+        const auto unpaired = completed(client(base).loadDeck(preset, {}));
         ASSERT_FALSE(unpaired.ok());
         EXPECT_EQ(unpaired.error().description(), QStringLiteral("The server gave no device cookie."));
 
-        cookies.save(client(base).cookieKey(), QStringLiteral("c"));
-        const auto loaded = complete(client(base).loadDeck(preset, {}));
+        cookies.saveNow(client(base).cookieKey(), QStringLiteral("c"));
+        const auto loaded = completed(client(base).loadDeck(preset, {}));
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().description(), QStringLiteral("HTTP 0."));
-        EXPECT_EQ(complete(client(base).sendAction({})).status, 0);
-        EXPECT_EQ(complete(client(base).sendCapture(QStringLiteral("x"), "img")), 0);
+        EXPECT_EQ(completed(client(base).sendAction({})).status, 0);
+        EXPECT_EQ(completed(client(base).sendCapture(QStringLiteral("x"), "img")), 0);
     }
 }
 
 TEST_F(ScreenClientTest, UnreadableDeckFailsWithTheReadersErrorAndKeepsTheCookie)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("GET", "/screen/deck", { 200, {}, R"({"state":"revoked","code":5})" });
-    const auto loaded = complete(client().loadDeck(preset, {}));
+    const auto loaded = completed(client().loadDeck(preset, {}));
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().kind(), ScreenClientFailure::Kind::Decoding);
     EXPECT_TRUE(loaded.error().description().contains(QStringLiteral("code")));
@@ -302,7 +281,7 @@ TEST_F(ScreenClientTest, UnreadableDeckFailsWithTheReadersErrorAndKeepsTheCookie
 TEST_F(ScreenClientTest, OfflineFailsAtOnceWithoutSleepingOrSending)
 {
     const ScreenClient screen = client();
-    const auto loaded = start(screen.loadDeck(preset, { true, 5 }));
+    const auto loaded = started(screen.loadDeck(preset, { true, 5 }));
     ASSERT_TRUE(loaded->has_value());
     ASSERT_FALSE((*loaded)->ok());
     EXPECT_EQ((*loaded)->error().description(), QStringLiteral("Offline (simulated)."));
@@ -315,7 +294,7 @@ TEST_F(ScreenClientTest, DelayIsSleptInSecondsBeforeTheFirstRequestAndNotCounted
     server.enqueue("GET", "/screen", pairingAnswer("abc"));
     server.enqueue("GET", "/screen/deck", { 200, {}, assignedDeck });
     const ScreenClient screen = client();
-    const auto loaded = start(screen.loadDeck(preset, { false, 1.5 }));
+    const auto loaded = started(screen.loadDeck(preset, { false, 1.5 }));
     EXPECT_EQ(clock.sleeperCount(), 1);
     clock.advance(1499ms);
     EXPECT_EQ(clock.sleeperCount(), 1);
@@ -332,17 +311,17 @@ TEST_F(ScreenClientTest, CancellingEndsTheDelayOrAbortsTheRequestInFlight)
 {
     CancellationSource duringDelay;
     const ScreenClient screen = client();
-    const auto delayed = start(screen.loadDeck(preset, { false, 30 }, duringDelay.token()));
+    const auto delayed = started(screen.loadDeck(preset, { false, 30 }, duringDelay.token()));
     duringDelay.cancel();
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return delayed->has_value(); }));
     ASSERT_FALSE((*delayed)->ok());
     EXPECT_TRUE((*delayed)->error().isCancelled());
     EXPECT_EQ(server.requestCount(), 0);
 
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueueNeverAnswer("GET", "/screen/deck");
     CancellationSource inFlight;
-    const auto requested = start(screen.loadDeck(preset, {}, inFlight.token()));
+    const auto requested = started(screen.loadDeck(preset, {}, inFlight.token()));
     ASSERT_TRUE(server.waitForRequestCount(1));
     inFlight.cancel();
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return requested->has_value(); }));
@@ -370,20 +349,20 @@ TEST_F(ScreenClientTest, PathsAreAppendedToTheAddresssOwnPath)
 {
     for (const char *basePath : { "api/v2", "api/v2/" }) {
         const QUrl base = server.url(QString::fromLatin1(basePath));
-        cookies.save(client(base).cookieKey(), QStringLiteral("c"));
+        cookies.saveNow(client(base).cookieKey(), QStringLiteral("c"));
         server.enqueue("GET", "/api/v2/screen/deck", { 200, {}, assignedDeck });
-        EXPECT_TRUE(complete(client(base).loadDeck(preset, {})).ok()) << basePath;
+        EXPECT_TRUE(completed(client(base).loadDeck(preset, {})).ok()) << basePath;
         EXPECT_EQ(server.requests().constLast().path, "/api/v2/screen/deck");
     }
 }
 
 TEST_F(ScreenClientTest, ActionPostsTheMapAsJsonWithTheCookieOnly)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("POST", "/screen/action", { 201, {}, "fine \xE2\x9C\x93 \xFF" });
     const JSONValue::Object body { { QStringLiteral("kind"), JSONValue(QStringLiteral("key")) },
         { QStringLiteral("key"), JSONValue(QStringLiteral("up")) }, { QStringLiteral("n"), JSONValue(2) } };
-    const auto answer = complete(client().sendAction(body));
+    const auto answer = completed(client().sendAction(body));
     EXPECT_EQ(answer.status, 201);
     EXPECT_EQ(answer.text, QStringLiteral("fine \u2713 \uFFFD"));
 
@@ -400,7 +379,7 @@ TEST_F(ScreenClientTest, ActionPostsTheMapAsJsonWithTheCookieOnly)
 TEST_F(ScreenClientTest, ActionReportsEmptyAnswersUnwritableBodiesAndNoConnection)
 {
     server.enqueue("POST", "/screen/action", { 204, {}, {} });
-    const auto empty = complete(client().sendAction({ { QStringLiteral("x"), JSONValue(1) } }));
+    const auto empty = completed(client().sendAction({ { QStringLiteral("x"), JSONValue(1) } }));
     EXPECT_EQ(empty.status, 204);
     EXPECT_EQ(empty.text, QString());
     // No cookie stored: none sent.
@@ -408,24 +387,24 @@ TEST_F(ScreenClientTest, ActionReportsEmptyAnswersUnwritableBodiesAndNoConnectio
 
     // A map JSON cannot hold goes without a body.
     server.enqueue("POST", "/screen/action", { 200, {}, "ok" });
-    const auto unwritable = complete(
+    const auto unwritable = completed(
         client().sendAction({ { QStringLiteral("x"), JSONValue(std::numeric_limits<double>::infinity()) } }));
     EXPECT_EQ(unwritable.status, 200);
     EXPECT_EQ(server.requests().value(1).body, QByteArray());
 
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
-    const auto refused = complete(client(closed).sendAction({}));
+    const auto refused = completed(client(closed).sendAction({}));
     EXPECT_EQ(refused.status, 0);
     EXPECT_EQ(refused.text, QStringLiteral("No connection."));
 }
 
 TEST_F(ScreenClientTest, PicturePostsTheImageInBase64)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("POST", "/screen/capture", { 202, {}, "ignored" });
     const QByteArray image("\xFF\xD8\xFF\xE0 picture", 12);
-    EXPECT_EQ(complete(client().sendCapture(QStringLiteral("cmd-7"), image)), 202);
+    EXPECT_EQ(completed(client().sendCapture(QStringLiteral("cmd-7"), image)), 202);
 
     const RecordedRequest request = server.requests().value(0);
     EXPECT_EQ(request.path, "/screen/capture");
@@ -440,21 +419,21 @@ TEST_F(ScreenClientTest, PicturePostsTheImageInBase64)
 
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
-    EXPECT_EQ(complete(client(closed).sendCapture(QStringLiteral("cmd-7"), image)), 0);
+    EXPECT_EQ(completed(client(closed).sendCapture(QStringLiteral("cmd-7"), image)), 0);
 }
 
 TEST_F(ScreenClientTest, AcknowledgementsCarryTheReplyAndNoneSendsNothing)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.setDefaultAnswer("POST", "/screen/ack", { 500, {}, {} });
 
-    EXPECT_TRUE(complete(acknowledged(client().sendAck(QStringLiteral("a-1"), CommandReply::none()))));
+    EXPECT_TRUE(completed(acknowledged(client().sendAck(QStringLiteral("a-1"), CommandReply::none()))));
     EXPECT_EQ(server.requestCount(), 0);
 
-    EXPECT_TRUE(complete(acknowledged(client().sendAck(QStringLiteral("a-2"), CommandReply::done()))));
+    EXPECT_TRUE(completed(acknowledged(client().sendAck(QStringLiteral("a-2"), CommandReply::done()))));
     const QString message = QStringLiteral("Vorn Player was set to fail it. \"quoted\"");
     EXPECT_TRUE(
-        complete(acknowledged(client().sendAck(QStringLiteral("a-3"), CommandReply::failed(message)))));
+        completed(acknowledged(client().sendAck(QStringLiteral("a-3"), CommandReply::failed(message)))));
 
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -479,12 +458,12 @@ TEST_F(ScreenClientTest, AcknowledgementsCarryTheReplyAndNoneSendsNothing)
     // Without a server, the acknowledgement still completes.
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
-    EXPECT_TRUE(complete(acknowledged(client(closed).sendAck(QStringLiteral("a-4"), CommandReply::done()))));
+    EXPECT_TRUE(completed(acknowledged(client(closed).sendAck(QStringLiteral("a-4"), CommandReply::done()))));
 }
 
 TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     QByteArray incompressible(ScreenRequest::maxAnswerBytes + 1, Qt::Uninitialized);
     for (qsizetype i = 0; i < incompressible.size(); ++i)
         incompressible[i] = char((i * 7919) ^ (i >> 9));
@@ -495,7 +474,7 @@ TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
     };
     for (const ScriptedAnswer &answer : cases) {
         server.enqueue("GET", "/screen/deck", answer);
-        const auto loaded = complete(client().loadDeck(preset, {}));
+        const auto loaded = completed(client().loadDeck(preset, {}));
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().kind(), ScreenClientFailure::Kind::Transport)
             << loaded.error().description().toStdString();
@@ -504,14 +483,14 @@ TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
 
 TEST_F(ScreenClientTest, EventStreamNeedsAStoredCookieAndA200)
 {
-    const auto noCookie = complete(client().events(preset));
+    const auto noCookie = completed(client().events(preset));
     ASSERT_FALSE(noCookie.ok());
     EXPECT_EQ(noCookie.error().description(), QStringLiteral("The server gave no device cookie."));
     EXPECT_EQ(server.requestCount(), 0);
 
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("GET", "/screen/events", { 401, {}, "data: ignored\n" });
-    const auto refused = complete(client().events(preset));
+    const auto refused = completed(client().events(preset));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().description(), QStringLiteral("HTTP 401."));
     // The stream never pairs again and leaves the cookie alone.
@@ -521,9 +500,9 @@ TEST_F(ScreenClientTest, EventStreamNeedsAStoredCookieAndA200)
 
 TEST_F(ScreenClientTest, EventStreamDeliversPushedCommandsAndCancellingClosesIt)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     auto pushed = server.enqueueEventStream("GET", "/screen/events");
-    auto opened = complete(client().events(preset));
+    auto opened = completed(client().events(preset));
     ASSERT_TRUE(opened.ok()) << opened.error().description().toStdString();
     std::unique_ptr<CommandEventStream> stream = std::move(opened).value();
 
@@ -535,12 +514,12 @@ TEST_F(ScreenClientTest, EventStreamDeliversPushedCommandsAndCancellingClosesIt)
     pushed->sendLine("event: command");
     pushed->sendLine(
         R"(data: {"v":1,"type":"command","id":"c-1","module":"chime","action":"play","args":{}})");
-    const auto command = complete(stream->next());
+    const auto command = completed(stream->next());
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->id, QStringLiteral("c-1"));
 
     CancellationSource listening;
-    const auto waiting = start(stream->next(listening.token()));
+    const auto waiting = started(stream->next(listening.token()));
     EXPECT_FALSE(waiting->has_value());
     listening.cancel();
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return waiting->has_value(); }));
@@ -550,11 +529,11 @@ TEST_F(ScreenClientTest, EventStreamDeliversPushedCommandsAndCancellingClosesIt)
 
 TEST_F(ScreenClientTest, CancellingWhileTheStreamOpensAbortsTheRequest)
 {
-    cookies.save(client().cookieKey(), QStringLiteral("c"));
+    cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueueNeverAnswer("GET", "/screen/events");
     const ScreenClient screen = client();
     CancellationSource source;
-    const auto opening = start(screen.events(preset, source.token()));
+    const auto opening = started(screen.events(preset, source.token()));
     ASSERT_TRUE(server.waitForRequestCount(1));
     source.cancel();
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return opening->has_value(); }));

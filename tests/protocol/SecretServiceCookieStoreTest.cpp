@@ -1,7 +1,11 @@
 #include "protocol/SecretServiceCookieStore.h"
 
 #include "KeychainItems.h"
+#include "TaskOutcome.h"
+#include "TestScreenServer.h"
+#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
+#include "protocol/ScreenClient.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,22 @@ namespace vorn {
 namespace {
 
 const QString ourService = QString::fromLatin1(SecretServiceCookieStore::serviceName);
+
+// The store's calls, awaited.
+std::optional<QString> load(DeviceCookieStore &store, const QString &account)
+{
+    return QCoro::waitFor(store.load(account));
+}
+
+void save(DeviceCookieStore &store, const QString &account, const QString &cookie)
+{
+    QCoro::waitFor(store.save(account, cookie));
+}
+
+void remove(DeviceCookieStore &store, const QString &account)
+{
+    QCoro::waitFor(store.remove(account));
+}
 
 // What every store must do, run against the keychain store and the in-memory one.
 template <typename Store> class DeviceCookieStoreContractTest : public testing::Test
@@ -28,22 +48,34 @@ TYPED_TEST_SUITE(DeviceCookieStoreContractTest, Stores);
 
 TYPED_TEST(DeviceCookieStoreContractTest, LoadsWhatWasSavedLastPerAccount)
 {
+    DeviceCookieStore &store = this->store;
     const QString host = this->account("127.0.0.1/zc002");
     const QString other = this->account("127.0.0.1/firetv");
-    EXPECT_EQ(this->store.load(host), std::nullopt);
+    EXPECT_EQ(load(store, host), std::nullopt);
 
-    this->store.save(host, QStringLiteral("first"));
-    this->store.save(host, QStringLiteral("s\u00e9cond=\u2713"));
-    this->store.save(other, QString());
-    EXPECT_EQ(this->store.load(host), QStringLiteral("s\u00e9cond=\u2713"));
-    EXPECT_EQ(this->store.load(other), QString()); // empty, but stored
-    EXPECT_TRUE(this->store.load(other).has_value());
+    save(store, host, QStringLiteral("first"));
+    save(store, host, QStringLiteral("s\u00e9cond=\u2713"));
+    save(store, other, QString());
+    EXPECT_EQ(load(store, host), QStringLiteral("s\u00e9cond=\u2713"));
+    EXPECT_EQ(load(store, other), QString()); // empty, but stored
+    EXPECT_TRUE(load(store, other).has_value());
 
-    this->store.remove(host);
-    EXPECT_EQ(this->store.load(host), std::nullopt);
-    EXPECT_EQ(this->store.load(other), QString());
-    this->store.remove(host); // nothing left to remove
-    EXPECT_EQ(this->store.load(host), std::nullopt);
+    remove(store, host);
+    EXPECT_EQ(load(store, host), std::nullopt);
+    EXPECT_EQ(load(store, other), QString());
+    remove(store, host); // nothing left to remove
+    EXPECT_EQ(load(store, host), std::nullopt);
+}
+
+TYPED_TEST(DeviceCookieStoreContractTest, CarriesOutCallsInTheOrderMadeAwaitedOrNot)
+{
+    DeviceCookieStore &store = this->store;
+    const QString key = this->account("127.0.0.1/pi");
+    QCoro::Task<void> first = store.save(key, QStringLiteral("one"));
+    QCoro::Task<void> removal = store.remove(key);
+    QCoro::Task<void> last = store.save(key, QStringLiteral("two"));
+    EXPECT_EQ(load(store, key), QStringLiteral("two"));
+    remove(store, key);
 }
 
 class SecretServiceCookieStoreTest : public DeviceCookieStoreContractTest<SecretServiceCookieStore>
@@ -53,15 +85,16 @@ class SecretServiceCookieStoreTest : public DeviceCookieStoreContractTest<Secret
 TEST_F(SecretServiceCookieStoreTest, KeepsOneItemPerAccountWithTheCookieAsUtf8)
 {
     const QString key = account("local/pi");
-    store.save(key, QStringLiteral("one"));
-    store.save(key, QStringLiteral("tw\u00f6"));
+    save(store, key, QStringLiteral("one"));
+    save(store, key, QStringLiteral("tw\u00f6"));
     EXPECT_EQ(KeychainItems::count(ourService, key), 1);
     EXPECT_EQ(KeychainItems::read(ourService, key), QByteArray("tw\xc3\xb6"));
     EXPECT_FALSE(store.usesMemory());
     EXPECT_EQ(store.takeNotice(), std::nullopt);
 
     // A second store (a later launch) finds it.
-    EXPECT_EQ(SecretServiceCookieStore().load(key), QStringLiteral("tw\u00f6"));
+    SecretServiceCookieStore later;
+    EXPECT_EQ(load(later, key), QStringLiteral("tw\u00f6"));
 }
 
 TEST_F(SecretServiceCookieStoreTest, LeavesItemsOfOtherServicesAlone)
@@ -70,10 +103,10 @@ TEST_F(SecretServiceCookieStoreTest, LeavesItemsOfOtherServicesAlone)
     const QString otherService = QStringLiteral("com.example.other");
     KeychainItems::store(otherService, key, "theirs");
 
-    EXPECT_EQ(store.load(key), std::nullopt);
-    store.save(key, QStringLiteral("ours"));
-    EXPECT_EQ(store.load(key), QStringLiteral("ours"));
-    store.remove(key);
+    EXPECT_EQ(load(store, key), std::nullopt);
+    save(store, key, QStringLiteral("ours"));
+    EXPECT_EQ(load(store, key), QStringLiteral("ours"));
+    remove(store, key);
     EXPECT_EQ(KeychainItems::read(otherService, key), QByteArray("theirs"));
     EXPECT_EQ(KeychainItems::count(ourService, key), 0);
     KeychainItems::clear(otherService, key);
@@ -86,10 +119,10 @@ TEST_F(SecretServiceCookieStoreTest, DataThatIsNotUtf8ReadsAsNoneAndASaveReplace
         { QByteArray("\xff\xfe"), QByteArray("ab\xc3"), QByteArray("\xed\xa0\x80") }) {
         KeychainItems::clear(ourService, key);
         KeychainItems::store(ourService, key, bad);
-        EXPECT_EQ(store.load(key), std::nullopt) << bad.toHex().constData();
+        EXPECT_EQ(load(store, key), std::nullopt) << bad.toHex().constData();
     }
-    store.save(key, QStringLiteral("fresh"));
-    EXPECT_EQ(store.load(key), QStringLiteral("fresh"));
+    save(store, key, QStringLiteral("fresh"));
+    EXPECT_EQ(load(store, key), QStringLiteral("fresh"));
     EXPECT_EQ(KeychainItems::count(ourService, key), 1);
 }
 
@@ -100,12 +133,12 @@ TEST_F(SecretServiceCookieStoreTest, DataThatIsNotUtf8ReadsAsNoneAndASaveReplace
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorn-no-bus");
     SecretServiceCookieStore store;
     const QString key = QStringLiteral("local/zc002");
-    bool behaved = store.load(key) == std::nullopt && store.usesMemory();
-    store.save(key, QStringLiteral("kept"));
-    behaved = behaved && store.load(key) == QStringLiteral("kept");
+    bool behaved = load(store, key) == std::nullopt && store.usesMemory();
+    save(store, key, QStringLiteral("kept"));
+    behaved = behaved && load(store, key) == QStringLiteral("kept");
     behaved = behaved && store.takeNotice().has_value() && !store.takeNotice().has_value();
-    store.remove(key);
-    behaved = behaved && store.load(key) == std::nullopt;
+    remove(store, key);
+    behaved = behaved && load(store, key) == std::nullopt;
     std::exit(behaved ? 0 : 1);
 }
 
@@ -113,6 +146,43 @@ TEST(SecretServiceCookieStoreFallbackTest, KeepsCookiesInMemoryWhenNoSecretServi
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(useStoreWithoutSecretService(), testing::ExitedWithCode(0), "");
+}
+
+// In a session of its own (a ctest entry with VORN_HEADLESS_KEYRING=none), whose keyring has no
+// default collection and no way to ask the user for one: storing there fails as a dismissed
+// prompt would.
+TEST(SecretServiceCookieStoreWithoutDefaultKeyringTest, PairsIntoMemoryAndAsksTheKeychainNoMore)
+{
+    if (qgetenv("VORN_HEADLESS_KEYRING") != "none")
+        GTEST_SKIP() << "needs a keyring without a default collection";
+    TestScreenServer server;
+    FakeClock clock;
+    SecretServiceCookieStore store;
+    DevicePreset preset = DevicePreset::builtIns().front();
+    const ScreenClient client(server.baseUrl(), preset.id, store, clock);
+    server.enqueue("GET", "/screen", { 200, { { "Set-Cookie", "vorn_screen=abc; Path=/" } }, {} });
+    server.setDefaultAnswer("GET", "/screen/deck", { 200, {}, R"({"state":"unclaimed"})" });
+
+    ASSERT_TRUE(completed(client.loadDeck(preset, {})).ok());
+    EXPECT_TRUE(store.usesMemory());
+    EXPECT_TRUE(store.takeNotice().has_value());
+    EXPECT_FALSE(store.takeNotice().has_value());
+    EXPECT_EQ(load(store, client.cookieKey()), QStringLiteral("abc"));
+
+    // A default keyring that turns up later is left alone for the rest of the run.
+    KeychainItems::makeSessionCollectionDefault();
+    KeychainItems::store(QStringLiteral("com.example.probe"), QStringLiteral("probe"), "stored");
+    ASSERT_EQ(KeychainItems::count(QStringLiteral("com.example.probe"), QStringLiteral("probe")), 1);
+    save(store, QStringLiteral("local/other"), QStringLiteral("kept"));
+    EXPECT_EQ(KeychainItems::count(ourService, QStringLiteral("local/other")), 0);
+    EXPECT_EQ(load(store, QStringLiteral("local/other")), QStringLiteral("kept"));
+
+    // The next deck call sends the cookie kept in memory, without pairing again.
+    ASSERT_TRUE(completed(client.loadDeck(preset, {})).ok());
+    const QList<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[1].header("Cookie"), "vorn_screen=abc");
+    EXPECT_EQ(requests[2].header("Cookie"), "vorn_screen=abc");
 }
 
 } // namespace

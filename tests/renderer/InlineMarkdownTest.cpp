@@ -143,3 +143,14 @@ TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
         EXPECT_EQ(int(result.spans.size()), c.spans) << c.markdown.left(12).toStdString();
     }
 }
+
+TEST(InlineMarkdown, ALoneSurrogateLeavesLinksReadableAndStaysInTheText)
+{
+    const QChar lone(0xD800);
+    const AttributedText result
+        = inlineMarkdown(lone + QStringLiteral("<ab:c> [d](e) <fg:") + lone + QStringLiteral(">"));
+    EXPECT_EQ(result.text, lone + QStringLiteral("ab:c d fg:") + lone);
+    TextSpan lastLink = span(8, 4);
+    lastLink.link = QStringLiteral("fg:") + lone;
+    EXPECT_EQ(result.spans, (std::vector<TextSpan> { link(1, 4, "ab:c"), link(6, 1, "e"), lastLink }));
+}

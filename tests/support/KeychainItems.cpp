@@ -100,4 +100,23 @@ void clear(const QString &service, const QString &account)
     g_hash_table_unref(attributes);
 }
 
+void makeSessionCollectionDefault()
+{
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error);
+    failOn(error, "Connecting to the Secret Service");
+    GList *collections = secret_service_get_collections(service);
+    SecretCollection *session = nullptr;
+    for (GList *entry = collections; entry; entry = entry->next) {
+        if (g_str_has_suffix(g_dbus_proxy_get_object_path(G_DBUS_PROXY(entry->data)), "/session"))
+            session = SECRET_COLLECTION(entry->data);
+    }
+    if (!session)
+        qFatal("The keyring has no session collection");
+    secret_service_set_alias_sync(service, "default", session, nullptr, &error);
+    failOn(error, "Making the session collection the default");
+    g_list_free_full(collections, g_object_unref);
+    g_object_unref(service);
+}
+
 } // namespace vorn::KeychainItems

@@ -15,6 +15,9 @@ void store(const QString &service, const QString &account, const QByteArray &dat
 std::optional<QByteArray> read(const QString &service, const QString &account);
 int count(const QString &service, const QString &account);
 void clear(const QString &service, const QString &account);
+// Makes the keyring's session collection (kept in memory, never locked) the default one, as if
+// the user had just made a default keyring.
+void makeSessionCollectionDefault();
 
 } // namespace KeychainItems
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TaskOutcome.h"
 #include "definitions/LiveDrawing.h"
 #include "player/LivePicture.h"
 #include "player/PlayerModel.h"
@@ -43,17 +44,6 @@ public:
     QString lastBy;
     QSize lastSize;
 };
-
-// Starts a task and keeps its result once it has one, so that a test can look at a task that
-// is still suspended.
-template <typename T> std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task)
-{
-    auto result = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> running, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<void> {
-        *out = co_await running;
-    }(std::move(task), result);
-    return result;
-}
 
 // Runs what the event loop holds: queued wake-ups of cancelled waits, finished aborted replies.
 // A command as the server would send it; `name` is the module and the action joined by ".".

@@ -65,7 +65,7 @@ TEST(DeckWebViewScripts, SameOriginNeedsSchemeHostAndPort)
 TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromItsScripts)
 {
     const DevicePreset preset = photoFrame();
-    cookies.save(accountOf(preset), QStringLiteral("from-keychain"));
+    cookies.saveNow(accountOf(preset), QStringLiteral("from-keychain"));
     server.setDefaultAnswer(
         "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } }));
     open(preset);
@@ -79,7 +79,7 @@ TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromIt
     EXPECT_FALSE(
         evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
     // The server's new identity reaches the keychain once the page has finished loading.
-    EXPECT_TRUE(waitUntil([&] { return cookies.load(account()) == QStringLiteral("fresh"); }));
+    EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("fresh"); }));
 }
 
 TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
@@ -207,7 +207,7 @@ TEST_F(DeckWebViewTest, AResponsivePageIsNeverEnded)
 TEST_F(DeckWebViewTest, APageStuckInALoopIsEndedAndReloadedWithTheKeychainCookie)
 {
     const DevicePreset preset = photoFrame();
-    cookies.save(accountOf(preset), QStringLiteral("kept"));
+    cookies.saveNow(accountOf(preset), QStringLiteral("kept"));
     open(preset);
     host->page()->runJavaScript(QStringLiteral("for (;;) {}"));
     clock.advance(3s); // the ping waits behind the loop
@@ -269,7 +269,7 @@ TEST_F(DeckWebViewTest, APageOfAnotherOriginChangesNothing)
     for (const RecordedRequest &request : other.requests())
         EXPECT_NE(request.method, QByteArray("POST")) << request.path.constData();
     // Its cookie looks like the device cookie of this host, but came from another port.
-    EXPECT_FALSE(cookies.load(account()).has_value());
+    EXPECT_FALSE(cookies.loadNow(account()).has_value());
 }
 
 } // namespace

@@ -202,7 +202,7 @@ protected:
 TEST_F(LiveLookTest, ThePictureIsUploadedWithThePagesCookieAndAnsweredByItsStatus)
 {
     const DevicePreset preset = photoFrame();
-    cookies.save(PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id)),
+    cookies.saveNow(PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id)),
         QStringLiteral("page-identity"));
     open(preset);
     const struct
@@ -253,7 +253,7 @@ TEST_F(LiveLookTest, WithoutAnIdentityOrAPictureNothingIsSent)
     EXPECT_EQ(result(QStringLiteral("no cookie")),
         failed(QStringLiteral("Vorn Player doesn't have this screen's identity yet.")));
 
-    cookies.save(account(), QStringLiteral("page-identity"));
+    cookies.saveNow(account(), QStringLiteral("page-identity"));
     const struct
     {
         qint64 width;

@@ -43,11 +43,25 @@ bool isAsciiPunctuation(QChar c)
     return u < 128 && (isPunctuation(c));
 }
 
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString valid = text;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        const QChar c = valid.at(i);
+        if (c.isHighSurrogate() && i + 1 < valid.size() && valid.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            valid[i] = QChar::ReplacementCharacter;
+    }
+    return valid;
+}
+
 class Reader
 {
 public:
     explicit Reader(const QString &text)
         : m_text(text)
+        , m_matchText(withoutLoneSurrogates(text))
     {
     }
 
@@ -62,12 +76,27 @@ private:
     void matchEmphasis(std::size_t bottom);
     bool matches(const Segment &opener, const Segment &closer) const;
 
+    // Matches a pattern at the reading position only. Unless told otherwise, the expression engine
+    // checks the whole subject for valid UTF-16 at every match, and tries every later position
+    // when the pattern fails at the first, either of which makes a text with many "<" or "]"
+    // cost the square of its length; the text it matches in is made valid once instead.
+    QRegularExpressionMatch matchHere(const QRegularExpression &pattern) const;
+
     const QString &m_text;
+    // The text with every lone surrogate replaced, one code unit for one, so that positions agree.
+    const QString m_matchText;
     qsizetype m_pos = 0;
     std::vector<Segment> m_segments;
     // The brackets that may still open a link, innermost last.
     std::vector<std::size_t> m_brackets;
 };
+
+QRegularExpressionMatch Reader::matchHere(const QRegularExpression &pattern) const
+{
+    return pattern.match(m_matchText, m_pos, QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption
+            | QRegularExpression::DontCheckSubjectStringMatchOption);
+}
 
 void Reader::addText(const QString &text)
 {
@@ -109,10 +138,11 @@ bool Reader::readCodeSpan()
 bool Reader::readAutolink()
 {
     static const QRegularExpression autolink(QStringLiteral("\\G<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^\\s<>]*)>"));
-    const QRegularExpressionMatch match = autolink.match(m_text, m_pos);
+    const QRegularExpressionMatch match = matchHere(autolink);
     if (!match.hasMatch() || match.capturedStart() != m_pos)
         return false;
-    const QString address = match.captured(1);
+    // As written, lone surrogates included.
+    const QString address = m_text.mid(match.capturedStart(1), match.capturedLength(1));
     Segment open { Segment::Kind::Open };
     open.link = address;
     m_segments.push_back(open);
@@ -225,7 +255,7 @@ void Reader::closeBracket()
     static const QRegularExpression destination(
         QStringLiteral("\\G\\]\\([ \\t]*(?:<([^<>\\n]*)>|([^\\s()<>]*))(?:[ \\t]+\"[^\"]*\")?[ \\t]*\\)"));
     const QRegularExpressionMatch match
-        = m_brackets.empty() ? QRegularExpressionMatch() : destination.match(m_text, m_pos);
+        = m_brackets.empty() ? QRegularExpressionMatch() : matchHere(destination);
     if (!match.hasMatch() || match.capturedStart() != m_pos) {
         // A bracket not followed by a destination stays text.
         if (!m_brackets.empty())
