@@ -1,10 +1,9 @@
 #include "app/NativeScreenView.h"
 
 #include "app/StateScreen.h"
-#include "renderer/deck/LiveCanvas.h"
-#include "renderer/deck/Screenful.h"
+#include "board/Board.h"
+#include "renderer/Renderer.h"
 #include "renderer/host/RenderHost.h"
-#include "renderer/view/Views.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include "app/StageScreen.h"
 #include "player/NativeScreen.h"
-#include "renderer/view/View.h"
+#include "renderer/Renderer.h"
 
 namespace vorn {
 

@@ -1,8 +1,7 @@
 #include "app/StateScreen.h"
 
-#include "renderer/deck/DeckPlayer.h"
-#include "renderer/deck/Screenful.h"
-#include "renderer/view/Views.h"
+#include "board/Board.h"
+#include "renderer/Renderer.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/NativeScreenState.h"
-#include "renderer/view/View.h"
+#include "renderer/Renderer.h"
 
 #include <QSizeF>
 #include <QString>
