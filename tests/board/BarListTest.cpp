@@ -1,6 +1,6 @@
 #include "board/data/BarList.h"
 
-#include "../engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "board/data/TimeChart.h"
 
-#include "../engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 #include "board/data/DateAxis.h"
 #include "board/data/NiceAxis.h"
 #include "board/data/TimeChartPlot.h"
