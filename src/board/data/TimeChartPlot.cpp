@@ -200,8 +200,13 @@ void TimeChartPlot::paint(QPainter &painter, const QColor &gridColor) const
         painter.drawPolygon(area.outline);
     }
     for (const Bar &bar : bars) {
-        painter.setBrush(bar.color);
-        painter.drawPath(topRoundedRect(bar.rect, barCornerRadius));
+        // A corner below half a point cannot be seen; hundreds of narrow bars skip the path.
+        if (std::min({ barCornerRadius, bar.rect.width() / 2, bar.rect.height() }) < 0.5)
+            painter.fillRect(bar.rect, bar.color);
+        else {
+            painter.setBrush(bar.color);
+            painter.drawPath(topRoundedRect(bar.rect, barCornerRadius));
+        }
     }
     painter.setBrush(Qt::NoBrush);
     for (const Line &line : lines) {
