@@ -3,7 +3,6 @@
 #include "DataViewTestSupport.h"
 #include "board/data/TimeChart.h"
 #include "renderer/node/CanvasNode.h"
-#include "renderer/node/ShapeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +36,7 @@ Drawn draw(const char *node)
 {
     const View view = chartView(DefNodeView { parsed(node), nullptr, log() });
     layOut(view);
-    Drawn drawn { view, drawnTexts(view), int(nodesOf<CanvasNode>(view.node()).size()), {} };
-    std::vector<ShapeNode *> bars;
-    for (ShapeNode *shape : nodesOf<ShapeNode>(view.node())) {
-        if (shape->layout.frame.height() == ProgressBar::height)
-            bars.push_back(shape);
-    }
-    for (std::size_t i = 0; i + 1 < bars.size(); i += 2)
-        drawn.bars.push_back(bars[i + 1]->layout.frame.width() / bars[i]->layout.frame.width());
-    return drawn;
+    return { view, drawnTexts(view), int(nodesOf<CanvasNode>(view.node()).size()), barFractions(view) };
 }
 
 TEST(ChartViewTest, ASpecThatDoesNotReadDrawsNothing)

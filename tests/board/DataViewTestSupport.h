@@ -2,6 +2,7 @@
 
 #include "BoardTestSupport.h"
 #include "ViewTreeSupport.h"
+#include "renderer/node/ShapeNode.h"
 #include "renderer/node/TextNode.h"
 
 #include <QFontDatabase>
@@ -81,6 +82,21 @@ inline QStringList drawnTexts(const View &view)
         texts << lines.join(QLatin1Char('\n'));
     }
     return texts;
+}
+
+// The fill of every progress bar of a laid-out view as a fraction of its track. A bar is a track
+// capsule with the fill capsule laid over it, both as high as the bar.
+inline std::vector<double> barFractions(const View &view)
+{
+    std::vector<ShapeNode *> shapes;
+    for (ShapeNode *shape : vorn::testing::nodesOf<ShapeNode>(view.node())) {
+        if (shape->layout.frame.height() == ProgressBar::height)
+            shapes.push_back(shape);
+    }
+    std::vector<double> fractions;
+    for (std::size_t i = 0; i + 1 < shapes.size(); i += 2)
+        fractions.push_back(shapes[i + 1]->layout.frame.width() / shapes[i]->layout.frame.width());
+    return fractions;
 }
 
 } // namespace vorn::test

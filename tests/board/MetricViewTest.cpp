@@ -1,8 +1,9 @@
 #include "board/data/MetricView.h"
 
 #include "DataViewTestSupport.h"
-#include "renderer/node/ShapeNode.h"
+#include "renderer/text/TextMetrics.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -34,16 +35,7 @@ Drawn draw(const char *node, const std::shared_ptr<DefContext> &ctx = log())
 {
     const View view = metricView(DefNodeView { parsed(node), nullptr, ctx });
     layOut(view);
-    Drawn drawn { drawnTexts(view), {} };
-    // A bar is a track capsule with the fill capsule laid over it, both as high as the bar.
-    std::vector<ShapeNode *> shapes;
-    for (ShapeNode *shape : nodesOf<ShapeNode>(view.node())) {
-        if (shape->layout.frame.height() == ProgressBar::height)
-            shapes.push_back(shape);
-    }
-    for (std::size_t i = 0; i + 1 < shapes.size(); i += 2)
-        drawn.bars.push_back(shapes[i + 1]->layout.frame.width() / shapes[i]->layout.frame.width());
-    return drawn;
+    return { drawnTexts(view), barFractions(view) };
 }
 
 #define MEAN_OF(filter)                                                                                      \
@@ -108,6 +100,23 @@ TEST(MetricViewTest, DrawsTheNumberTheLabelAndTheGoal)
         for (std::size_t i = 0; i < c.bars.size(); ++i)
             EXPECT_NEAR(drawn.bars[i], c.bars[i], 1e-9);
     }
+}
+
+TEST(MetricViewTest, ANumberDesignNamedWithACapitalFallsBackToTheBoldDefault)
+{
+    // The log's theme asks for "Serif" numbers; design names are compared exactly.
+    const View view = metricView(DefNodeView {
+        parsed(R"({"type": "Metric", "query": {"transform": [{"aggregate": [{"op": "count"}]}]}})"), nullptr,
+        log() });
+    layOut(view);
+    const auto texts = nodesOf<TextNode>(view.node());
+    ASSERT_EQ(texts.size(), 1u);
+    const auto advance = [](FontWeight weight) {
+        return QFontMetricsF(toQFont(Font::system(26, weight), pinnedLook().fontFamilies), referenceDevice())
+            .horizontalAdvance(u"3"_s);
+    };
+    EXPECT_NEAR(texts[0]->layout.frame.width(), advance(FontWeight::Bold), 0.01);
+    EXPECT_GT(advance(FontWeight::Bold), advance(FontWeight::Regular));
 }
 
 } // namespace

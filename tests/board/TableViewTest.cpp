@@ -1,7 +1,9 @@
 #include "board/data/TableView.h"
 
 #include "DataViewTestSupport.h"
+#include "renderer/text/TextMetrics.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -89,6 +91,16 @@ TEST(TableViewTest, ATapOnACellOpensItsRow)
     // The time of the second row.
     EXPECT_TRUE(clickView(view, texts[10]->layout.frame.center()));
     EXPECT_EQ(opened, QStringList { u"c1"_s });
+}
+
+// Numeric columns ask for digits of equal width, which Qt cannot switch on by font feature; they
+// rely on the face's own digits sharing one advance, as DejaVu Sans's and most UI faces' do.
+TEST(TableViewTest, TheDigitsOfTheTableFaceShareOneAdvance)
+{
+    const QFontMetricsF metrics(
+        toQFont(Font::system(14).monospacedDigit(), pinnedLook().fontFamilies), referenceDevice());
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(u'0'));
 }
 
 } // namespace
