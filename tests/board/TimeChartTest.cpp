@@ -286,4 +286,16 @@ TEST(TimeChartTest, DotsAndLinesSkipMissingValues)
     EXPECT_EQ(line.lines[0].points.size(), 2);
 }
 
+TEST(TimeChartTest, TakesTheWidthOfferedAtAHeightOfHundredThirty)
+{
+    const TimeChart chart = chartOf({ Values(30, 1.0) });
+    const View offered = chart.body();
+    layoutView(offered, { 500, 300 });
+    EXPECT_EQ(offered.frame().size(), QSizeF(500, TimeChart::height));
+    // Asked for its ideal size before any width is known, it is as wide as a first drawing.
+    const View ideal = chart.body();
+    layoutView(ideal.fixedSize(), { 500, 300 });
+    EXPECT_EQ(ideal.frame().size(), QSizeF(340, TimeChart::height));
+}
+
 } // namespace

@@ -182,7 +182,9 @@ View TimeChart::body() const
                        }) })
             .alignment(VerticalAlignment::Top)
             .spacing(valueLabelSpacing);
-    }).frame(std::nullopt, height);
+    })
+        .frame(FlexibleFrame {
+            .idealWidth = idealWidth, .maxWidth = unbounded, .minHeight = height, .maxHeight = height });
 }
 
 } // namespace vorn

@@ -27,6 +27,8 @@ struct TimeChart
     };
 
     static constexpr double height = 130;
+    // The width of a chart asked for its ideal size, before any width is offered.
+    static constexpr double idealWidth = 340;
 
     DefChartData data;
     // The colour of each series, in series order.
