@@ -1,6 +1,6 @@
 #include "board/data/ListView.h"
 
-#include "engine/DefPresets.h"
+#include "board/data/TrimmedText.h"
 #include "engine/DefSection.h"
 #include "engine/Mustache.h"
 
@@ -20,18 +20,6 @@ std::optional<JSONValue> keyValue(const DefNodeView &view, const QString &name)
 {
     const JSONValue *value = view.key(name);
     return value ? std::optional<JSONValue>(*value) : std::nullopt;
-}
-
-QString trimmedSpacesAndTabs(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    const auto blank = [&](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
-    while (from < to && blank(from))
-        ++from;
-    while (to > from && blank(to - 1))
-        --to;
-    return text.mid(from, to - from);
 }
 
 View emptyState(const DefNodeView &view)

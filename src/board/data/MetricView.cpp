@@ -1,5 +1,6 @@
 #include "board/data/MetricView.h"
 
+#include "board/data/TrimmedText.h"
 #include "board/layout/DefTile.h"
 #include "engine/Mustache.h"
 #include "protocol/ValueTexts.h"
@@ -66,14 +67,7 @@ QString tidiedLabel(const QString &rendered)
             ++i;
         }
     }
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype from = 0;
-    qsizetype to = tidied.size();
-    while (from < to && isBlank(tidied[from]))
-        ++from;
-    while (to > from && isBlank(tidied[to - 1]))
-        --to;
-    return tidied.mid(from, to - from);
+    return trimmedSpacesAndTabs(tidied);
 }
 
 QString labelText(const DefNodeView &view, const QString &value)
