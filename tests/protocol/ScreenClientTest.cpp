@@ -1,5 +1,6 @@
 #include "protocol/ScreenClient.h"
 
+#include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
@@ -15,31 +16,6 @@ namespace vorn {
 namespace {
 
 const QByteArray assignedDeck = R"({"state":"assigned","board":{"id":"b","name":"Pantry"}})";
-
-template <typename T>
-QCoro::Task<void> keepOutcome(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> outcome)
-{
-    outcome->emplace(co_await std::move(task));
-}
-
-// Runs a call as a task of its own; its outcome, once the call has completed. The client must
-// outlive the call.
-template <typename T> std::shared_ptr<std::optional<T>> start(QCoro::Task<T> task)
-{
-    auto outcome = std::make_shared<std::optional<T>>();
-    keepOutcome(std::move(task), outcome);
-    return outcome;
-}
-
-template <typename T> T complete(QCoro::Task<T> task)
-{
-    const auto outcome = start(std::move(task));
-    if (!TestScreenServer::waitUntil([&] { return outcome->has_value(); })) {
-        ADD_FAILURE() << "the call did not complete";
-        std::abort();
-    }
-    return std::move(**outcome);
-}
 
 QCoro::Task<bool> acknowledged(QCoro::Task<void> ack)
 {
