@@ -1,6 +1,6 @@
 #include "app/LiveCanvasPicture.h"
 
-#include "renderer/deck/LiveCanvas.h"
+#include "board/Board.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include "app/WebDeckPlaceholder.h"
 
+#include "renderer/Renderer.h"
 #include "renderer/host/RenderHost.h"
-#include "renderer/view/Views.h"
 
 namespace vorn {
 

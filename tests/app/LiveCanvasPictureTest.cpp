@@ -1,7 +1,7 @@
 #include "app/LiveCanvasPicture.h"
 
+#include "board/Board.h"
 #include "definitions/LiveDrawing.h"
-#include "renderer/deck/LiveCanvas.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -40,13 +40,14 @@ TEST(LiveCanvasPicture, IsAJpegOfThePresetsPixelSize)
     }
 }
 
-TEST(LiveCanvasPicture, PaintsTheNearlyBlackStageCentredAndLeavesTheRestClear)
+TEST(LiveCanvasPicture, PaintsTheNearlyBlackBackgroundOverTheWholePicture)
 {
-    // A tall picture: the 640 × 360 stage is scaled to 300 × 168.75 and centred vertically.
+    // A tall picture: the 640 × 360 stage is scaled to 300 × 168.75 and centred vertically; the
+    // background fills the rest too.
     const QImage image = LiveCanvas { std::nullopt, QStringLiteral("Ada"), QSizeF(300, 900) }.image();
     ASSERT_EQ(image.size(), QSize(300, 900));
     EXPECT_EQ(image.pixelColor(5, 450), QColor(15, 15, 15)); // grey level 0.06
-    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black)); // outside the stage: clear, black in JPEG
+    EXPECT_EQ(image.pixelColor(5, 100), QColor(15, 15, 15));
     // "Connected to Ada." is drawn lighter somewhere on the stage's middle line.
     bool lighter = false;
     for (int x = 0; x < 300; ++x)

@@ -2,8 +2,8 @@
 
 #include "ShellTestSupport.h"
 #include "protocol/JSONValue.h"
+#include "renderer/Renderer.h"
 #include "renderer/host/RenderHost.h"
-#include "renderer/view/Render.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/StateScreen.h"
 
-#include "renderer/deck/Screenful.h"
-#include "renderer/view/Render.h"
+#include "board/Board.h"
+#include "renderer/Renderer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "board/player/DeckPlayer.h"
+#include "board/deck/DeckPlayer.h"
 
 #include "JSONTestSupport.h"
 #include "protocol/FakeClock.h"

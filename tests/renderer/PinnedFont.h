@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ViewTreeSupport.h"
 #include "renderer/Renderer.h"
 #include "renderer/node/Node.h"
 #include "renderer/text/TextMetrics.h"
@@ -49,19 +50,6 @@ inline double lineHeight(double size = 17)
     return TextMetrics(
         AttributedText::plain(QStringLiteral("X")), toQFont(Font::system(size), families), false)
         .lineHeight();
-}
-
-// The nodes of type T in paint order.
-template <typename T> std::vector<T *> nodesOf(Node *root)
-{
-    std::vector<T *> found;
-    if (auto *match = dynamic_cast<T *>(root))
-        found.push_back(match);
-    for (Node *child : root->children()) {
-        for (T *node : nodesOf<T>(child))
-            found.push_back(node);
-    }
-    return found;
 }
 
 } // namespace vorn::testing

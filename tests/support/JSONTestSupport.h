@@ -2,6 +2,7 @@
 
 #include "protocol/JSONValue.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace vorn::test {
@@ -18,6 +19,16 @@ inline JSONValue parsed(const char *text)
 inline JSONValue text(const char *utf8)
 {
     return JSONValue(QString::fromUtf8(utf8));
+}
+
+// A JSON file of the tests, read as a value; a file that doesn't open or read fails the test.
+inline JSONValue parsedFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    auto result = JSONValue::parse(file.readAll());
+    EXPECT_TRUE(result.ok()) << path.toStdString();
+    return result.ok() ? result.value() : JSONValue();
 }
 
 } // namespace vorn::test

@@ -1,0 +1,11 @@
+#include "board/data/TableView.h"
+
+namespace vorn {
+
+// Not drawn yet.
+View tableView(const DefNodeView &)
+{
+    return View();
+}
+
+} // namespace vorn
