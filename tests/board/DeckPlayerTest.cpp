@@ -1,7 +1,9 @@
 #include "board/deck/DeckPlayer.h"
 
+#include "DrawnTexts.h"
 #include "JSONTestSupport.h"
 #include "protocol/FakeClock.h"
+#include "renderer/view/Render.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -261,6 +263,137 @@ TEST_F(DeckPlayerTest, TheClockRedrawsEveryFifteenSeconds)
     const int before = changed.count();
     clock.advance(60s);
     EXPECT_EQ(changed.count(), before);
+}
+
+// The drawing of a player: templates that name each card, and overlays by the deck's flags.
+class DeckPlayerDrawingTest : public DeckPlayerTest
+{
+protected:
+    static NativeDeck titledDeck(int count)
+    {
+        NativeDeck deck = deckOf(count);
+        deck.templates = *test::parsed(R"({"default": {"type": "Text", "text": "{{title}}"},
+            "other": {"type": "Text", "text": "other {{title}}"}})")
+                              .object();
+        for (int i = 0; i < count; ++i)
+            (*deck.cards)[std::size_t(i)].values.insert_or_assign(
+                QStringLiteral("title"), JSONValue(QStringLiteral("card %1").arg(i)));
+        return deck;
+    }
+
+    static QStringList texts(const DeckPlayer &player)
+    {
+        return testing::drawnTexts(player.body(), QSizeF(1280, 720));
+    }
+};
+
+TEST_F(DeckPlayerDrawingTest, ACanvasOfNoSizeIsLaidOutAt640By360AndScaledToFit)
+{
+    NativeDeck deck = titledDeck(1);
+    deck.templates = *test::parsed(R"({"default": {"type": "ZStack", "background": "red",
+        "children": [{"type": "Spacer"}]}})")
+                          .object();
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(player.canvasSize(), QSizeF(640, 360));
+    EXPECT_DOUBLE_EQ(player.scale(QSizeF(1280, 1000)), 2);
+    deck.canvas = NativeDeck::Canvas { 0, std::numeric_limits<double>::infinity() };
+    player.setDeck(deck);
+    EXPECT_EQ(player.canvasSize(), QSizeF(640, 360));
+
+    // The card fills 1280 × 720 in the middle, the background shows above and below.
+    const QImage image = renderImage(player.body(), QSizeF(1280, 1000));
+    EXPECT_EQ(image.pixelColor(640, 100).rgb(), player.backgroundColor().rgb());
+    EXPECT_EQ(image.pixelColor(640, 500).red(), 255);
+    EXPECT_EQ(image.pixelColor(640, 900).rgb(), player.backgroundColor().rgb());
+}
+
+TEST_F(DeckPlayerDrawingTest, OnlyAnExactLightModeGivesTheLightLook)
+{
+    NativeDeck deck = titledDeck(1);
+    DeckPlayer player(deck, clock);
+    EXPECT_FALSE(player.lightLook());
+    EXPECT_EQ(player.backgroundColor(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    deck.mode = QStringLiteral("Light");
+    player.setDeck(deck);
+    EXPECT_FALSE(player.lightLook());
+    deck.mode = QStringLiteral("light");
+    player.setDeck(deck);
+    EXPECT_TRUE(player.lightLook());
+    EXPECT_EQ(player.backgroundColor(), QColor::fromRgbF(0.97f, 0.97f, 0.97f));
+}
+
+TEST_F(DeckPlayerDrawingTest, ACardWithoutItsTemplateIsDrawnWithTheDefaultOne)
+{
+    NativeDeck deck = titledDeck(2);
+    deck.dots = false;
+    (*deck.cards)[0].templateName = QStringLiteral("other");
+    (*deck.cards)[1].templateName = QStringLiteral("missing");
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("other card 0") });
+    player.step(1);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("card 1") });
+}
+
+TEST_F(DeckPlayerDrawingTest, DotsUpToTwelveCardsThenThePositionAsText)
+{
+    DeckPlayer twelve(titledDeck(12), clock);
+    EXPECT_EQ(texts(twelve), QStringList { QStringLiteral("card 0") });
+    DeckPlayer thirteen(titledDeck(13), clock);
+    EXPECT_EQ(texts(thirteen), (QStringList { QStringLiteral("card 0"), QStringLiteral("1 / 13") }));
+}
+
+TEST_F(DeckPlayerDrawingTest, ThePausedBadgeShowsOnlyWithTheDots)
+{
+    NativeDeck deck = titledDeck(3);
+    DeckPlayer player(deck, clock);
+    player.togglePause();
+    EXPECT_TRUE(texts(player).contains(QStringLiteral("\u275A\u275A Paused")));
+    deck.dots = false;
+    player.setDeck(deck);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("card 0") });
+}
+
+TEST_F(DeckPlayerDrawingTest, TheClockShowsTheTimeInTheDecksZone)
+{
+    NativeDeck deck = titledDeck(1);
+    deck.clock = true;
+    deck.timeZone = QStringLiteral("Asia/Tokyo");
+    DeckPlayer player(deck, clock);
+    // 09:00 UTC is 18:00 in Tokyo.
+    const QString expected = QLocale().toString(QTime(18, 0), QLocale::ShortFormat);
+    EXPECT_EQ(texts(player), (QStringList { QStringLiteral("card 0"), expected }));
+    deck.timeZone = QStringLiteral("Nowhere/Special");
+    player.setDeck(deck);
+    const QString local = QLocale().toString(clock.wallNow().toLocalTime().time(), QLocale::ShortFormat);
+    EXPECT_EQ(texts(player).last(), local);
+}
+
+TEST_F(DeckPlayerDrawingTest, WithoutADrawableDeckTheBoardNameAndAHintShow)
+{
+    NativeDeck deck = titledDeck(3);
+    deck.definition.reset();
+    deck.board = NativeDeck::Board { QStringLiteral("b"), QStringLiteral("Pantry") };
+    deck.dots = false;
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(texts(player),
+        (QStringList { QStringLiteral("Pantry"), QStringLiteral("No cards yet. Ask your AI to add some.") }));
+    deck.board.reset();
+    deck.cards->clear();
+    deck.definition = test::parsed(R"({"data": {}})");
+    player.setDeck(deck);
+    EXPECT_EQ(texts(player).first(), QStringLiteral("Vorn"));
+}
+
+TEST_F(DeckPlayerDrawingTest, ATapAndTheKeysReachThePlayerThroughItsDrawing)
+{
+    DeckPlayer player(titledDeck(3), clock);
+    const View drawing = player.body();
+    layoutView(drawing, QSizeF(1280, 720));
+    EXPECT_TRUE(clickView(drawing, QPointF(640, 360)));
+    EXPECT_TRUE(player.paused());
+    EXPECT_TRUE(keyPressView(drawing, QKeyCombination(Qt::Key_Right)));
+    EXPECT_EQ(player.index(), 1);
+    EXPECT_FALSE(keyPressView(drawing, QKeyCombination(Qt::Key_A)));
 }
 
 } // namespace
