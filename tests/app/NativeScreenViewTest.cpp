@@ -17,7 +17,8 @@ namespace {
 class NativeScreenViewTest : public testing::Test, public ShellFixture
 {
 protected:
-    NativeScreenViewTest()
+    explicit NativeScreenViewTest(const QByteArray &deck = unclaimedDeck)
+        : ShellFixture(deck)
     {
         model->setSelectedID(QStringLiteral("appletv"));
         view = std::make_unique<NativeScreenView>(*model, model->preset());
@@ -163,22 +164,13 @@ const QByteArray playableDeck = R"({"state": "assigned", "form": "native", "vers
               {"id": "b", "seconds": 5, "template": "default", "values": {"title": "B"}},
               {"id": "c", "seconds": 5, "template": "default", "values": {"title": "C"}}]})";
 
-class NativeCardPlayerTest : public testing::Test, public ShellFixture
+class NativeCardPlayerTest : public NativeScreenViewTest
 {
 protected:
     NativeCardPlayerTest()
-        : ShellFixture(playableDeck)
+        : NativeScreenViewTest(playableDeck)
     {
-        model->setSelectedID(QStringLiteral("appletv"));
-        view = std::make_unique<NativeScreenView>(*model, model->preset());
-        view->setScale(0.5);
-        view->resize(960, 540);
-        view->show();
-        QApplication::setActiveWindow(view.get());
     }
-    ~NativeCardPlayerTest() override { view.reset(); }
-
-    std::unique_ptr<NativeScreenView> view;
 };
 
 TEST_F(NativeCardPlayerTest, AnAssignedNativeDeckPlaysAndKeepsItsPlaceAcrossDecks)
