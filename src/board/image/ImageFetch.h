@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/Clock.h"
+#include "protocol/ScreenRequest.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -14,8 +15,8 @@ namespace vorn {
 // The bounds of one picture download.
 struct ImageFetchLimits
 {
-    // The whole answer is held in memory.
-    qint64 maxBytes = 32 * 1024 * 1024;
+    // The whole answer is held in memory; the same bound as the screen server's answers.
+    qint64 maxBytes = ScreenRequest::maxAnswerBytes;
     // From sending to the end of the answer; the HTTP client has no limit of its own.
     std::chrono::milliseconds timeout = std::chrono::seconds(60);
     int maxRedirects = 5;
