@@ -113,10 +113,13 @@ void NativeScreenView::updatePlayer()
 
 bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
 {
-    // The card player acts on key-down presses only; a held key's repeats change nothing.
-    if (watched == m_host && m_player && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->isAutoRepeat())
-        return true;
+    // The card player acts on key-down presses only: a held key of its own repeats nothing, and
+    // the repeats of other keys pass on.
+    if (watched == m_host && m_player && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat() && DeckPlayer::takesKey(key->key()))
+            return true;
+    }
     return StageScreen::eventFilter(watched, event);
 }
 

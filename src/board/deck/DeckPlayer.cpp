@@ -173,21 +173,20 @@ void DeckPlayer::togglePause()
     stateChanged();
 }
 
+bool DeckPlayer::takesKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 bool DeckPlayer::handleKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-        togglePause();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (cardCount() >= 2)
-            step(key == Qt::Key_Left ? -1 : 1);
-        return true;
-    default:
+    if (!takesKey(key))
         return false;
-    }
+    if (key == Qt::Key_Space || key == Qt::Key_Return)
+        togglePause();
+    else if (cardCount() >= 2)
+        step(key == Qt::Key_Left ? -1 : 1);
+    return true;
 }
 
 void DeckPlayer::step(int delta)

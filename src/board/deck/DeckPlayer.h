@@ -70,6 +70,8 @@ public:
     void togglePause();
     // A key pressed (a Qt::Key, not a repeat); false when the player does not take it.
     bool handleKey(int key);
+    // Space, Return and the left and right arrows: the keys the player takes.
+    static bool takesKey(int key);
     void step(int delta);
     void advance(int from, int rowCount);
 
