@@ -2,8 +2,11 @@
 
 #include "app/StateScreen.h"
 #include "board/Board.h"
+#include "player/PlayerModel.h"
 #include "renderer/Renderer.h"
 #include "renderer/host/RenderHost.h"
+
+#include <QKeyEvent>
 
 namespace vorn {
 
@@ -40,13 +43,17 @@ View liveBanner(const QString &by, QSizeF screen)
 
 NativeScreenView::NativeScreenView(PlayerModel &model, const DevicePreset &preset, QWidget *parent)
     : StageScreen(parent)
+    , m_clock(model.clock())
     , m_screen(model, preset)
     , m_host(new RenderHost(this))
 {
     m_host->setBackground(Qt::black);
     m_host->setContent([this] { return content(m_screen.state()); });
+    m_host->installEventFilter(this);
     setFocusProxy(m_host);
     connect(&m_screen, &NativeScreen::stateChanged, this, &NativeScreenView::stateChanged);
+    // Pictures on the cards arrive after the drawing that asked for them.
+    connect(&ImagePipeline::shared(), &ImagePipeline::changed, m_host, &RenderHost::refresh);
 }
 
 void NativeScreenView::setPreset(const DevicePreset &preset)
@@ -82,7 +89,38 @@ void NativeScreenView::stateChanged()
         m_focused = false;
     else if (!m_focused)
         focusLiveSurface(); // the live surface takes the focus when it first shows
+    updatePlayer();
     m_host->refresh();
+}
+
+void NativeScreenView::updatePlayer()
+{
+    const NativeScreenState &state = m_screen.state();
+    if (state.live || stateScreen(state) != StateScreen::CardPlayer) {
+        m_player.reset();
+        return;
+    }
+    if (m_player) {
+        if (m_player->deck() != *state.native)
+            m_player->setDeck(*state.native);
+        return;
+    }
+    m_player = std::make_unique<DeckPlayer>(*state.native, m_clock);
+    connect(m_player.get(), &DeckPlayer::changed, m_host, &RenderHost::refresh);
+    // The player takes the keys from the moment it shows.
+    m_host->setFocus(Qt::OtherFocusReason);
+}
+
+bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The card player acts on key-down presses only: a held key of its own repeats nothing, and
+    // the repeats of other keys pass on.
+    if (watched == m_host && m_player && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat() && DeckPlayer::takesKey(key->key()))
+            return true;
+    }
+    return StageScreen::eventFilter(watched, event);
 }
 
 void NativeScreenView::focusLiveSurface()
@@ -99,7 +137,8 @@ View NativeScreenView::content(const NativeScreenState &state)
     if (state.live)
         layers.push_back(liveSurface(*state.live, state.drawing));
     else
-        layers.push_back(stateView(state, screen).foregroundStyle(AppearanceColor(Qt::white)));
+        layers.push_back(
+            stateView(state, screen, m_player.get()).foregroundStyle(AppearanceColor(Qt::white)));
     if (state.error && state.deck)
         layers.push_back(errorDot());
     // Exactly the preset's size: the host's own size is the scaled screen rounded to whole pixels.

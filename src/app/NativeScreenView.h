@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/StageScreen.h"
+#include "board/deck/DeckPlayer.h"
 #include "player/NativeScreen.h"
 #include "renderer/Renderer.h"
+
+#include <memory>
 
 namespace vorn {
 
@@ -11,6 +14,8 @@ class RenderHost;
 
 // The native form's screen: draws the state that its NativeScreen's loops and live sessions
 // fill, and takes the keys and clicks of a live session. Its loops start when it is first shown.
+// An assigned native deck plays in a card player that lasts while the screen keeps showing it,
+// so that its position and pause survive each new deck.
 class NativeScreenView : public StageScreen
 {
     Q_OBJECT
@@ -29,17 +34,23 @@ public:
 
     // The drawing of a state: black, the live view or the state screen, and the error dot.
     View content(const NativeScreenState &state);
+    // The card player on screen, if any.
+    DeckPlayer *player() const { return m_player.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     View liveSurface(const Deck::Live &live, const std::optional<LiveDrawing> &drawing);
     void stateChanged();
     void focusLiveSurface();
+    void updatePlayer();
 
+    Clock &m_clock;
     NativeScreen m_screen;
+    std::unique_ptr<DeckPlayer> m_player;
     RenderHost *m_host;
     bool m_focused = false;
     bool m_started = false;

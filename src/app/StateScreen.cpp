@@ -124,7 +124,7 @@ QString displayedPairingCode(const std::optional<QString> &code)
     return code->left(ends[2]) + QLatin1Char(' ') + code->mid(ends[2]);
 }
 
-View stateView(const NativeScreenState &state, QSizeF screen)
+View stateView(const NativeScreenState &state, QSizeF screen, const DeckPlayer *player)
 {
     switch (stateScreen(state)) {
     case StateScreen::NoDeck:
@@ -140,7 +140,7 @@ View stateView(const NativeScreenState &state, QSizeF screen)
     case StateScreen::NotNative:
         return notNativeView(screen, *state.deck);
     case StateScreen::CardPlayer:
-        return DeckPlayer { *state.native }.body();
+        return player ? player->body() : View();
     case StateScreen::Disconnected:
         return Text(QStringLiteral("Disconnected")).font(Font::system(60));
     }

@@ -9,6 +9,8 @@
 
 namespace vorn {
 
+class DeckPlayer;
+
 // The screens a native screen shows for its last deck, outside a live session.
 enum class StateScreen {
     NoDeck, // the product name and the last error
@@ -29,7 +31,8 @@ StateScreen stateScreen(const NativeScreenState &state);
 QString displayedPairingCode(const std::optional<QString> &code);
 
 // The drawing of the chosen screen for a screen of `screen` preset pixels. Server texts are plain
-// text, cut to what the screen can show.
-View stateView(const NativeScreenState &state, QSizeF screen);
+// text, cut to what the screen can show. The card player screen is `player`'s drawing (nothing
+// without a player).
+View stateView(const NativeScreenState &state, QSizeF screen, const DeckPlayer *player = nullptr);
 
 } // namespace vorn

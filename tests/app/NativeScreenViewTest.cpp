@@ -5,6 +5,7 @@
 #include "renderer/Renderer.h"
 #include "renderer/host/RenderHost.h"
 
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace {
 class NativeScreenViewTest : public testing::Test, public ShellFixture
 {
 protected:
-    NativeScreenViewTest()
+    explicit NativeScreenViewTest(const QByteArray &deck = unclaimedDeck)
+        : ShellFixture(deck)
     {
         model->setSelectedID(QStringLiteral("appletv"));
         view = std::make_unique<NativeScreenView>(*model, model->preset());
@@ -152,6 +154,51 @@ TEST_F(NativeScreenViewTest, DrawsHugeAndMarkedUpServerTextsInEveryScreen)
             EXPECT_EQ(image.size(), QSize(480, 270));
         }
     }
+}
+
+// A deck of three cards that the card player can draw.
+const QByteArray playableDeck = R"({"state": "assigned", "form": "native", "version": "1",
+    "board": {"id": "b", "name": "Pantry"}, "definition": {"data": {}},
+    "templates": {"default": {"type": "Text", "text": "{{title}}"}},
+    "cards": [{"id": "a", "seconds": 5, "template": "default", "values": {"title": "A"}},
+              {"id": "b", "seconds": 5, "template": "default", "values": {"title": "B"}},
+              {"id": "c", "seconds": 5, "template": "default", "values": {"title": "C"}}]})";
+
+class NativeCardPlayerTest : public NativeScreenViewTest
+{
+protected:
+    NativeCardPlayerTest()
+        : NativeScreenViewTest(playableDeck)
+    {
+    }
+};
+
+TEST_F(NativeCardPlayerTest, AnAssignedNativeDeckPlaysAndKeepsItsPlaceAcrossDecks)
+{
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return view->player() != nullptr; }));
+    DeckPlayer *player = view->player();
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(player->index(), 1);
+
+    QTest::keyClick(&view->host(), Qt::Key_Space);
+    EXPECT_TRUE(player->paused());
+    // A held key's repeats change nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&view->host(), &repeat);
+    EXPECT_EQ(player->index(), 1);
+
+    // The next poll hands the same player the new deck.
+    const int calls = int(bodies("GET", "/screen/deck").size());
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return bodies("GET", "/screen/deck").size() > calls; }));
+    pumpEvents();
+    EXPECT_EQ(view->player(), player);
+    EXPECT_EQ(player->index(), 1);
+    EXPECT_TRUE(player->paused());
+
+    // Another screen in between discards the player.
+    view->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+    EXPECT_EQ(view->player(), nullptr);
 }
 
 } // namespace

@@ -21,7 +21,9 @@ namespace vorn::test {
 // go in reverse order: the model first, the server last.
 struct ShellFixture
 {
-    explicit ShellFixture(const QByteArray &deck = R"({"state":"unclaimed","code":"ABC123"})")
+    static inline const QByteArray unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
+
+    explicit ShellFixture(const QByteArray &deck = unclaimedDeck)
         : settings(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , stores(directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")))
     {

@@ -1,17 +1,117 @@
 #pragma once
 
+#include "board/context/RenderContext.h"
+#include "engine/DefRow.h"
+#include "protocol/CancellationToken.h"
+#include "protocol/Clock.h"
 #include "protocol/NativeDeck.h"
 #include "renderer/view/View.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
 namespace vorn {
 
-// The native card player's place on the screen. Until boards are drawn natively it names the
-// board and counts its cards, filling the area it is given.
-struct DeckPlayer
+// The native card player: shows a native deck's cards one at a time, each for its display time,
+// on a canvas of the deck's size scaled to the space given. A tap, Space or Return pauses and
+// resumes; the arrow keys step; dots and a clock can lie over the card. The player lives as long
+// as it is on screen: a new deck of each poll goes to the same player, which keeps its position
+// and pause. It says changed() whenever it should be drawn again. Main thread.
+class DeckPlayer : public QObject
 {
-    NativeDeck deck;
+    Q_OBJECT
 
+public:
+    // A card shown instead of the timed one until a time.
+    struct Moment
+    {
+        QString id;
+        QDateTime until;
+    };
+
+    static constexpr std::chrono::seconds shortestCard { 5 };
+    // Display times are bounded before they become durations.
+    static constexpr double longestCardSeconds = 365.0 * 24 * 60 * 60;
+    static constexpr std::chrono::seconds pauseEnd { 600 };
+    static constexpr std::chrono::seconds clockPeriod { 15 };
+    // Above this many cards the position is written as "n / m" instead of dots.
+    static constexpr int mostDots = 12;
+    // The design size of a card when the deck names none (or one that cannot be drawn).
+    static constexpr double defaultCanvasWidth = 640;
+    static constexpr double defaultCanvasHeight = 360;
+
+    DeckPlayer(NativeDeck deck, Clock &clock, std::optional<Moment> moment = std::nullopt,
+        QObject *parent = nullptr);
+    ~DeckPlayer() override;
+
+    const NativeDeck &deck() const { return m_deck; }
+    // A new deck keeps the position, the pause and, when the shown card and the version are the
+    // same, the running card time.
+    void setDeck(NativeDeck deck);
+
+    int index() const { return m_index; }
+    bool paused() const { return m_paused; }
+
+    // The position shown for `rows`: the moment's card while the moment lasts, else the stored
+    // index modulo the number of rows (0 without rows).
+    int currentIndex(const std::vector<DefRow> &rows) const;
+    // The shown card's id, the deck's version and the pause, joined with "|"; none while no card
+    // is shown. The card task runs for one key.
+    std::optional<QString> taskKey() const;
+
+    void togglePause();
+    // A key pressed (a Qt::Key, not a repeat); false when the player does not take it.
+    bool handleKey(int key);
+    // Space, Return and the left and right arrows: the keys the player takes.
+    static bool takesKey(int key);
+    void step(int delta);
+    void advance(int from, int rowCount);
+
+    // The display time of a card: its seconds, at least 5 and at most a year.
+    static std::chrono::nanoseconds displayTime(double seconds);
+
+    // The card size, in points, and its scale in `available`.
+    QSizeF canvasSize() const;
+    double scale(QSizeF available) const;
+    bool lightLook() const;
+    QColor backgroundColor() const;
+
+    // Fills the space it is given; taps and keys reach the player while it lives.
     View body() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    View stage(QSizeF size) const;
+    QString clockText() const;
+    // A fresh render context of the deck for one drawing; its rows are the cards, in order.
+    std::optional<DeckRenderContext> context() const;
+    View card(const DeckRenderContext &rendered, int position, QSizeF canvas, double scale) const;
+    int cardCount() const;
+    void stateChanged();
+    void updateCardTask();
+    void updateClockTask();
+    QCoro::Task<void> runCard(
+        bool paused, int position, int rowCount, std::chrono::nanoseconds time, CancellationToken cancel);
+    QCoro::Task<void> runClock(CancellationToken cancel);
+
+    NativeDeck m_deck;
+    Clock &m_clock;
+    std::optional<Moment> m_moment;
+    int m_index = 0;
+    bool m_paused = false;
+    std::optional<QString> m_taskKey;
+    std::unique_ptr<CancellationSource> m_cardTask;
+    std::unique_ptr<CancellationSource> m_clockTask;
 };
 
 } // namespace vorn

@@ -1,0 +1,163 @@
+#include "board/image/ImagePipeline.h"
+
+#include "board/image/ImageDecoder.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <qcoro/qcorofuture.h>
+
+namespace vorn {
+
+namespace {
+
+int boundedPixels(int maxPixels)
+{
+    return std::clamp(maxPixels, 1, ImagePipeline::maxPixelSide);
+}
+
+} // namespace
+
+ImagePipeline::ImagePipeline(Settings settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_responses(m_settings.cacheDirectory)
+    , m_decoded(decodedBytes)
+{
+}
+
+ImagePipeline::~ImagePipeline() = default;
+
+ImagePipeline &ImagePipeline::shared()
+{
+    // Never destroyed: loads may still be running when the application quits.
+    static ImagePipeline *pipeline = [] {
+        Settings settings;
+        settings.cacheDirectory
+            = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+        return new ImagePipeline(settings);
+    }();
+    return *pipeline;
+}
+
+QString ImagePipeline::key(const QUrl &url, int maxPixels)
+{
+    return QString::number(boundedPixels(maxPixels)) + QLatin1Char('|') + url.toString(QUrl::FullyEncoded);
+}
+
+QImage ImagePipeline::cachedImage(const QUrl &url, int maxPixels) const
+{
+    const QImage *image = m_decoded.object(key(url, maxPixels));
+    return image ? *image : QImage();
+}
+
+QCoro::Task<QImage> ImagePipeline::image(QUrl url, int maxPixels)
+{
+    const QString key = ImagePipeline::key(url, maxPixels);
+    if (const QImage *hit = m_decoded.object(key))
+        co_return *hit;
+    if (failedRecently(key))
+        co_return QImage();
+    auto running = m_inFlight.constFind(key);
+    const QFuture<QImage> load = running != m_inFlight.constEnd()
+        ? *running
+        : m_inFlight.insert(key, startLoad(url, maxPixels)).value();
+
+    QPointer<ImagePipeline> self(this);
+    const QImage image = co_await load;
+    if (!self)
+        co_return image;
+    // Every waiter stores the result; the first one also ends the load's entry.
+    m_inFlight.remove(key);
+    if (image.isNull()) {
+        m_failedAt.insert(key, m_settings.clock->monotonicNow());
+    } else {
+        m_failedAt.remove(key);
+        m_decoded.insert(key, new QImage(image), qsizetype(image.bytesPerLine()) * image.height());
+    }
+    co_return image;
+}
+
+QImage ImagePipeline::request(const QUrl &url, int maxPixels)
+{
+    const QString key = ImagePipeline::key(url, maxPixels);
+    if (const QImage *hit = m_decoded.object(key))
+        return *hit;
+    if (!m_inFlight.contains(key) && !failedRecently(key))
+        loadForView(url, maxPixels);
+    return {};
+}
+
+QFuture<QImage> ImagePipeline::startLoad(const QUrl &url, int maxPixels)
+{
+    QPromise<QImage> promise;
+    QFuture<QImage> future = promise.future();
+    promise.start();
+    load(std::move(promise), url, maxPixels);
+    return future;
+}
+
+QCoro::Task<void> ImagePipeline::load(QPromise<QImage> promise, QUrl url, int maxPixels)
+{
+    QPointer<ImagePipeline> self(this);
+    QImage image;
+    const std::optional<QByteArray> bytes = co_await download(url);
+    if (self && bytes) {
+        image
+            = co_await QtConcurrent::run(decodeThumbnail, *bytes, boundedPixels(maxPixels), maxSourcePixels);
+    }
+    promise.addResult(image);
+    promise.finish();
+}
+
+QCoro::Task<std::optional<QByteArray>> ImagePipeline::download(QUrl url)
+{
+    QPointer<ImagePipeline> self(this);
+    if (std::optional<QByteArray> cached = m_responses.find(url))
+        co_return cached;
+    ImageFetch fetch = co_await fetchImage(m_network, *m_settings.clock, url, m_settings.fetch);
+    if (!self || !fetch.answered)
+        co_return std::nullopt;
+    if (!fetch.succeeded()) {
+        // One more try past any cached copy, for an error that has passed since.
+        m_responses.remove(url);
+        fetch = co_await fetchImage(m_network, *m_settings.clock, url, m_settings.fetch);
+        if (!self || !fetch.succeeded())
+            co_return std::nullopt;
+    }
+    m_responses.store(url, fetch.body);
+    co_return fetch.body;
+}
+
+QCoro::Task<void> ImagePipeline::loadForView(QUrl url, int maxPixels)
+{
+    QPointer<ImagePipeline> self(this);
+    const QImage image = co_await this->image(url, maxPixels);
+    if (self && !image.isNull())
+        scheduleChanged();
+}
+
+bool ImagePipeline::failedRecently(const QString &key) const
+{
+    auto failed = m_failedAt.constFind(key);
+    return failed != m_failedAt.constEnd()
+        && m_settings.clock->monotonicNow() - *failed < m_settings.failureMemory;
+}
+
+void ImagePipeline::scheduleChanged()
+{
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changePending = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace vorn

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "board/image/ImageFetch.h"
+#include "board/image/ResponseCache.h"
+#include "protocol/Clock.h"
+
+#include <QCache>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+#include <chrono>
+#include <qcoro/qcorotask.h>
+
+namespace vorn {
+
+// The loader of the pictures that boards show by address: downloads through a response cache
+// of its own, decodes in the background straight to the pixel size drawn, and keeps decoded
+// pictures in memory bounded by their bytes. Requests for one address and size share one
+// download and one decode. Lives on the main thread; its maps are touched only there.
+class ImagePipeline : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Settings
+    {
+        // The disk part of the response cache.
+        QString cacheDirectory;
+        Clock *clock = &Clock::system();
+        ImageFetchLimits fetch;
+        // A failed load is not tried again for this long, so that a redraw after the failure
+        // does not start the same failing request again.
+        std::chrono::milliseconds failureMemory = std::chrono::seconds(60);
+    };
+
+    static constexpr qsizetype decodedBytes = 96 * 1024 * 1024;
+    // The longest side asked for; a decoded picture of this size (64 MiB) fits the decoded cache.
+    static constexpr int maxPixelSide = 4096;
+    // Pictures with more pixels are refused: most formats decode at full size before scaling,
+    // so a 5000 × 5000 bitmap would take 100 MB on its way to a thumbnail.
+    static constexpr qint64 maxSourcePixels = 4096 * 4096;
+
+    explicit ImagePipeline(Settings settings, QObject *parent = nullptr);
+    ~ImagePipeline() override;
+
+    // The one pipeline of the process, caching on disk under the user's cache location.
+    static ImagePipeline &shared();
+
+    // The decimal pixel size, "|" and the address.
+    static QString key(const QUrl &url, int maxPixels);
+
+    // The decoded picture when the cache holds it; a null image otherwise.
+    QImage cachedImage(const QUrl &url, int maxPixels) const;
+    // The picture at that size (longer side at most `maxPixels`); a null image when it cannot be
+    // had. A load ends even when its waiters go away, and every waiter gets its result.
+    QCoro::Task<QImage> image(QUrl url, int maxPixels);
+    // For views that draw at once: the decoded picture when cached; otherwise starts its load
+    // (unless one runs or it failed a short while ago) and returns a null image. changed() tells
+    // when a load has added a picture.
+    QImage request(const QUrl &url, int maxPixels);
+
+Q_SIGNALS:
+    // New pictures are decoded; views that wait for one should draw again. Emitted once per turn
+    // of the event loop however many loads ended.
+    void changed();
+
+private:
+    QFuture<QImage> startLoad(const QUrl &url, int maxPixels);
+    QCoro::Task<void> load(QPromise<QImage> promise, QUrl url, int maxPixels);
+    QCoro::Task<std::optional<QByteArray>> download(QUrl url);
+    QCoro::Task<void> loadForView(QUrl url, int maxPixels);
+    bool failedRecently(const QString &key) const;
+    void scheduleChanged();
+
+    Settings m_settings;
+    QNetworkAccessManager m_network;
+    ResponseCache m_responses;
+    QCache<QString, QImage> m_decoded;
+    QHash<QString, QFuture<QImage>> m_inFlight;
+    QHash<QString, std::chrono::nanoseconds> m_failedAt;
+    bool m_changePending = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,400 @@
+#include "board/deck/DeckPlayer.h"
+
+#include "DrawnTexts.h"
+#include "JSONTestSupport.h"
+#include "protocol/FakeClock.h"
+#include "renderer/view/Render.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace std::chrono_literals;
+
+namespace vorn {
+namespace {
+
+// A playable deck of `count` cards "c0", "c1", … showing `seconds` each.
+NativeDeck deckOf(int count, double seconds = 10, QString version = QStringLiteral("v1"))
+{
+    NativeDeck deck;
+    deck.state = QStringLiteral("assigned");
+    deck.form = QStringLiteral("native");
+    deck.version = std::move(version);
+    deck.definition = test::parsed(R"({"data": {"type": "object"}})");
+    deck.cards.emplace();
+    for (int i = 0; i < count; ++i)
+        deck.cards->push_back({ QStringLiteral("c%1").arg(i), seconds, QStringLiteral("default"), {} });
+    return deck;
+}
+
+class DeckPlayerTest : public ::testing::Test
+{
+protected:
+    // The card position on show.
+    int shown(const DeckPlayer &player) const
+    {
+        std::vector<DefRow> rows(player.deck().cards ? player.deck().cards->size() : 0);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].id = (*player.deck().cards)[i].id;
+        return player.currentIndex(rows);
+    }
+
+    FakeClock clock;
+};
+
+TEST_F(DeckPlayerTest, ACardStaysItsSecondsButAtLeastFive)
+{
+    DeckPlayer player(deckOf(3, 2), clock);
+    clock.advance(4900ms);
+    EXPECT_EQ(shown(player), 0);
+    clock.advance(100ms);
+    EXPECT_EQ(shown(player), 1);
+
+    DeckPlayer slow(deckOf(3, 12), clock);
+    clock.advance(11s);
+    EXPECT_EQ(shown(slow), 0);
+    clock.advance(1s);
+    EXPECT_EQ(shown(slow), 1);
+}
+
+TEST_F(DeckPlayerTest, TheLastCardAdvancesToTheFirst)
+{
+    DeckPlayer player(deckOf(2, 5), clock);
+    clock.advance(5s);
+    clock.advance(5s);
+    EXPECT_EQ(shown(player), 0);
+}
+
+TEST_F(DeckPlayerTest, DisplayTimesAreBoundedBeforeTheyBecomeDurations)
+{
+    const auto year = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(DeckPlayer::longestCardSeconds));
+    const struct
+    {
+        double seconds;
+        std::chrono::nanoseconds time;
+    } cases[] = {
+        { 7.5, 7500ms },
+        { 2, 5s },
+        { -3, 5s },
+        { std::numeric_limits<double>::quiet_NaN(), 5s },
+        { 1e300, year },
+        { std::numeric_limits<double>::infinity(), year },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DeckPlayer::displayTime(c.seconds), c.time) << c.seconds;
+}
+
+TEST_F(DeckPlayerTest, APauseEndsAfterTenMinutesAndTheCardThenRunsItsFullTime)
+{
+    DeckPlayer player(deckOf(3, 10), clock);
+    clock.advance(6s);
+    player.togglePause();
+    clock.advance(599s);
+    EXPECT_TRUE(player.paused());
+    EXPECT_EQ(shown(player), 0);
+    clock.advance(1s);
+    EXPECT_FALSE(player.paused());
+
+    clock.advance(9900ms);
+    EXPECT_EQ(shown(player), 0);
+    clock.advance(100ms);
+    EXPECT_EQ(shown(player), 1);
+}
+
+TEST_F(DeckPlayerTest, ResumingRestartsTheCardTime)
+{
+    DeckPlayer player(deckOf(3, 10), clock);
+    clock.advance(8s);
+    player.togglePause();
+    player.togglePause();
+    clock.advance(9s);
+    EXPECT_EQ(shown(player), 0);
+    clock.advance(1s);
+    EXPECT_EQ(shown(player), 1);
+}
+
+TEST_F(DeckPlayerTest, KeysStepPauseOrPassOn)
+{
+    const struct
+    {
+        int cards;
+        int key;
+        bool handled;
+        int index; // after one press from card 0
+        bool paused;
+    } cases[] = {
+        { 3, Qt::Key_Right, true, 1, false },
+        { 3, Qt::Key_Left, true, 2, false }, // the first card steps back to the last
+        { 3, Qt::Key_Space, true, 0, true },
+        { 3, Qt::Key_Return, true, 0, true },
+        { 3, Qt::Key_A, false, 0, false },
+        { 1, Qt::Key_Space, true, 0, false }, // consumed, nothing to pause
+        { 1, Qt::Key_Right, true, 0, false },
+        { 0, Qt::Key_Return, true, 0, false },
+    };
+    for (const auto &c : cases) {
+        DeckPlayer player(deckOf(c.cards), clock);
+        EXPECT_EQ(player.handleKey(c.key), c.handled) << c.cards << " cards, key " << c.key;
+        EXPECT_EQ(player.index(), c.index) << c.cards << " cards, key " << c.key;
+        EXPECT_EQ(player.paused(), c.paused) << c.cards << " cards, key " << c.key;
+    }
+}
+
+TEST_F(DeckPlayerTest, StepsWrapBothWays)
+{
+    DeckPlayer player(deckOf(4), clock);
+    player.step(-1);
+    EXPECT_EQ(player.index(), 3);
+    player.step(1);
+    EXPECT_EQ(player.index(), 0);
+    player.step(-9);
+    EXPECT_EQ(player.index(), 3);
+}
+
+TEST_F(DeckPlayerTest, SteppingWhilePausedKeepsThePauseWithAFreshWait)
+{
+    DeckPlayer player(deckOf(3), clock);
+    player.togglePause();
+    clock.advance(500s);
+    player.step(1);
+    clock.advance(500s);
+    EXPECT_TRUE(player.paused());
+    clock.advance(100s);
+    EXPECT_FALSE(player.paused());
+    EXPECT_EQ(shown(player), 1);
+}
+
+TEST_F(DeckPlayerTest, TheSameVersionKeepsTheRunningTimeAndANewOneRestartsIt)
+{
+    DeckPlayer player(deckOf(3, 10), clock);
+    clock.advance(6s);
+    player.setDeck(deckOf(3, 10));
+    clock.advance(4s);
+    EXPECT_EQ(shown(player), 1);
+
+    clock.advance(6s);
+    player.setDeck(deckOf(3, 10, QStringLiteral("v2")));
+    clock.advance(4s);
+    EXPECT_EQ(shown(player), 1);
+    clock.advance(6s);
+    EXPECT_EQ(shown(player), 2);
+}
+
+TEST_F(DeckPlayerTest, AShorterDeckShowsTheIndexModuloItsCount)
+{
+    DeckPlayer player(deckOf(5), clock);
+    player.step(4);
+    player.setDeck(deckOf(3));
+    EXPECT_EQ(player.index(), 4);
+    EXPECT_EQ(shown(player), 1);
+}
+
+TEST_F(DeckPlayerTest, OneCardRunsItsTimerOnceAndStays)
+{
+    DeckPlayer player(deckOf(1, 5), clock);
+    clock.advance(5s);
+    EXPECT_EQ(player.index(), 0);
+    EXPECT_EQ(clock.sleeperCount(), 0);
+    player.togglePause();
+    EXPECT_FALSE(player.paused());
+}
+
+TEST_F(DeckPlayerTest, TwoCardsWithOneIdKeepTheKeySoNoNewTimerStarts)
+{
+    NativeDeck deck = deckOf(3, 5);
+    (*deck.cards)[1].id = QStringLiteral("c0");
+    DeckPlayer player(deck, clock);
+    clock.advance(5s);
+    EXPECT_EQ(player.index(), 1);
+    clock.advance(60s);
+    EXPECT_EQ(player.index(), 1);
+}
+
+TEST_F(DeckPlayerTest, ADeckWithoutADefinitionRunsNoCardTimer)
+{
+    NativeDeck deck = deckOf(3);
+    deck.definition.reset();
+    DeckPlayer player(deck, clock);
+    EXPECT_FALSE(player.taskKey());
+    EXPECT_EQ(clock.sleeperCount(), 0);
+    // Taps and keys still act on the card count.
+    player.togglePause();
+    EXPECT_TRUE(player.paused());
+}
+
+TEST_F(DeckPlayerTest, TheTaskKeyNamesCardVersionAndPause)
+{
+    NativeDeck deck = deckOf(2);
+    deck.version.reset();
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(player.taskKey(), QStringLiteral("c0||false"));
+    player.togglePause();
+    EXPECT_EQ(player.taskKey(), QStringLiteral("c0||true"));
+}
+
+TEST_F(DeckPlayerTest, AMomentShowsItsCardUntilItEnds)
+{
+    DeckPlayer player(
+        deckOf(4), clock, DeckPlayer::Moment { QStringLiteral("c2"), clock.wallNow().addSecs(30) });
+    EXPECT_EQ(shown(player), 2);
+    player.step(1);
+    EXPECT_EQ(shown(player), 2);
+    clock.advance(31s);
+    EXPECT_EQ(shown(player), player.index());
+}
+
+TEST_F(DeckPlayerTest, TheClockRedrawsEveryFifteenSeconds)
+{
+    NativeDeck deck = deckOf(1, 1000);
+    deck.clock = true;
+    DeckPlayer player(deck, clock);
+    QSignalSpy changed(&player, &DeckPlayer::changed);
+    clock.advance(14s);
+    EXPECT_EQ(changed.count(), 0);
+    clock.advance(1s);
+    EXPECT_EQ(changed.count(), 1);
+    clock.advance(30s);
+    EXPECT_EQ(changed.count(), 3);
+
+    deck.clock = false;
+    player.setDeck(deck);
+    const int before = changed.count();
+    clock.advance(60s);
+    EXPECT_EQ(changed.count(), before);
+}
+
+// The drawing of a player: templates that name each card, and overlays by the deck's flags.
+class DeckPlayerDrawingTest : public DeckPlayerTest
+{
+protected:
+    static NativeDeck titledDeck(int count)
+    {
+        NativeDeck deck = deckOf(count);
+        deck.templates = *test::parsed(R"({"default": {"type": "Text", "text": "{{title}}"},
+            "other": {"type": "Text", "text": "other {{title}}"}})")
+                              .object();
+        for (int i = 0; i < count; ++i)
+            (*deck.cards)[std::size_t(i)].values.insert_or_assign(
+                QStringLiteral("title"), JSONValue(QStringLiteral("card %1").arg(i)));
+        return deck;
+    }
+
+    static QStringList texts(const DeckPlayer &player)
+    {
+        return testing::drawnTexts(player.body(), QSizeF(1280, 720));
+    }
+};
+
+TEST_F(DeckPlayerDrawingTest, ACanvasOfNoSizeIsLaidOutAt640By360AndScaledToFit)
+{
+    NativeDeck deck = titledDeck(1);
+    deck.templates = *test::parsed(R"({"default": {"type": "ZStack", "background": "red",
+        "children": [{"type": "Spacer"}]}})")
+                          .object();
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(player.canvasSize(), QSizeF(640, 360));
+    EXPECT_DOUBLE_EQ(player.scale(QSizeF(1280, 1000)), 2);
+    deck.canvas = NativeDeck::Canvas { 0, std::numeric_limits<double>::infinity() };
+    player.setDeck(deck);
+    EXPECT_EQ(player.canvasSize(), QSizeF(640, 360));
+
+    // The card fills 1280 × 720 in the middle, the background shows above and below.
+    const QImage image = renderImage(player.body(), QSizeF(1280, 1000));
+    EXPECT_EQ(image.pixelColor(640, 100).rgb(), player.backgroundColor().rgb());
+    EXPECT_EQ(image.pixelColor(640, 500).red(), 255);
+    EXPECT_EQ(image.pixelColor(640, 900).rgb(), player.backgroundColor().rgb());
+}
+
+TEST_F(DeckPlayerDrawingTest, OnlyAnExactLightModeGivesTheLightLook)
+{
+    NativeDeck deck = titledDeck(1);
+    DeckPlayer player(deck, clock);
+    EXPECT_FALSE(player.lightLook());
+    EXPECT_EQ(player.backgroundColor(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    deck.mode = QStringLiteral("Light");
+    player.setDeck(deck);
+    EXPECT_FALSE(player.lightLook());
+    deck.mode = QStringLiteral("light");
+    player.setDeck(deck);
+    EXPECT_TRUE(player.lightLook());
+    EXPECT_EQ(player.backgroundColor(), QColor::fromRgbF(0.97f, 0.97f, 0.97f));
+}
+
+TEST_F(DeckPlayerDrawingTest, ACardWithoutItsTemplateIsDrawnWithTheDefaultOne)
+{
+    NativeDeck deck = titledDeck(2);
+    deck.dots = false;
+    (*deck.cards)[0].templateName = QStringLiteral("other");
+    (*deck.cards)[1].templateName = QStringLiteral("missing");
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("other card 0") });
+    player.step(1);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("card 1") });
+}
+
+TEST_F(DeckPlayerDrawingTest, DotsUpToTwelveCardsThenThePositionAsText)
+{
+    DeckPlayer twelve(titledDeck(12), clock);
+    EXPECT_EQ(texts(twelve), QStringList { QStringLiteral("card 0") });
+    DeckPlayer thirteen(titledDeck(13), clock);
+    EXPECT_EQ(texts(thirteen), (QStringList { QStringLiteral("card 0"), QStringLiteral("1 / 13") }));
+}
+
+TEST_F(DeckPlayerDrawingTest, ThePausedBadgeShowsOnlyWithTheDots)
+{
+    NativeDeck deck = titledDeck(3);
+    DeckPlayer player(deck, clock);
+    player.togglePause();
+    EXPECT_TRUE(texts(player).contains(QStringLiteral("\u275A\u275A Paused")));
+    deck.dots = false;
+    player.setDeck(deck);
+    EXPECT_EQ(texts(player), QStringList { QStringLiteral("card 0") });
+}
+
+TEST_F(DeckPlayerDrawingTest, TheClockShowsTheTimeInTheDecksZone)
+{
+    NativeDeck deck = titledDeck(1);
+    deck.clock = true;
+    deck.timeZone = QStringLiteral("Asia/Tokyo");
+    DeckPlayer player(deck, clock);
+    // 09:00 UTC is 18:00 in Tokyo.
+    const QString expected = QLocale().toString(QTime(18, 0), QLocale::ShortFormat);
+    EXPECT_EQ(texts(player), (QStringList { QStringLiteral("card 0"), expected }));
+    deck.timeZone = QStringLiteral("Nowhere/Special");
+    player.setDeck(deck);
+    const QString local = QLocale().toString(clock.wallNow().toLocalTime().time(), QLocale::ShortFormat);
+    EXPECT_EQ(texts(player).last(), local);
+}
+
+TEST_F(DeckPlayerDrawingTest, WithoutADrawableDeckTheBoardNameAndAHintShow)
+{
+    NativeDeck deck = titledDeck(3);
+    deck.definition.reset();
+    deck.board = NativeDeck::Board { QStringLiteral("b"), QStringLiteral("Pantry") };
+    deck.dots = false;
+    DeckPlayer player(deck, clock);
+    EXPECT_EQ(texts(player),
+        (QStringList { QStringLiteral("Pantry"), QStringLiteral("No cards yet. Ask your AI to add some.") }));
+    deck.board.reset();
+    deck.cards->clear();
+    deck.definition = test::parsed(R"({"data": {}})");
+    player.setDeck(deck);
+    EXPECT_EQ(texts(player).first(), QStringLiteral("Vorn"));
+}
+
+TEST_F(DeckPlayerDrawingTest, ATapAndTheKeysReachThePlayerThroughItsDrawing)
+{
+    DeckPlayer player(titledDeck(3), clock);
+    const View drawing = player.body();
+    layoutView(drawing, QSizeF(1280, 720));
+    EXPECT_TRUE(clickView(drawing, QPointF(640, 360)));
+    EXPECT_TRUE(player.paused());
+    EXPECT_TRUE(keyPressView(drawing, QKeyCombination(Qt::Key_Right)));
+    EXPECT_EQ(player.index(), 1);
+    EXPECT_FALSE(keyPressView(drawing, QKeyCombination(Qt::Key_A)));
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,267 @@
+#include "board/image/ImagePipeline.h"
+
+#include "TaskOutcome.h"
+#include "TestScreenServer.h"
+#include "board/image/ImageDecoder.h"
+#include "board/image/RemoteImage.h"
+#include "protocol/FakeClock.h"
+#include "renderer/view/Render.h"
+#include "renderer/view/Views.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace vorn {
+namespace {
+
+QByteArray encoded(QSize size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+ScriptedAnswer picture(const QByteArray &bytes)
+{
+    return { 200, { { "Content-Type", "image/png" } }, bytes };
+}
+
+class ImagePipelineTest : public ::testing::Test
+{
+protected:
+    // A pipeline over the test's cache directory; its loads must end before it goes.
+    std::unique_ptr<ImagePipeline> pipeline(ImageFetchLimits limits = {})
+    {
+        ImagePipeline::Settings settings;
+        settings.cacheDirectory = cache.path();
+        settings.clock = &clock;
+        settings.fetch = limits;
+        return std::make_unique<ImagePipeline>(settings);
+    }
+
+    QTemporaryDir cache;
+    FakeClock clock;
+    TestScreenServer server;
+    const QByteArray png = encoded(QSize(300, 200), "png");
+};
+
+TEST_F(ImagePipelineTest, ConcurrentRequestsForOneKeyShareOneDownload)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    auto images = pipeline();
+    const auto first = started(images->image(server.url(QStringLiteral("a.png")), 100));
+    const auto second = started(images->image(server.url(QStringLiteral("a.png")), 100));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return first->has_value() && second->has_value(); }));
+
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ((*first)->size(), QSize(100, 66));
+    EXPECT_EQ((*second)->size(), QSize(100, 66));
+    EXPECT_EQ(images->cachedImage(server.url(QStringLiteral("a.png")), 100).size(), QSize(100, 66));
+}
+
+TEST_F(ImagePipelineTest, TwoSizesDecodeTwiceFromOneDownload)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    auto images = pipeline();
+    const QUrl url = server.url(QStringLiteral("a.png"));
+    EXPECT_EQ(completed(images->image(url, 120)).size(), QSize(120, 80));
+    EXPECT_EQ(completed(images->image(url, 240)).size(), QSize(240, 160));
+
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(images->cachedImage(url, 120).size(), QSize(120, 80));
+    EXPECT_EQ(images->cachedImage(url, 240).size(), QSize(240, 160));
+}
+
+TEST_F(ImagePipelineTest, ASuccessfulAnswerIsServedFromTheResponseCacheAcrossRuns)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    const QUrl url = server.url(QStringLiteral("a.png"));
+    completed(pipeline()->image(url, 50));
+    // The disk part outlives the pipeline; the server's picture changing makes no difference.
+    server.setDefaultAnswer("GET", "/a.png", picture(encoded(QSize(10, 10), "png")));
+    EXPECT_EQ(completed(pipeline()->image(url, 400)).size(), QSize(300, 200));
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(ImagePipelineTest, AnErrorIsFetchedOnceMoreAndThenRememberedForAWhile)
+{
+    auto images = pipeline();
+    const QUrl url = server.url(QStringLiteral("gone.png"));
+    EXPECT_TRUE(completed(images->image(url, 100)).isNull());
+    EXPECT_EQ(server.requestCount(), 2);
+
+    // Redraws while the failure is fresh start nothing.
+    EXPECT_TRUE(images->request(url, 100).isNull());
+    EXPECT_TRUE(completed(images->image(url, 100)).isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 2);
+
+    clock.advance(61s);
+    server.setDefaultAnswer("GET", "/gone.png", picture(png));
+    EXPECT_EQ(completed(images->image(url, 100)).size(), QSize(100, 66));
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
+TEST_F(ImagePipelineTest, AnErrorThatPassesIsMendedByTheSecondFetch)
+{
+    server.enqueue("GET", "/flaky.png", { 503, {}, "busy" });
+    server.setDefaultAnswer("GET", "/flaky.png", picture(png));
+    auto images = pipeline();
+    EXPECT_FALSE(completed(images->image(server.url(QStringLiteral("flaky.png")), 100)).isNull());
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(ImagePipelineTest, BytesThatAreNoPictureGiveNothing)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture("<html>not a picture</html>"));
+    auto images = pipeline();
+    EXPECT_TRUE(completed(images->image(server.url(QStringLiteral("a.png")), 100)).isNull());
+}
+
+TEST_F(ImagePipelineTest, ALargePhotoIsDecodedAtTheDrawnPixelSize)
+{
+    server.setDefaultAnswer("GET", "/photo.jpg", picture(encoded(QSize(4000, 3000), "jpeg")));
+    auto images = pipeline();
+    const int pixels = RemoteImage::maxPixels(440, 2);
+    EXPECT_EQ(pixels, 880);
+    EXPECT_EQ(
+        completed(images->image(server.url(QStringLiteral("photo.jpg")), pixels)).size(), QSize(880, 660));
+}
+
+TEST_F(ImagePipelineTest, OnlyHttpAddressesWithAHostAreFetched)
+{
+    QTemporaryDir files;
+    const QString local = files.filePath(QStringLiteral("local.png"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    auto images = pipeline();
+    const QList<QUrl> refused {
+        QUrl::fromLocalFile(local),
+        QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())),
+        QUrl(QStringLiteral("qrc:/fonts/iAWriterQuattroS-Regular.ttf")),
+        QUrl(QStringLiteral("http:///a.png")),
+        QUrl(QStringLiteral("a.png")),
+    };
+    for (const QUrl &url : refused)
+        EXPECT_TRUE(completed(images->image(url, 100)).isNull()) << url.toString().left(60).toStdString();
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(ImagePipelineTest, RedirectsAreFollowedOnlyToHttpAddresses)
+{
+    server.enqueue(
+        "GET", "/moved.png", ScriptedAnswer::redirect(302, server.url(QStringLiteral("a.png")).toEncoded()));
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    server.enqueue("GET", "/sneaky.png", ScriptedAnswer::redirect(302, "file:///etc/hostname"));
+    auto images = pipeline();
+
+    EXPECT_FALSE(completed(images->image(server.url(QStringLiteral("moved.png")), 100)).isNull());
+    EXPECT_EQ(server.requestCount(), 2);
+    // The refused hop leaves a 302, an answer outside 2xx, which is asked once more (now 404).
+    EXPECT_TRUE(completed(images->image(server.url(QStringLiteral("sneaky.png")), 100)).isNull());
+    EXPECT_EQ(server.requestCount(), 4);
+}
+
+TEST_F(ImagePipelineTest, AnAnswerBeyondTheByteLimitFails)
+{
+    server.setDefaultAnswer("GET", "/big.png", picture(png));
+    ImageFetchLimits limits;
+    limits.maxBytes = png.size() - 1;
+    auto images = pipeline(limits);
+    EXPECT_TRUE(completed(images->image(server.url(QStringLiteral("big.png")), 100)).isNull());
+}
+
+TEST_F(ImagePipelineTest, AStalledServerFailsAfterTheTimeOut)
+{
+    server.enqueueNeverAnswer("GET", "/stalled.png");
+    auto images = pipeline();
+    const auto outcome = started(images->image(server.url(QStringLiteral("stalled.png")), 100));
+    ASSERT_TRUE(server.waitForRequestCount(1));
+    EXPECT_FALSE(outcome->has_value());
+
+    clock.advance(60s);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return outcome->has_value(); }));
+    EXPECT_TRUE((*outcome)->isNull());
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST(ImageDecoderTest, RefusesPicturesBeyondThePixelBudgetFromTheirHeader)
+{
+    QByteArray bitmap = encoded(QSize(64, 64), "bmp");
+    EXPECT_EQ(decodeThumbnail(bitmap, 32, 64 * 64).size(), QSize(32, 32));
+    EXPECT_TRUE(decodeThumbnail(bitmap, 32, 64 * 64 - 1).isNull());
+
+    // A header that claims 5000 × 5000 is refused before any pixel is allocated.
+    const qint32 side = 5000;
+    bitmap.replace(18, 4, reinterpret_cast<const char *>(&side), 4);
+    bitmap.replace(22, 4, reinterpret_cast<const char *>(&side), 4);
+    EXPECT_TRUE(decodeThumbnail(bitmap, 880, ImagePipeline::maxSourcePixels).isNull());
+}
+
+TEST(ImageDecoderTest, SmallPicturesKeepTheirSize)
+{
+    EXPECT_EQ(decodeThumbnail(encoded(QSize(30, 20), "png"), 880, 1 << 20).size(), QSize(30, 20));
+}
+
+TEST(RemoteImageTest, PixelSizeIsTheDrawnSizeTimesTheScaleBounded)
+{
+    const struct
+    {
+        double points;
+        double scale;
+        int pixels;
+    } cases[] = {
+        { 440, 2, 880 },
+        { 120, 1.5, 180 },
+        { 100.2, 1, 101 },
+        { 440, 0, 440 }, // no usable scale counts as 1
+        { 440, std::numeric_limits<double>::quiet_NaN(), 440 },
+        { 1e300, 2, ImagePipeline::maxPixelSide },
+        { -5, 2, 1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RemoteImage::maxPixels(c.points, c.scale), c.pixels) << c.points << " × " << c.scale;
+}
+
+TEST_F(ImagePipelineTest, ARemoteImageShowsItsPlaceholderUntilThePictureIsDecoded)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    auto images = pipeline();
+    QSignalSpy changed(images.get(), &ImagePipeline::changed);
+    int contentBuilds = 0;
+    const RemoteImage image { .url = server.url(QStringLiteral("a.png")),
+        .maxPoints = 100,
+        .content =
+            [&](const QImage &decoded) {
+                ++contentBuilds;
+                EXPECT_EQ(decoded.size(), QSize(150, 100));
+                return Image(decoded);
+            },
+        .placeholder = [] { return Rectangle(AppearanceColor(Qt::gray)); },
+        .pipeline = images.get() };
+    const auto draw = [&] {
+        return renderImage(image.body().environment(RemoteImage::displayScaleKey, 1.5), QSizeF(50, 50));
+    };
+
+    draw();
+    draw(); // a second drawing while the load runs starts nothing more
+    EXPECT_EQ(contentBuilds, 0);
+    ASSERT_TRUE(changed.wait(10000));
+    draw();
+    EXPECT_EQ(contentBuilds, 1);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+} // namespace
+} // namespace vorn
