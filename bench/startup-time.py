@@ -8,6 +8,7 @@ and stops the player once the request is in. Prints each run and the median.
     bench/startup-time.py build/release/src/app/vorn-player [runs]
 
 Run it inside scripts/headless, which gives the player a session bus and an unlocked keyring.
+With STARTUP_SHOW_PATH=1 it also prints the method and path of each request it answers.
 """
 import http.server
 import os
