@@ -1,56 +1,40 @@
 // Costs of the board data engine on the paths a drawing takes many times: rendering a cached
 // template, running a query over a large board, and aggregating its rows.
 
-#include "definitions/DefModel.h"
-#include "engine/DefQueryContext.h"
+#include "BoardRows.h"
 #include "engine/Mustache.h"
 
-#include <QLocale>
-#include <QTimeZone>
 #include <benchmark/benchmark.h>
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
-
-constexpr int rowCount = 10000;
 
 JSONValue parsed(const char *source)
 {
     return *JSONValue::parse(QByteArray(source));
 }
 
-DefQueryContext boardOf(int count)
+// Twenty variables in two sections, one shown and one inverted, as bench/mustache-render.js
+// renders the same template with mustache.js.
+QString benchTemplate()
 {
-    DefQueryContext q;
-    q.model.records = DefRecords {};
-    q.format = DefFormat(QStringLiteral("en_US"), QTimeZone("America/New_York"));
-    q.asOf = QDateTime::fromString(QStringLiteral("2025-03-12T16:00:00Z"), Qt::ISODate);
-    const QStringList teams { QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("green"),
-        QStringLiteral("gold"), QStringLiteral("grey") };
-    q.records.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        DefRow row;
-        row.id = QString::number(i);
-        row.index = i;
-        row.at = q.asOf.addSecs(-qint64(i) * 97);
-        row.values[QStringLiteral("n")] = JSONValue(double((i * 7919) % 1000));
-        row.values[QStringLiteral("team")] = JSONValue(teams[i % teams.size()]);
-        row.values[QStringLiteral("title")] = JSONValue(QStringLiteral("Item %1").arg((i * 104729) % count));
-        row.values[QStringLiteral("done")] = JSONValue(i % 3 == 0);
-        q.records.push_back(std::move(row));
+    QString source = QStringLiteral("{{#shown}}");
+    for (int i = 0; i < 20; ++i) {
+        if (i == 10)
+            source += QStringLiteral("{{/shown}}{{^hidden}}");
+        source += QStringLiteral("label %1: {{ value%1 }} · ").arg(i);
     }
-    return q;
+    return source + QStringLiteral("{{/hidden}}");
 }
 
 void templateRenderCacheHit(benchmark::State &state)
 {
-    QString source;
-    for (int i = 0; i < 20; ++i)
-        source += QStringLiteral("label %1: {{ value%1 }} · ").arg(i);
+    const QString source = benchTemplate();
     Mustache::tokens(source); // warm the cache
     const auto variable = [](const QString &name) { return name; };
-    const auto test = [](const QString &) { return true; };
+    const auto test = [](const QString &name) { return name == u"shown"; };
     for (auto _ : state) {
         const Mustache::Parsed tokens = Mustache::tokens(source);
         benchmark::DoNotOptimize(Mustache::render(*tokens, variable, test));
@@ -60,33 +44,32 @@ BENCHMARK(templateRenderCacheHit);
 
 void queryFilterSortLimit(benchmark::State &state)
 {
-    const DefQueryContext q = boardOf(rowCount);
-    const JSONValue query = parsed(R"({"transform": [{"filter": {"field": "n", "gte": 100}},
-        {"sort": [{"field": "title", "order": "descending"}]}], "x-limit": 50})");
+    const DefQueryContext q = boardOf(boardRowCount);
+    const JSONValue query = parsed(filterSortLimitQuery);
     for (auto _ : state)
         benchmark::DoNotOptimize(q.runQuery(query));
-    state.SetItemsProcessed(state.iterations() * rowCount);
+    state.SetItemsProcessed(state.iterations() * boardRowCount);
 }
 BENCHMARK(queryFilterSortLimit)->Unit(benchmark::kMillisecond);
 
 void queryDefaultSortByTime(benchmark::State &state)
 {
-    const DefQueryContext q = boardOf(rowCount);
-    const JSONValue query = parsed(R"({"x-limit": 50})");
+    const DefQueryContext q = boardOf(boardRowCount);
+    const JSONValue query = parsed(newestFirstQuery);
     for (auto _ : state)
         benchmark::DoNotOptimize(q.runQuery(query));
-    state.SetItemsProcessed(state.iterations() * rowCount);
+    state.SetItemsProcessed(state.iterations() * boardRowCount);
 }
 BENCHMARK(queryDefaultSortByTime)->Unit(benchmark::kMillisecond);
 
 void aggregateMean(benchmark::State &state)
 {
-    const DefQueryContext q = boardOf(rowCount);
+    const DefQueryContext q = boardOf(boardRowCount);
     const QString op = QStringLiteral("mean");
     const std::optional<QString> field = QStringLiteral("n");
     for (auto _ : state)
         benchmark::DoNotOptimize(DefQueryContext::aggregate(q.records, op, field));
-    state.SetItemsProcessed(state.iterations() * rowCount);
+    state.SetItemsProcessed(state.iterations() * boardRowCount);
 }
 BENCHMARK(aggregateMean)->Unit(benchmark::kMicrosecond);
 

@@ -261,7 +261,7 @@ DefChartData buildPlain(
     data.chart = chart;
     const bool counting = chart.measure.op == u"count";
     auto next = placed.begin();
-    std::vector<DefRow> cellRows;
+    std::vector<const DefRow *> cellRows;
     for (std::size_t s = 0; s < categoryValues.size(); ++s) {
         const CategoryValue &category = categoryValues[s];
         DefChartData::Series series;
@@ -273,7 +273,7 @@ DefChartData buildPlain(
             cellRows.clear();
             for (; next != placed.end() && next->series == qsizetype(s) && next->bucket == qsizetype(b);
                  ++next)
-                cellRows.push_back(rows[next->row]);
+                cellRows.push_back(&rows[next->row]);
             if (cellRows.empty() && !counting)
                 series.values.push_back(std::nullopt);
             else

@@ -52,11 +52,21 @@ std::optional<DefQueryContext::AggregateSpec> DefQueryContext::aggregateSpec(con
 std::optional<double> DefQueryContext::aggregate(
     const std::vector<DefRow> &rows, const QString &op, const std::optional<QString> &field)
 {
+    std::vector<const DefRow *> addresses;
+    addresses.reserve(rows.size());
+    for (const DefRow &row : rows)
+        addresses.push_back(&row);
+    return aggregate(addresses, op, field);
+}
+
+std::optional<double> DefQueryContext::aggregate(
+    std::span<const DefRow *const> rows, const QString &op, const std::optional<QString> &field)
+{
     if (op == u"count") {
         if (!field)
             return double(rows.size());
         const auto counted = std::count_if(
-            rows.begin(), rows.end(), [&](const DefRow &row) { return row.value(*field).has_value(); });
+            rows.begin(), rows.end(), [&](const DefRow *row) { return row->value(*field).has_value(); });
         return double(counted);
     }
     if (!field)
@@ -64,8 +74,8 @@ std::optional<double> DefQueryContext::aggregate(
 
     std::vector<double> numbers;
     numbers.reserve(rows.size());
-    for (const DefRow &row : rows) {
-        if (auto value = row.value(*field)) {
+    for (const DefRow *row : rows) {
+        if (auto value = row->value(*field)) {
             if (auto number = aggregatedNumber(*value))
                 numbers.push_back(*number);
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace vorn {
 
@@ -69,19 +70,23 @@ std::vector<DefQueryContext::SortField> sortFields(const JSONValue &query, DefRo
     return { { QStringLiteral("at"), true } };
 }
 
-// A row's sort keys, one per sort field, worked out once before sorting rather than on every
+// Rows' sort keys, one per sort field, worked out once before sorting rather than on every
 // comparison. None where the row has no value.
-using PreparedKeys = std::vector<std::optional<SortKey>>;
+using PreparedKey = std::optional<SortKey>;
+using PreparedKeys = std::span<const PreparedKey>;
 
-std::optional<SortKey> preparedKey(const DefRow &row, const QString &field)
+// The first and the last instant whose UTC year lies in 1 … 9999, in milliseconds since 1970.
+constexpr qint64 firstFourDigitYearMSecs = -62135596800000;
+constexpr qint64 lastFourDigitYearMSecs = 253402300799999;
+
+PreparedKey preparedKey(const DefRow &row, const QString &field)
 {
     // A row time reads as its ISO-8601 text of whole seconds, whose key is that whole second.
     // For the years such a text holds, go straight there rather than writing the text and
     // reading it back under the shared formatter lock, once per row.
-    if (field == u"at" && row.at && row.at->isValid()) {
-        const int year = row.at->toUTC().date().year();
-        if (year >= 1 && year <= 9999) {
-            const qint64 msecs = row.at->toMSecsSinceEpoch();
+    if (field == QLatin1StringView("at") && row.at && row.at->isValid()) {
+        const qint64 msecs = row.at->toMSecsSinceEpoch();
+        if (msecs >= firstFourDigitYearMSecs && msecs <= lastFourDigitYearMSecs) {
             const qint64 wholeSeconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
             return SortKey(double(wholeSeconds));
         }
@@ -92,20 +97,10 @@ std::optional<SortKey> preparedKey(const DefRow &row, const QString &field)
     return SortKey::of(*value);
 }
 
-PreparedKeys prepare(const DefRow &row, const std::vector<DefQueryContext::SortField> &fields)
-{
-    PreparedKeys prepared;
-    prepared.reserve(fields.size());
-    for (const auto &field : fields)
-        prepared.push_back(preparedKey(row, field.field));
-    return prepared;
-}
-
 // -1 when a goes first, 1 when b goes first, 0 when the keys do not decide. Two equal values
 // always have equal sort keys, so comparing the keys alone decides exactly as comparing the
 // values first would, without normalising texts on every comparison.
-int compareKeys(
-    const PreparedKeys &a, const PreparedKeys &b, const std::vector<DefQueryContext::SortField> &fields)
+int compareKeys(PreparedKeys a, PreparedKeys b, const std::vector<DefQueryContext::SortField> &fields)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!a[i] && !b[i])
@@ -195,36 +190,46 @@ std::vector<DefRow> DefQueryContext::runQuery(
             return {};
     }
 
+    // A row's sort keys are read while the filters have just brought the row into the cache.
+    const std::vector<SortField> fields = sortFields(object, source);
     std::vector<const DefRow *> kept;
     kept.reserve(all.size());
+    std::vector<PreparedKey> prepared;
+    prepared.reserve(all.size() * fields.size());
     for (const DefRow &row : all) {
         const bool passes = std::all_of(predicates.begin(), predicates.end(),
             [&](const JSONValue &predicate) { return matches(predicate, row); });
-        if (passes)
-            kept.push_back(&row);
+        if (!passes)
+            continue;
+        kept.push_back(&row);
+        for (const SortField &field : fields)
+            prepared.push_back(preparedKey(row, field.field));
     }
 
-    const std::vector<SortField> fields = sortFields(object, source);
-    std::vector<PreparedKeys> prepared;
-    prepared.reserve(kept.size());
-    for (const DefRow *row : kept)
-        prepared.push_back(prepare(*row, fields));
-    std::vector<std::size_t> order(kept.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int decided = compareKeys(prepared[a], prepared[b], fields);
-        if (decided != 0)
-            return decided < 0;
-        return kept[a]->index < kept[b]->index;
-    });
-
-    std::size_t count = order.size();
+    std::size_t count = kept.size();
     if (const auto limit = object[QStringLiteral("x-limit")].number()) {
         // A negative or not-a-number limit keeps no rows; clamped before any cast.
         const qint64 n = std::max<qint64>(0, wholeNumber(*limit));
         if (quint64(n) < count)
             count = std::size_t(n);
     }
+
+    const auto keysOf
+        = [&](std::size_t row) { return PreparedKeys(prepared).subspan(row * fields.size(), fields.size()); };
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), 0);
+    // The source position breaks every tie, so the order is total and sorting only the rows
+    // kept gives the same rows in the same order as sorting them all.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const int decided = compareKeys(keysOf(a), keysOf(b), fields);
+        if (decided != 0)
+            return decided < 0;
+        return kept[a]->index < kept[b]->index;
+    };
+    if (count < order.size())
+        std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(), before);
+    else
+        std::stable_sort(order.begin(), order.end(), before);
 
     std::vector<DefRow> result;
     result.reserve(count);
@@ -252,7 +257,13 @@ std::vector<JSONValue> DefQueryContext::filters(const std::optional<JSONValue> &
 
 bool DefQueryContext::rowOrder(const DefRow &a, const DefRow &b, const std::vector<SortField> &keys)
 {
-    const int decided = compareKeys(prepare(a, keys), prepare(b, keys), keys);
+    std::vector<PreparedKey> prepared;
+    for (const DefRow *row : { &a, &b }) {
+        for (const SortField &field : keys)
+            prepared.push_back(preparedKey(*row, field.field));
+    }
+    const int decided = compareKeys(
+        PreparedKeys(prepared).first(keys.size()), PreparedKeys(prepared).last(keys.size()), keys);
     if (decided != 0)
         return decided < 0;
     return a.index < b.index;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,9 @@ struct DefQueryContext
     static std::optional<AggregateSpec> aggregateSpec(const JSONValue &query);
     static std::optional<double> aggregate(
         const std::vector<DefRow> &rows, const QString &op, const std::optional<QString> &field);
+    // The same over rows held elsewhere, by address.
+    static std::optional<double> aggregate(
+        std::span<const DefRow *const> rows, const QString &op, const std::optional<QString> &field);
     MetricValue metric(const JSONValue &query) const;
 };
 

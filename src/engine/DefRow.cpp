@@ -10,18 +10,18 @@ namespace vorn {
 
 std::optional<JSONValue> DefRow::value(const QString &name) const
 {
-    if (name == u"kind") {
+    if (name == QLatin1StringView("kind")) {
         if (kind)
             return JSONValue(*kind);
         return std::nullopt;
     }
-    if (name == u"at") {
+    if (name == QLatin1StringView("at")) {
         if (!at)
             return std::nullopt;
         std::lock_guard locker(isoFormatterLock());
         return JSONValue(formatISODate(*at));
     }
-    if (name == u"images") {
+    if (name == QLatin1StringView("images")) {
         if (images.isEmpty())
             return std::nullopt;
         JSONValue::Array texts;

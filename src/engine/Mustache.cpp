@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QVarLengthArray>
+#include <array>
 #include <unordered_map>
 
 namespace vorn::Mustache {
@@ -111,7 +113,10 @@ std::optional<TokenList> parse(const QString &source)
     }
 }
 
-Parsed tokens(const QString &source)
+namespace {
+
+// parse() through the process-wide cache.
+Parsed cachedTokens(const QString &source)
 {
     ParseCache &cache = parseCache();
     {
@@ -133,6 +138,49 @@ Parsed tokens(const QString &source)
     return parsed;
 }
 
+// The templates this thread looked up last, by the text they were looked up with. A board asks
+// for the same few templates on every drawing, each time with the same shared text, so a
+// lookup by the text's address finds them without hashing or comparing it. The kept copy holds
+// the text, so an address seen again still holds the same characters; texts that do not own
+// their characters (raw data) are looked up by content.
+struct RecentParses
+{
+    static constexpr std::size_t size = 8;
+    std::array<std::pair<QString, Parsed>, size> entries;
+    std::size_t next = 0;
+
+    const Parsed *find(const QString &source) const
+    {
+        for (const auto &[text, parsed] : entries) {
+            if (text.isSharedWith(source) && text.constData() == source.constData()
+                && text.size() == source.size())
+                return &parsed;
+        }
+        return nullptr;
+    }
+
+    void remember(const QString &source, const Parsed &parsed)
+    {
+        if (!source.data_ptr().isMutable())
+            return;
+        entries[next] = { source, parsed };
+        next = (next + 1) % size;
+    }
+};
+
+thread_local RecentParses recentParses;
+
+} // namespace
+
+Parsed tokens(const QString &source)
+{
+    if (const Parsed *recent = recentParses.find(source))
+        return *recent;
+    const Parsed parsed = cachedTokens(source);
+    recentParses.remember(source, parsed);
+    return parsed;
+}
+
 std::size_t parseCacheSize()
 {
     ParseCache &cache = parseCache();
@@ -142,15 +190,24 @@ std::size_t parseCacheSize()
 
 namespace {
 
-void renderInto(QString &out, const TokenList &tokens, const VariableText &variable, const SectionTest &test)
+// The output is gathered in a buffer that appends with a plain copy and becomes one text at
+// the end: appending to a text checks for sharing and growth on every piece.
+using Output = QVarLengthArray<QChar, 1024>;
+
+void append(Output &out, const QString &text)
+{
+    out.append(text.constData(), text.size());
+}
+
+void renderInto(Output &out, const TokenList &tokens, const VariableText &variable, const SectionTest &test)
 {
     for (const Token &token : tokens) {
         switch (token.kind) {
         case Token::Kind::text:
-            out += token.text;
+            append(out, token.text);
             break;
         case Token::Kind::variable:
-            out += variable(token.text);
+            append(out, variable(token.text));
             break;
         case Token::Kind::section:
             // Recursion is bounded by maxSectionDepth, enforced when parsing.
@@ -165,9 +222,9 @@ void renderInto(QString &out, const TokenList &tokens, const VariableText &varia
 
 QString render(const TokenList &tokens, const VariableText &variable, const SectionTest &test)
 {
-    QString out;
+    Output out;
     renderInto(out, tokens, variable, test);
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 std::optional<QString> barePath(const std::optional<QString> &source)

@@ -2,6 +2,7 @@
 
 #include "protocol/ValueTexts.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace vorn {
@@ -23,7 +24,9 @@ SortKey SortKey::of(const JSONValue &value)
         const QString text = nfc(*value.string());
         if (auto seconds = dateTextSeconds(text))
             return SortKey(*seconds);
-        return SortKey(text);
+        SortKey key(0.0);
+        key.m_key = text;
+        return key;
     }
     case JSONValue::Kind::Array:
     case JSONValue::Kind::Object:
@@ -45,22 +48,20 @@ std::partial_ordering operator<=>(const SortKey &a, const SortKey &b)
 std::strong_ordering compareScalarValues(QStringView a, QStringView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        // Surrogates (D800–DFFF) encode scalars above FFFF, so they must rank above E000–FFFF.
-        const auto rank = [](char16_t unit) -> int {
-            if (unit >= 0xE000)
-                return unit - 0x800;
-            if (unit >= 0xD800)
-                return unit + 0x2000;
-            return unit;
-        };
-        return rank(x) <=> rank(y);
-    }
-    return a.size() <=> b.size();
+    const char16_t *first = a.utf16();
+    const char16_t *second = b.utf16();
+    const auto [x, y] = std::mismatch(first, first + common, second);
+    if (x == first + common)
+        return a.size() <=> b.size();
+    // Surrogates (D800–DFFF) encode scalars above FFFF, so they must rank above E000–FFFF.
+    const auto rank = [](char16_t unit) -> int {
+        if (unit >= 0xE000)
+            return unit - 0x800;
+        if (unit >= 0xD800)
+            return unit + 0x2000;
+        return unit;
+    };
+    return rank(*x) <=> rank(*y);
 }
 
 std::optional<double> dateTextSeconds(const QString &text)

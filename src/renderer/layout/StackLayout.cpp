@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <numeric>
 
 namespace vorn {
 
@@ -38,12 +36,12 @@ double totalSpacing(const StackStyle &style, std::size_t count)
 
 } // namespace
 
-std::vector<QSizeF> distributeStack(const StackStyle &style, const std::vector<NodePtr> &children,
-    const ProposedSize &proposal, const LayoutPass &pass)
+std::pmr::vector<QSizeF> distributeStack(const StackStyle &style, const std::vector<NodePtr> &children,
+    const ProposedSize &proposal, const LayoutPass &pass, StackScratch &scratch)
 {
     const Axis axis = style.axis;
     const std::optional<double> cross = axis == Axis::Horizontal ? proposal.height : proposal.width;
-    std::vector<QSizeF> sizes(children.size());
+    std::pmr::vector<QSizeF> sizes(children.size(), scratch.memory());
     const std::optional<double> offered = along(axis, proposal);
     if (!offered) {
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -51,54 +49,64 @@ std::vector<QSizeF> distributeStack(const StackStyle &style, const std::vector<N
         return sizes;
     }
 
-    std::vector<double> minimum(children.size()), flexibility(children.size());
+    struct Child
+    {
+        std::size_t index;
+        double priority;
+        double minimum;
+        double flexibility;
+        bool spacer;
+    };
+    std::pmr::vector<Child> order(scratch.memory());
+    order.reserve(children.size());
+    double lowerMinimum = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        minimum[i] = along(axis, children[i]->measure(proposalFor(axis, 0.0, cross), pass));
+        const double minimum = along(axis, children[i]->measure(proposalFor(axis, 0.0, cross), pass));
         const double maximum = along(axis, children[i]->measure(proposalFor(axis, unbounded, cross), pass));
-        flexibility[i] = maximum - minimum[i];
+        const bool spacer = children[i]->isSpacer();
+        order.push_back(
+            { i, spacer ? 0 : children[i]->layoutPriority(), minimum, maximum - minimum, spacer });
+        lowerMinimum += minimum;
     }
 
     // Priority groups, highest first; spacers come after every other child, so that they take
-    // what the content leaves rather than a share of it.
-    std::map<double, std::vector<std::size_t>, std::greater<>> groups;
-    std::vector<std::size_t> spacers;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->isSpacer())
-            spacers.push_back(i);
-        else
-            groups[children[i]->layoutPriority()].push_back(i);
-    }
+    // what the content leaves rather than a share of it. Within a group the least flexible
+    // child goes first, children of equal flexibility in their order.
+    std::stable_sort(order.begin(), order.end(), [](const Child &a, const Child &b) {
+        if (a.spacer != b.spacer)
+            return b.spacer;
+        if (a.priority != b.priority)
+            return a.priority > b.priority;
+        return a.flexibility < b.flexibility;
+    });
 
     double remaining = *offered - totalSpacing(style, children.size());
-    double lowerMinimum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
-    auto sizeGroup = [&](std::vector<std::size_t> &members) {
-        for (std::size_t i : members)
-            lowerMinimum -= minimum[i];
-        std::stable_sort(members.begin(), members.end(),
-            [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+    for (auto group = order.begin(); group != order.end();) {
+        const auto end = std::find_if(group, order.end(),
+            [&](const Child &c) { return c.spacer != group->spacer || c.priority != group->priority; });
+        for (auto it = group; it != end; ++it)
+            lowerMinimum -= it->minimum;
         double available = remaining - lowerMinimum;
-        std::size_t left = members.size();
-        for (std::size_t i : members) {
+        std::size_t left = std::size_t(end - group);
+        for (auto it = group; it != end; ++it) {
             const double share = std::max(0.0, available / double(left));
-            sizes[i] = children[i]->measure(proposalFor(axis, share, cross), pass);
-            available -= along(axis, sizes[i]);
-            remaining -= along(axis, sizes[i]);
+            QSizeF &size = sizes[it->index];
+            size = children[it->index]->measure(proposalFor(axis, share, cross), pass);
+            available -= along(axis, size);
+            remaining -= along(axis, size);
             --left;
         }
-    };
-    for (auto &[priority, members] : groups)
-        sizeGroup(members);
-    sizeGroup(spacers);
+        group = end;
+    }
     return sizes;
 }
 
 CrossPlacement placeAcrossStack(const StackStyle &style, const std::vector<NodePtr> &children,
-    const std::vector<QSizeF> &sizes, double available, const LayoutPass &pass)
+    const std::pmr::vector<QSizeF> &sizes, double available, const LayoutPass &pass, StackScratch &scratch)
 {
-    CrossPlacement placement;
-    placement.offsets.resize(children.size());
+    CrossPlacement placement { std::pmr::vector<double>(children.size(), scratch.memory()) };
     if (style.alignment == CrossAlignment::FirstTextBaseline && style.axis == Axis::Horizontal) {
-        std::vector<double> baselines(children.size());
+        std::pmr::vector<double> baselines(children.size(), scratch.memory());
         for (std::size_t i = 0; i < children.size(); ++i) {
             baselines[i] = children[i]->firstBaseline(sizes[i], pass);
             placement.baseline = std::max(placement.baseline, baselines[i]);
@@ -121,21 +129,23 @@ CrossPlacement placeAcrossStack(const StackStyle &style, const std::vector<NodeP
 }
 
 QSizeF stackSize(const StackStyle &style, const std::vector<NodePtr> &children,
-    const std::vector<QSizeF> &sizes, const LayoutPass &pass)
+    const std::pmr::vector<QSizeF> &sizes, const LayoutPass &pass, StackScratch &scratch)
 {
     double length = totalSpacing(style, children.size());
     for (const QSizeF &size : sizes)
         length += along(style.axis, size);
-    const double crossLength = placeAcrossStack(style, children, sizes, unbounded, pass).length;
+    const double crossLength = placeAcrossStack(style, children, sizes, unbounded, pass, scratch).length;
     return style.axis == Axis::Horizontal ? QSizeF(length, crossLength) : QSizeF(crossLength, length);
 }
 
 void placeStack(const StackStyle &style, const std::vector<NodePtr> &children, const QRectF &frame,
     const LayoutPass &pass)
 {
-    const std::vector<QSizeF> sizes = distributeStack(style, children, ProposedSize::of(frame.size()), pass);
+    StackScratch scratch;
+    const std::pmr::vector<QSizeF> sizes
+        = distributeStack(style, children, ProposedSize::of(frame.size()), pass, scratch);
     const CrossPlacement cross
-        = placeAcrossStack(style, children, sizes, across(style.axis, frame.size()), pass);
+        = placeAcrossStack(style, children, sizes, across(style.axis, frame.size()), pass, scratch);
     double position = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const QPointF origin = style.axis == Axis::Horizontal

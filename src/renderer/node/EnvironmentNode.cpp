@@ -5,9 +5,7 @@ namespace vorn {
 void EnvironmentNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
     m_environment = environment;
-    auto changed = std::make_shared<Environment>(*environment);
-    m_change(*changed);
-    m_child->resolve(changed, pass);
+    m_child->resolve(m_changed.from(environment, m_change), pass);
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/node/DerivedEnvironment.h"
 #include "renderer/node/Node.h"
 
 #include <functional>
@@ -22,6 +23,7 @@ public:
 
 private:
     Change m_change;
+    DerivedEnvironment m_changed;
 };
 
 } // namespace vorn

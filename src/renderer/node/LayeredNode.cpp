@@ -8,7 +8,7 @@ namespace vorn {
 void LayeredNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
     ModifierNode::resolve(environment, pass);
-    m_layer->resolve(outsideStack(environment), pass);
+    m_layer->resolve(outsideStack(environment, m_layerEnvironment), pass);
 }
 
 void LayeredNode::placeChildren(const QRectF &frame, const LayoutPass &pass)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/node/DerivedEnvironment.h"
 #include "renderer/node/Node.h"
 
 namespace vorn {
@@ -31,6 +32,7 @@ private:
     NodePtr m_layer;
     Position m_position;
     Alignment m_alignment;
+    DerivedEnvironment m_layerEnvironment;
 };
 
 } // namespace vorn

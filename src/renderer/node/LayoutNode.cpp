@@ -17,7 +17,7 @@ void Subview::place(QPointF position, UnitPoint anchor, const ProposedSize &prop
 void LayoutNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
     m_environment = environment;
-    const EnvironmentPtr inside = outsideStack(environment);
+    const EnvironmentPtr &inside = outsideStack(environment, m_inside);
     for (const NodePtr &child : m_children)
         child->resolve(inside, pass);
 }

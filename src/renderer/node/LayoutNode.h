@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/node/DerivedEnvironment.h"
 #include "renderer/node/Node.h"
 
 #include <vector>
@@ -60,6 +61,7 @@ private:
 
     std::shared_ptr<const Layout> m_layout;
     std::vector<NodePtr> m_children;
+    DerivedEnvironment m_inside;
 };
 
 } // namespace vorn

@@ -18,29 +18,39 @@ struct LayoutPass
 
 // The measurements of one node in the current pass, by proposal. A child of a stack is asked at
 // its minimum, its maximum and its share for each offer its stack gets across the axis (its
-// minimum, maximum, share and placed size), so a text two stacks deep sees about 12 offers; when
-// the slots run out the oldest entry goes.
+// minimum, maximum, share and placed size), so a text two stacks deep sees about 12 offers.
+// A small table keyed by the proposal's hash: a lookup reads one or two slots rather than
+// every entry. When the table is full a new measurement takes its home slot.
 struct MeasureCache
 {
+    // A proposal's lengths, an unspecified one as a NaN no arithmetic produces; compared bit
+    // for bit.
+    struct Key
+    {
+        std::uint64_t width = 0;
+        std::uint64_t height = 0;
+
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+
     struct Entry
     {
-        ProposedSize proposal;
+        Key key;
         QSizeF size;
     };
 
     static constexpr int capacity = 16;
 
     std::uint64_t pass = 0;
-    std::array<Entry, capacity> entries {};
-    int count = 0;
-    int next = 0;
+    // Which slots hold a measurement of `pass`.
+    std::uint16_t filled = 0;
     // How often the node's own sizing ran, over all passes; tests read it.
     int measurements = 0;
+    std::array<Entry, capacity> entries;
 };
 
-bool isCacheFromPass(const MeasureCache &cache, const LayoutPass &pass);
-// The entry measured for exactly `proposal` in `pass`, or null.
-const MeasureCache::Entry *cachedMeasurement(
+// The size measured for exactly `proposal` in `pass`, or null.
+const QSizeF *cachedMeasurement(
     const MeasureCache &cache, const LayoutPass &pass, const ProposedSize &proposal);
 void storeMeasurement(MeasureCache &cache, const LayoutPass &pass, const ProposedSize &proposal, QSizeF size);
 

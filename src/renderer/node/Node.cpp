@@ -13,8 +13,8 @@ void Node::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 
 QSizeF Node::measure(const ProposedSize &proposal, const LayoutPass &pass)
 {
-    if (const MeasureCache::Entry *entry = cachedMeasurement(cache, pass, proposal))
-        return entry->size;
+    if (const QSizeF *size = cachedMeasurement(cache, pass, proposal))
+        return *size;
     ++cache.measurements;
     const QSizeF size = sizeThatFits(proposal, pass);
     storeMeasurement(cache, pass, proposal, size);

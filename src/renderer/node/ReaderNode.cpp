@@ -13,7 +13,7 @@ NodePtr orEmpty(NodePtr node)
 
 void EnvironmentReaderNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
-    if (!m_content || !m_environment || *m_environment != *environment)
+    if (!m_content || !m_environment || (m_environment != environment && *m_environment != *environment))
         m_content = orEmpty(m_build(*environment));
     m_environment = environment;
     m_content->resolve(environment, pass);

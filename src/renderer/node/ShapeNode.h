@@ -26,6 +26,9 @@ protected:
 private:
     Shape m_shape;
     Fill m_fill;
+    // The outline of the last frame painted, kept while the frame stays.
+    mutable QPainterPath m_path;
+    mutable QRectF m_pathFrame;
 };
 
 // Paints the child only inside a shape laid over the child's frame, with smooth edges.

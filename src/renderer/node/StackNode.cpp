@@ -5,16 +5,18 @@ namespace vorn {
 void StackNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
     m_environment = environment;
-    auto inside = std::make_shared<Environment>(*environment);
-    inside->stackAxis = m_style.axis;
-    EnvironmentPtr shared = std::move(inside);
+    const Axis axis = m_style.axis;
+    const EnvironmentPtr &inside
+        = m_inside.from(environment, [axis](Environment &changed) { changed.stackAxis = axis; });
     for (const NodePtr &child : m_children)
-        child->resolve(shared, pass);
+        child->resolve(inside, pass);
 }
 
 QSizeF StackNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass)
 {
-    return stackSize(m_style, m_children, distributeStack(m_style, m_children, proposal, pass), pass);
+    StackScratch scratch;
+    return stackSize(
+        m_style, m_children, distributeStack(m_style, m_children, proposal, pass, scratch), pass, scratch);
 }
 
 void StackNode::placeChildren(const QRectF &frame, const LayoutPass &pass)
@@ -26,10 +28,12 @@ double StackNode::firstBaseline(QSizeF size, const LayoutPass &pass)
 {
     if (m_children.empty())
         return size.height();
-    const std::vector<QSizeF> sizes = distributeStack(m_style, m_children, ProposedSize::of(size), pass);
+    StackScratch scratch;
+    const std::pmr::vector<QSizeF> sizes
+        = distributeStack(m_style, m_children, ProposedSize::of(size), pass, scratch);
     if (m_style.axis == Axis::Vertical)
         return m_children.front()->firstBaseline(sizes.front(), pass);
-    const CrossPlacement cross = placeAcrossStack(m_style, m_children, sizes, size.height(), pass);
+    const CrossPlacement cross = placeAcrossStack(m_style, m_children, sizes, size.height(), pass, scratch);
     if (m_style.alignment == CrossAlignment::FirstTextBaseline)
         return cross.baseline;
     return cross.offsets.front() + m_children.front()->firstBaseline(sizes.front(), pass);

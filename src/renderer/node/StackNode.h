@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/layout/StackLayout.h"
+#include "renderer/node/DerivedEnvironment.h"
 #include "renderer/node/Node.h"
 
 namespace vorn {
@@ -27,6 +28,7 @@ protected:
 private:
     StackStyle m_style;
     std::vector<NodePtr> m_children;
+    DerivedEnvironment m_inside;
 };
 
 } // namespace vorn

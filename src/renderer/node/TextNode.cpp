@@ -19,13 +19,31 @@ constexpr double heightSlack = 0.01;
 
 void TextNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
+    // Building the QFont costs more than comparing what it is built from.
+    const bool sameFont = m_metrics && m_environment
+        && (m_environment == environment
+            || (m_environment->font == environment->font
+                && m_environment->fontFamilies == environment->fontFamilies));
     Node::resolve(environment, pass);
+    if (sameFont)
+        return resolveShrinking();
     const QFont font = toQFont(environment->font, environment->fontFamilies);
     if (font != m_font || !m_metrics) {
         m_font = font;
         m_metrics.reset();
         m_scaledMetrics.clear();
         m_placed.reset();
+        m_sizes = {};
+    }
+    resolveShrinking();
+}
+
+void TextNode::resolveShrinking()
+{
+    // Shrinking changes the size of a text that does not fit; its line limit is part of the key.
+    if (environment().minimumScaleFactor != m_sizesScaleFactor) {
+        m_sizesScaleFactor = environment().minimumScaleFactor;
+        m_sizes = {};
     }
 }
 
@@ -67,15 +85,14 @@ std::shared_ptr<const TextMetrics> TextNode::scaledMetrics(double scale) const
     return scaled;
 }
 
-TextNode::Fitted TextNode::fit(double width, std::optional<double> height) const
+TextNode::Fitted TextNode::fit(double width, int lines) const
 {
-    const int lines = maxLines(height);
     LineBreaks breaks = metrics()->breakLines(width, lines);
     const double minimumScale = environment().minimumScaleFactor;
     if (!breaks.truncated || !(minimumScale < 1) || !std::isfinite(width))
         return { metrics(), std::move(breaks) };
     // Shrink by the share of the widest paragraph that fits, but no further than allowed.
-    const LineBreaks natural = metrics()->breakLines(unbounded, std::numeric_limits<int>::max());
+    const LineBreaks &natural = metrics()->naturalBreaks();
     double widest = 0;
     for (const LineBreaks::Line &line : natural.lines)
         widest = std::max(widest, line.width);
@@ -92,25 +109,71 @@ TextNode::Fitted TextNode::fit(double width, std::optional<double> height) const
     }
 }
 
+std::optional<QSizeF> TextNode::sizeAtEitherEnd(double width, int lines) const
+{
+    const TextMetrics &text = *metrics();
+    if (width == 0) {
+        // At zero width every line is cut to nothing: only their number counts. A text that
+        // does not fit its lines may shrink, which the full fit works out.
+        const int count = text.zeroWidthLineCount();
+        if (count > lines && environment().minimumScaleFactor < 1)
+            return std::nullopt;
+        return QSizeF(0, double(std::min(count, lines)) * text.lineHeight());
+    }
+    if (!std::isfinite(width)) {
+        const LineBreaks &natural = text.naturalBreaks();
+        if (int(natural.lines.size()) > lines)
+            return std::nullopt;
+        return textSize(text, natural, width);
+    }
+    return std::nullopt;
+}
+
 QSizeF TextNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 {
     const double width = proposal.width.value_or(unbounded);
-    const Fitted fitted = fit(width, proposal.height);
-    return textSize(*fitted.metrics, fitted.breaks, width);
+    const int lines = maxLines(proposal.height);
+    if (const std::optional<QSizeF> size = sizeAtEitherEnd(width, lines))
+        return *size;
+    if (const std::optional<QSizeF> size = m_sizes.find(width, lines))
+        return *size;
+    const Fitted fitted = fit(width, lines);
+    const QSizeF size = textSize(*fitted.metrics, fitted.breaks, width);
+    const bool whole = fitted.metrics == metrics() && !fitted.breaks.truncated;
+    m_sizes.store(width, whole ? int(fitted.breaks.lines.size()) : lines, whole, size);
+    return size;
+}
+
+std::optional<QSizeF> TextNode::FittedSizes::find(double width, int lines) const
+{
+    for (const Entry &entry : entries) {
+        if (entry.width == width && (entry.lines == lines || (entry.whole && entry.lines <= lines)))
+            return entry.size;
+    }
+    return std::nullopt;
+}
+
+void TextNode::FittedSizes::store(double width, int lines, bool whole, QSizeF size)
+{
+    entries[next] = { width, lines, whole, size };
+    next = (next + 1) % entries.size();
 }
 
 void TextNode::placeChildren(const QRectF &frame, const LayoutPass &)
 {
     if (m_placed && m_placedSize == frame.size())
         return;
-    Fitted fitted = fit(frame.width(), frame.height());
+    Fitted fitted = fit(frame.width(), maxLines(frame.height()));
     m_placed = std::make_shared<const ShapedText>(std::move(fitted.metrics), std::move(fitted.breaks));
     m_placedSize = frame.size();
 }
 
 double TextNode::firstBaseline(QSizeF size, const LayoutPass &)
 {
-    return fit(size.width(), size.height()).metrics->ascent();
+    // Only a text shrunk to fit has another first baseline than its own.
+    if (!(environment().minimumScaleFactor < 1))
+        return metrics()->ascent();
+    return fit(size.width(), maxLines(size.height())).metrics->ascent();
 }
 
 std::shared_ptr<const ShapedText> TextNode::shapedInFrame() const

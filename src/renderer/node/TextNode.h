@@ -6,6 +6,8 @@
 #include "renderer/text/TextMetrics.h"
 
 #include <QFont>
+#include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -41,12 +43,35 @@ private:
         LineBreaks breaks;
     };
 
+    void resolveShrinking();
     const std::shared_ptr<const TextMetrics> &metrics() const;
     std::shared_ptr<const TextMetrics> scaledMetrics(double scale) const;
     int maxLines(std::optional<double> height) const;
     // The lines for an offer, in a font shrunk toward the environment's minimum scale factor
     // when the text would otherwise be cut.
-    Fitted fit(double width, std::optional<double> height) const;
+    Fitted fit(double width, int lines) const;
+    // The size at a zero or an unbounded width, from what the metrics found once for all
+    // passes; none where only the full fit can tell.
+    std::optional<QSizeF> sizeAtEitherEnd(double width, int lines) const;
+
+    // Sizes of earlier fits, kept across passes while the font and the shrinking allowed stay:
+    // a stack offers a text its share under up to four heights, most of them allowing every
+    // line. A fit that kept all its lines at full size answers any limit at least that long.
+    struct FittedSizes
+    {
+        struct Entry
+        {
+            double width = std::numeric_limits<double>::quiet_NaN();
+            int lines = 0;
+            bool whole = false;
+            QSizeF size;
+        };
+        std::array<Entry, 8> entries {};
+        std::size_t next = 0;
+
+        std::optional<QSizeF> find(double width, int lines) const;
+        void store(double width, int lines, bool whole, QSizeF size);
+    };
 
     AttributedText m_text;
     bool m_strikethrough = false;
@@ -57,6 +82,8 @@ private:
     // The drawable lines of the last placement, kept while the frame and font stay the same.
     std::shared_ptr<const ShapedText> m_placed;
     QSizeF m_placedSize;
+    FittedSizes m_sizes;
+    double m_sizesScaleFactor = 1;
 };
 
 } // namespace vorn

@@ -4,19 +4,17 @@
 
 namespace vorn {
 
-EnvironmentPtr outsideStack(const EnvironmentPtr &environment)
+const EnvironmentPtr &outsideStack(const EnvironmentPtr &environment, DerivedEnvironment &outside)
 {
     if (!environment->stackAxis)
         return environment;
-    auto copy = std::make_shared<Environment>(*environment);
-    copy->stackAxis.reset();
-    return copy;
+    return outside.from(environment, [](Environment &changed) { changed.stackAxis.reset(); });
 }
 
 void ZStackNode::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 {
     m_environment = environment;
-    const EnvironmentPtr inside = outsideStack(environment);
+    const EnvironmentPtr &inside = outsideStack(environment, m_inside);
     for (const NodePtr &child : m_children)
         child->resolve(inside, pass);
 }

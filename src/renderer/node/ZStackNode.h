@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/node/DerivedEnvironment.h"
 #include "renderer/node/Node.h"
 
 namespace vorn {
@@ -24,9 +25,11 @@ protected:
 private:
     Alignment m_alignment;
     std::vector<NodePtr> m_children;
+    DerivedEnvironment m_inside;
 };
 
-// An environment without the enclosing stack's axis, for containers that are no stack.
-EnvironmentPtr outsideStack(const EnvironmentPtr &environment);
+// An environment without the enclosing stack's axis, for containers that are no stack; made in
+// `outside` when the axis is set.
+const EnvironmentPtr &outsideStack(const EnvironmentPtr &environment, DerivedEnvironment &outside);
 
 } // namespace vorn

@@ -18,6 +18,7 @@ namespace {
 
 // QTextLayout's fixed-point lengths overflow far below infinity.
 constexpr double widestLine = 1.0e6;
+constexpr double unboundedWidth = std::numeric_limits<double>::infinity();
 
 bool isParagraphBreak(QChar c)
 {
@@ -260,6 +261,20 @@ LineBreaks TextMetrics::breakLines(double width, int maxLines) const
         } while (start < paragraph.end);
     }
     return breaks;
+}
+
+const LineBreaks &TextMetrics::naturalBreaks() const
+{
+    if (!m_naturalBreaks)
+        m_naturalBreaks = breakLines(unboundedWidth, std::numeric_limits<int>::max());
+    return *m_naturalBreaks;
+}
+
+int TextMetrics::zeroWidthLineCount() const
+{
+    if (!m_zeroWidthLineCount)
+        m_zeroWidthLineCount = int(breakLines(0, std::numeric_limits<int>::max()).lines.size());
+    return *m_zeroWidthLineCount;
 }
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -45,6 +46,11 @@ public:
     // wider than the line); a paragraph break always starts a new line. At most `maxLines`
     // lines (at least 1): when more would follow, the last kept line is cut to fit with "…".
     LineBreaks breakLines(double width, int maxLines) const;
+    // breakLines() with no line limit at an unbounded width (a line per paragraph, unless one is
+    // wider than any line may be) and the number of its lines at zero width (about one a
+    // grapheme). Stacks offer every text these two widths in every pass; both are found once.
+    const LineBreaks &naturalBreaks() const;
+    int zeroWidthLineCount() const;
 
     // A run of glyphs to draw at `offset` from a line's origin. Each run's first glyph sits at
     // x = 0 inside it, because QPainter draws a run's underline and strike-out from the point it
@@ -99,6 +105,8 @@ private:
     mutable std::vector<double> m_x; // NaN until known
     std::vector<bool> m_canBreak; // a line may start at this position
     mutable std::vector<bool> m_grapheme;
+    mutable std::optional<LineBreaks> m_naturalBreaks;
+    mutable std::optional<int> m_zeroWidthLineCount;
     double m_lineHeight = 0;
     double m_ascent = 0;
     double m_ellipsisWidth = 0;
