@@ -38,11 +38,13 @@ struct RecordOption
     QString value;
     std::optional<QString> label;
 
-    static Result<RecordOption, QString> fromJSON(const JSONValue &json);
+    static Result<RecordOption, QString> fromJSON(const JSONValue &json, const QString &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordOption &, const RecordOption &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // One field of a records-type document.
@@ -61,11 +63,13 @@ struct RecordField
     std::optional<std::vector<RecordOption>> options;
     std::optional<bool> multiline;
 
-    static Result<RecordField, QString> fromJSON(const JSONValue &json);
+    static Result<RecordField, QString> fromJSON(const JSONValue &json, const QString &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordField &, const RecordField &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 QString kindName(RecordField::Kind kind);

@@ -20,11 +20,13 @@ struct RecordVariant
     std::optional<QString> icon;
     std::vector<RecordField> fields;
 
-    static Result<RecordVariant, QString> fromJSON(const JSONValue &json);
+    static Result<RecordVariant, QString> fromJSON(const JSONValue &json, const QString &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordVariant &, const RecordVariant &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // The records part of a records type.
@@ -37,11 +39,13 @@ struct RecordsSchema
     // Never written; the reader lists the variant keys it kept.
     std::optional<std::vector<QString>> variantOrder;
 
-    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json);
+    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json, const QString &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsSchema &, const RecordsSchema &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // A self-contained description of what a board keeps, read strictly from one JSON document.
@@ -60,11 +64,13 @@ struct RecordsType
     RecordsSchema records;
     std::optional<RecordsLook> look;
 
-    static Result<RecordsType, QString> fromJSON(const JSONValue &json);
+    static Result<RecordsType, QString> fromJSON(const JSONValue &json, const QString &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsType &, const RecordsType &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 } // namespace vorn

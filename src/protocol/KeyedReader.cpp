@@ -42,25 +42,34 @@ QString KeyedReader::memberPath(const QString &key) const
 
 void KeyedReader::fail(const QString &key, const char *problem)
 {
-    if (ok())
-        m_error = u'"' + memberPath(key) + QStringLiteral("\" ") + QLatin1String(problem) + u'.';
+    fail(u'"' + memberPath(key) + QStringLiteral("\" ") + QLatin1String(problem) + u'.');
 }
 
-const JSONValue *KeyedReader::member(const QString &key, Need need)
+const JSONValue *KeyedReader::member(const QString &key) const
 {
     if (!ok())
         return nullptr;
     const JSONValue *value = m_object->find(key);
-    if (value && !value->isNull())
-        return value;
-    if (need == Need::Required)
+    return value && !value->isNull() ? value : nullptr;
+}
+
+void KeyedReader::fail(const QString &error)
+{
+    if (ok())
+        m_error = error;
+}
+
+const JSONValue *KeyedReader::find(const QString &key, Need need)
+{
+    const JSONValue *value = member(key);
+    if (!value && need == Need::Required)
         fail(key, "is missing");
-    return nullptr;
+    return value;
 }
 
 std::optional<QString> KeyedReader::optionalText(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (!value->isString()) {
@@ -72,14 +81,14 @@ std::optional<QString> KeyedReader::optionalText(const QString &key)
 
 QString KeyedReader::text(const QString &key)
 {
-    if (!member(key, Need::Required))
+    if (!find(key, Need::Required))
         return {};
     return optionalText(key).value_or(QString());
 }
 
 std::optional<double> KeyedReader::optionalNumber(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (!value->isNumber()) {
@@ -95,14 +104,14 @@ std::optional<double> KeyedReader::optionalNumber(const QString &key)
 
 double KeyedReader::number(const QString &key)
 {
-    if (!member(key, Need::Required))
+    if (!find(key, Need::Required))
         return 0;
     return optionalNumber(key).value_or(0);
 }
 
 std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (!value->isBool()) {
@@ -114,14 +123,14 @@ std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
 
 bool KeyedReader::boolean(const QString &key)
 {
-    if (!member(key, Need::Required))
+    if (!find(key, Need::Required))
         return false;
     return optionalBoolean(key).value_or(false);
 }
 
 std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     const std::optional<std::int64_t> whole = value->integer();
@@ -130,9 +139,39 @@ std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
     return whole;
 }
 
+std::int64_t KeyedReader::integer(const QString &key)
+{
+    if (!find(key, Need::Required))
+        return 0;
+    return optionalInteger(key).value_or(0);
+}
+
+std::optional<std::vector<QString>> KeyedReader::optionalTextList(const QString &key)
+{
+    const JSONValue *value = find(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    const JSONValue::Array *items = value->array();
+    if (!items) {
+        fail(key, "is not an array");
+        return std::nullopt;
+    }
+    std::vector<QString> texts;
+    texts.reserve(items->size());
+    for (const JSONValue &item : *items) {
+        std::optional<QString> text = item.string();
+        if (!text) {
+            fail(key, "holds something other than texts");
+            return std::nullopt;
+        }
+        texts.push_back(*std::move(text));
+    }
+    return texts;
+}
+
 std::optional<JSONValue> KeyedReader::optionalValue(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (holdsInfinity(*value)) {
@@ -144,7 +183,7 @@ std::optional<JSONValue> KeyedReader::optionalValue(const QString &key)
 
 std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (!value->isObject()) {
@@ -160,7 +199,7 @@ std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
 
 JSONValue::Object KeyedReader::object(const QString &key)
 {
-    if (!member(key, Need::Required))
+    if (!find(key, Need::Required))
         return {};
     return optionalObject(key).value_or(JSONValue::Object {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +11,37 @@
 
 namespace vorn {
 
-// Reads the members of one object of a server document strictly. A required member must be
-// present, not null and of its JSON type; an optional member may be absent or null, both meaning
-// no value; a present member of the wrong type fails the whole document. Texts are never made
-// from numbers or booleans, nor booleans from numbers.
+// What a reader `read(const JSONValue &, const QString &path) -> Result<T, QString>` gives: T.
+template <typename Read>
+using ReadResultType = std::decay_t<decltype(std::declval<Read>()(
+    std::declval<const JSONValue &>(), std::declval<const QString &>())
+                                                 .value())>;
+
+// The elements of an array value at `path`, each read by `read` as above; fails on the first
+// element that does not read, or when the value is no array.
+template <typename Read>
+Result<std::vector<ReadResultType<Read>>, QString> readArray(
+    const JSONValue &value, const QString &path, Read &&read)
+{
+    using Items = std::vector<ReadResultType<Read>>;
+    const JSONValue::Array *items = value.array();
+    if (!items)
+        return Result<Items, QString>::failure(u'"' + path + QStringLiteral("\" is not an array."));
+    Items out;
+    out.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        auto result = read((*items)[i], path + u'[' + QString::number(i) + u']');
+        if (!result.ok())
+            return Result<Items, QString>::failure(result.error());
+        out.push_back(std::move(result).value());
+    }
+    return out;
+}
+
+// Reads the members of one object of a JSON document strictly (a server answer, a records type). A
+// required member must be present, not null and of its JSON type; an optional member may be absent
+// or null, both meaning no value; a present member of the wrong type fails the whole document.
+// Texts are never made from numbers or booleans, nor booleans from numbers.
 //
 // The first failure is kept and every later read returns an empty value, so a record reads all
 // its fields in order and checks ok() once at the end: there is no partial result.
@@ -30,7 +58,10 @@ public:
     bool boolean(const QString &key);
     std::optional<bool> optionalBoolean(const QString &key);
     // A whole number within the signed 64-bit range; a fraction fails.
+    std::int64_t integer(const QString &key);
     std::optional<std::int64_t> optionalInteger(const QString &key);
+    // An array of texts only.
+    std::optional<std::vector<QString>> optionalTextList(const QString &key);
     // Any JSON value. A null member is absent.
     std::optional<JSONValue> optionalValue(const QString &key);
     // An object of any JSON values; inside it a null is a value, not an absent entry.
@@ -39,9 +70,16 @@ public:
 
     // A nested record or the elements of an array, each read by
     // `read(const JSONValue &, const QString &path) -> Result<T, QString>`.
+    template <typename Read> auto record(const QString &key, Read read);
     template <typename Read> auto optionalRecord(const QString &key, Read read);
     template <typename Read> auto list(const QString &key, Read read);
     template <typename Read> auto optionalList(const QString &key, Read read);
+
+    // The member when it is present and not null, for a member read by rules of its own; none
+    // once a read has failed.
+    const JSONValue *member(const QString &key) const;
+    // Records a failure found by such a rule, unless one is already kept.
+    void fail(const QString &error);
 
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -58,19 +96,14 @@ private:
     enum class Need { Required, Optional };
 
     // The member's value when it is present and not null; records a missing required member.
-    const JSONValue *member(const QString &key, Need need);
+    const JSONValue *find(const QString &key, Need need);
     void fail(const QString &key, const char *problem);
     QString memberPath(const QString &key) const;
 
     template <typename Read>
-    using ReadType = std::decay_t<decltype(std::declval<Read>()(
-        std::declval<const JSONValue &>(), std::declval<const QString &>())
-                                               .value())>;
-
+    std::optional<ReadResultType<Read>> readRecord(const QString &key, Need need, Read &read);
     template <typename Read>
-    std::optional<ReadType<Read>> readRecord(const QString &key, Need need, Read &read);
-    template <typename Read>
-    std::optional<std::vector<ReadType<Read>>> readList(const QString &key, Need need, Read &read);
+    std::optional<std::vector<ReadResultType<Read>>> readList(const QString &key, Need need, Read &read);
 
     const JSONValue *m_object = nullptr;
     QString m_path;
@@ -78,9 +111,9 @@ private:
 };
 
 template <typename Read>
-std::optional<KeyedReader::ReadType<Read>> KeyedReader::readRecord(const QString &key, Need need, Read &read)
+std::optional<ReadResultType<Read>> KeyedReader::readRecord(const QString &key, Need need, Read &read)
 {
-    const JSONValue *value = member(key, need);
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     auto result = read(*value, memberPath(key));
@@ -92,28 +125,23 @@ std::optional<KeyedReader::ReadType<Read>> KeyedReader::readRecord(const QString
 }
 
 template <typename Read>
-std::optional<std::vector<KeyedReader::ReadType<Read>>> KeyedReader::readList(
+std::optional<std::vector<ReadResultType<Read>>> KeyedReader::readList(
     const QString &key, Need need, Read &read)
 {
-    const JSONValue *value = member(key, need);
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
-    const JSONValue::Array *items = value->array();
-    if (!items) {
-        fail(key, "is not an array");
+    auto result = readArray(*value, memberPath(key), read);
+    if (!result.ok()) {
+        m_error = result.error();
         return std::nullopt;
     }
-    std::vector<ReadType<Read>> out;
-    out.reserve(items->size());
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        auto result = read((*items)[i], memberPath(key) + u'[' + QString::number(i) + u']');
-        if (!result.ok()) {
-            m_error = result.error();
-            return std::nullopt;
-        }
-        out.push_back(std::move(result).value());
-    }
-    return out;
+    return std::move(result).value();
+}
+
+template <typename Read> auto KeyedReader::record(const QString &key, Read read)
+{
+    return readRecord(key, Need::Required, read).value_or(ReadResultType<Read> {});
 }
 
 template <typename Read> auto KeyedReader::optionalRecord(const QString &key, Read read)
@@ -123,7 +151,7 @@ template <typename Read> auto KeyedReader::optionalRecord(const QString &key, Re
 
 template <typename Read> auto KeyedReader::list(const QString &key, Read read)
 {
-    return readList(key, Need::Required, read).value_or(std::vector<ReadType<Read>> {});
+    return readList(key, Need::Required, read).value_or(std::vector<ReadResultType<Read>> {});
 }
 
 template <typename Read> auto KeyedReader::optionalList(const QString &key, Read read)
