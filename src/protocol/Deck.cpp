@@ -7,15 +7,6 @@ namespace vorn {
 
 namespace {
 
-Result<Deck::Board, QString> readBoard(const JSONValue &value, const QString &path)
-{
-    KeyedReader in(value, path);
-    Deck::Board board;
-    board.id = in.text(QStringLiteral("id"));
-    board.name = in.text(QStringLiteral("name"));
-    return in.finish(std::move(board));
-}
-
 Result<Deck::Card, QString> readCard(const JSONValue &value, const QString &path)
 {
     KeyedReader in(value, path);
@@ -57,7 +48,7 @@ Result<Deck, QString> Deck::read(const JSONValue &document)
     deck.owner = in.optionalText(QStringLiteral("owner"));
     deck.device = in.optionalText(QStringLiteral("device"));
     deck.message = in.optionalText(QStringLiteral("message"));
-    deck.board = in.optionalRecord(QStringLiteral("board"), readBoard);
+    deck.board = in.optionalRecord(QStringLiteral("board"), &Board::read);
     deck.scene = in.optionalText(QStringLiteral("scene"));
     deck.mode = in.optionalText(QStringLiteral("mode"));
     deck.version = in.optionalText(QStringLiteral("version"));
@@ -68,11 +59,6 @@ Result<Deck, QString> Deck::read(const JSONValue &document)
     deck.commands = in.optionalList(QStringLiteral("commands"), readCommand);
     deck.live = in.optionalRecord(QStringLiteral("live"), readLive);
     return in.finish(std::move(deck));
-}
-
-bool operator==(const Deck::Board &a, const Deck::Board &b)
-{
-    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
 }
 
 bool operator==(const Deck::Card &a, const Deck::Card &b)

@@ -7,15 +7,6 @@ namespace vorn {
 
 namespace {
 
-Result<NativeDeck::Board, QString> readBoard(const JSONValue &value, const QString &path)
-{
-    KeyedReader in(value, path);
-    NativeDeck::Board board;
-    board.id = in.text(QStringLiteral("id"));
-    board.name = in.text(QStringLiteral("name"));
-    return in.finish(std::move(board));
-}
-
 Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const QString &path)
 {
     KeyedReader in(value, path);
@@ -69,7 +60,7 @@ Result<NativeDeck, QString> NativeDeck::read(const JSONValue &document)
     deck.state = in.text(QStringLiteral("state"));
     deck.form = in.optionalText(QStringLiteral("form"));
     deck.module = in.optionalText(QStringLiteral("module"));
-    deck.board = in.optionalRecord(QStringLiteral("board"), readBoard);
+    deck.board = in.optionalRecord(QStringLiteral("board"), &Board::read);
     deck.mode = in.optionalText(QStringLiteral("mode"));
     deck.clock = in.optionalBoolean(QStringLiteral("clock"));
     deck.dots = in.optionalBoolean(QStringLiteral("dots"));
@@ -82,11 +73,6 @@ Result<NativeDeck, QString> NativeDeck::read(const JSONValue &document)
     deck.cards = in.optionalList(QStringLiteral("cards"), readCard);
     deck.kitchen = in.optionalRecord(QStringLiteral("kitchen"), readKitchen);
     return in.finish(std::move(deck));
-}
-
-bool operator==(const NativeDeck::Board &a, const NativeDeck::Board &b)
-{
-    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
 }
 
 bool operator==(const NativeDeck::Canvas &a, const NativeDeck::Canvas &b)
