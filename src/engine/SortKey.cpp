@@ -1,8 +1,6 @@
 #include "engine/SortKey.h"
 
-#include "protocol/ValueTexts.h"
-
-#include <mutex>
+#include "engine/ValueTexts.h"
 
 namespace vorn {
 
@@ -85,11 +83,7 @@ std::optional<double> dateTextSeconds(const QString &text)
     if (characters < 10)
         return std::nullopt;
 
-    std::optional<QDateTime> date;
-    {
-        std::lock_guard locker(isoFormatterLock());
-        date = parseISODate(text);
-    }
+    std::optional<QDateTime> date = parseISODate(text);
     if (!date)
         date = parseDay(text.left(tenthEnd));
     if (!date)
