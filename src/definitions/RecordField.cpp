@@ -93,7 +93,7 @@ template <typename Self, typename Visit> void RecordOption::members(Self &self, 
     visit(u"label"_s, self.label);
 }
 
-Result<RecordOption, QString> RecordOption::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordOption, QString> RecordOption::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<RecordOption>(json, path);
 }
@@ -140,7 +140,7 @@ template <typename Self, typename Visit> void RecordField::members(Self &self, V
     visit(u"multiline"_s, self.multiline);
 }
 
-Result<RecordField, QString> RecordField::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordField, QString> RecordField::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<RecordField>(json, path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ struct RecordOption
     QString value;
     std::optional<QString> label;
 
-    static Result<RecordOption, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordOption, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordOption &, const RecordOption &) = default;
@@ -63,7 +64,7 @@ struct RecordField
     std::optional<std::vector<RecordOption>> options;
     std::optional<bool> multiline;
 
-    static Result<RecordField, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordField, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordField &, const RecordField &) = default;

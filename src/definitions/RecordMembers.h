@@ -24,9 +24,9 @@
 // leaves out optional members that hold no value; they are never written as null.
 namespace vorn::members {
 
-// A record read strictly: `static Result<T, QString> T::fromJSON(const JSONValue &, const QString &path)`.
+// A record read strictly: `static Result<T, QString> T::fromJSON(const JSONValue &, const MemberPath &)`.
 template <typename T>
-concept Record = requires(const JSONValue &json, const QString &path)
+concept Record = requires(const JSONValue &json, const MemberPath &path)
 {
     {
         T::fromJSON(json, path)
@@ -44,12 +44,12 @@ template <typename T> struct IsVector<std::vector<T>> : std::true_type
 template <typename T> auto elementReader()
 {
     if constexpr (IsVector<T>::value) {
-        return [](const JSONValue &json, const QString &path) {
+        return [](const JSONValue &json, const MemberPath &path) {
             return readArray(json, path, elementReader<typename T::value_type>());
         };
     } else {
         static_assert(Record<T>);
-        return [](const JSONValue &json, const QString &path) { return T::fromJSON(json, path); };
+        return [](const JSONValue &json, const MemberPath &path) { return T::fromJSON(json, path); };
     }
 }
 
@@ -157,7 +157,7 @@ template <typename T> std::size_t hashMember(const T &value)
 }
 
 // The record read from `json`, or the first failure.
-template <typename T> Result<T, QString> read(const JSONValue &json, const QString &path)
+template <typename T> Result<T, QString> read(const JSONValue &json, const MemberPath &path)
 {
     KeyedReader in(json, path);
     T record;

@@ -42,7 +42,8 @@ template <typename Self, typename Visit> void RecordsLook::Slots::members(Self &
     visit(u"date"_s, self.date);
 }
 
-Result<RecordsLook::Slots, QString> RecordsLook::Slots::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsLook::Slots, QString> RecordsLook::Slots::fromJSON(
+    const JSONValue &json, const MemberPath &path)
 {
     KeyedReader in(json, path);
     Slots slots;
@@ -68,7 +69,8 @@ template <typename Self, typename Visit> void RecordsLook::Group::members(Self &
     visit(u"order"_s, self.order);
 }
 
-Result<RecordsLook::Group, QString> RecordsLook::Group::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsLook::Group, QString> RecordsLook::Group::fromJSON(
+    const JSONValue &json, const MemberPath &path)
 {
     return members::read<Group>(json, path);
 }
@@ -89,7 +91,7 @@ template <typename Self, typename Visit> void RecordsLook::Sort::members(Self &s
     visit(u"dir"_s, self.dir);
 }
 
-Result<RecordsLook::Sort, QString> RecordsLook::Sort::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsLook::Sort, QString> RecordsLook::Sort::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<Sort>(json, path);
 }
@@ -112,7 +114,8 @@ template <typename Self, typename Visit> void RecordsLook::Total::members(Self &
     visit(u"label"_s, self.label);
 }
 
-Result<RecordsLook::Total, QString> RecordsLook::Total::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsLook::Total, QString> RecordsLook::Total::fromJSON(
+    const JSONValue &json, const MemberPath &path)
 {
     return members::read<Total>(json, path);
 }
@@ -138,7 +141,7 @@ template <typename Self, typename Visit> void RecordsLook::members(Self &self, V
     visit(u"dashboard"_s, self.dashboard);
 }
 
-Result<RecordsLook, QString> RecordsLook::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsLook, QString> RecordsLook::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<RecordsLook>(json, path);
 }

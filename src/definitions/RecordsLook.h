@@ -2,6 +2,7 @@
 
 #include "definitions/Widget.h"
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ struct RecordsLook
         std::optional<std::vector<QString>> image;
         std::optional<std::vector<QString>> date;
 
-        static Result<Slots, QString> fromJSON(const JSONValue &json, const QString &path = {});
+        static Result<Slots, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Slots &, const Slots &) = default;
@@ -43,7 +44,7 @@ struct RecordsLook
         QString by;
         std::optional<std::vector<QString>> order;
 
-        static Result<Group, QString> fromJSON(const JSONValue &json, const QString &path = {});
+        static Result<Group, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Group &, const Group &) = default;
@@ -57,7 +58,7 @@ struct RecordsLook
         QString by;
         std::optional<QString> dir;
 
-        static Result<Sort, QString> fromJSON(const JSONValue &json, const QString &path = {});
+        static Result<Sort, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Sort &, const Sort &) = default;
@@ -73,7 +74,7 @@ struct RecordsLook
         std::optional<QString> kind;
         QString label;
 
-        static Result<Total, QString> fromJSON(const JSONValue &json, const QString &path = {});
+        static Result<Total, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Total &, const Total &) = default;
@@ -91,7 +92,7 @@ struct RecordsLook
     // Rows of widgets.
     std::optional<std::vector<std::vector<Widget>>> dashboard;
 
-    static Result<RecordsLook, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordsLook, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsLook &, const RecordsLook &) = default;

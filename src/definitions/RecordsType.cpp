@@ -13,7 +13,7 @@ template <typename Self, typename Visit> void RecordVariant::members(Self &self,
     visit(u"fields"_s, self.fields);
 }
 
-Result<RecordVariant, QString> RecordVariant::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordVariant, QString> RecordVariant::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<RecordVariant>(json, path);
 }
@@ -64,7 +64,7 @@ void readVariants(KeyedReader &in, const JSONValue &json, const QString &key, Re
 
 } // namespace
 
-Result<RecordsSchema, QString> RecordsSchema::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsSchema, QString> RecordsSchema::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     KeyedReader in(json, path);
     RecordsSchema schema;
@@ -106,7 +106,7 @@ template <typename Self, typename Visit> void RecordsType::members(Self &self, V
     visit(u"look"_s, self.look);
 }
 
-Result<RecordsType, QString> RecordsType::fromJSON(const JSONValue &json, const QString &path)
+Result<RecordsType, QString> RecordsType::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<RecordsType>(json, path);
 }

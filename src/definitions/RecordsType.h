@@ -3,6 +3,7 @@
 #include "definitions/RecordField.h"
 #include "definitions/RecordsLook.h"
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct RecordVariant
     std::optional<QString> icon;
     std::vector<RecordField> fields;
 
-    static Result<RecordVariant, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordVariant, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordVariant &, const RecordVariant &) = default;
@@ -39,7 +40,7 @@ struct RecordsSchema
     // Never written; the reader lists the variant keys it kept.
     std::optional<std::vector<QString>> variantOrder;
 
-    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsSchema &, const RecordsSchema &) = default;
@@ -64,7 +65,7 @@ struct RecordsType
     RecordsSchema records;
     std::optional<RecordsLook> look;
 
-    static Result<RecordsType, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<RecordsType, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsType &, const RecordsType &) = default;

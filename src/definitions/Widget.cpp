@@ -14,7 +14,7 @@ template <typename Self, typename Visit> void Widget::Series::members(Self &self
     visit(u"kind"_s, self.kind);
 }
 
-Result<Widget::Series, QString> Widget::Series::fromJSON(const JSONValue &json, const QString &path)
+Result<Widget::Series, QString> Widget::Series::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<Series>(json, path);
 }
@@ -45,7 +45,7 @@ template <typename Self, typename Visit> void Widget::members(Self &self, Visit 
     visit(u"ago"_s, self.ago);
 }
 
-Result<Widget, QString> Widget::fromJSON(const JSONValue &json, const QString &path)
+Result<Widget, QString> Widget::fromJSON(const JSONValue &json, const MemberPath &path)
 {
     return members::read<Widget>(json, path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct Widget
         std::optional<QString> label;
         std::optional<QString> kind;
 
-        static Result<Series, QString> fromJSON(const JSONValue &json, const QString &path = {});
+        static Result<Series, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Series &, const Series &) = default;
@@ -42,7 +43,7 @@ struct Widget
     std::optional<QString> range;
     std::optional<bool> ago;
 
-    static Result<Widget, QString> fromJSON(const JSONValue &json, const QString &path = {});
+    static Result<Widget, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const Widget &, const Widget &) = default;

@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-Result<Deck::Card, QString> readCard(const JSONValue &value, const QString &path)
+Result<Deck::Card, QString> readCard(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     Deck::Card card;
@@ -16,7 +16,7 @@ Result<Deck::Card, QString> readCard(const JSONValue &value, const QString &path
     return in.finish(std::move(card));
 }
 
-Result<Deck::Live, QString> readLive(const JSONValue &value, const QString &path)
+Result<Deck::Live, QString> readLive(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     Deck::Live live;
@@ -27,12 +27,12 @@ Result<Deck::Live, QString> readLive(const JSONValue &value, const QString &path
     return in.finish(std::move(live));
 }
 
-Result<CommandEnvelope, QString> readCommand(const JSONValue &value, const QString &path)
+Result<CommandEnvelope, QString> readCommand(const JSONValue &value, const MemberPath &path)
 {
     auto command = CommandEnvelope::fromJSON(value);
     if (!command.ok())
         return Result<CommandEnvelope, QString>::failure(
-            u'"' + path + QStringLiteral("\": ") + command.error());
+            u'"' + path.text() + QStringLiteral("\": ") + command.error());
     return command;
 }
 

@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-Result<DeckBoard, QString> DeckBoard::read(const JSONValue &value, const QString &path)
+Result<DeckBoard, QString> DeckBoard::read(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     DeckBoard board;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ struct DeckBoard
     QString name;
 
     // Reads the object at `path` of a deck answer; both members are required.
-    static Result<DeckBoard, QString> read(const JSONValue &value, const QString &path);
+    static Result<DeckBoard, QString> read(const JSONValue &value, const MemberPath &path);
 
     friend bool operator==(const DeckBoard &a, const DeckBoard &b);
 };

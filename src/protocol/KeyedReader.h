@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <cstdint>
@@ -11,26 +12,26 @@
 
 namespace vorn {
 
-// What a reader `read(const JSONValue &, const QString &path) -> Result<T, QString>` gives: T.
+// What a reader `read(const JSONValue &, const MemberPath &) -> Result<T, QString>` gives: T.
 template <typename Read>
 using ReadResultType = std::decay_t<decltype(std::declval<Read>()(
-    std::declval<const JSONValue &>(), std::declval<const QString &>())
+    std::declval<const JSONValue &>(), std::declval<const MemberPath &>())
                                                  .value())>;
 
 // The elements of an array value at `path`, each read by `read` as above; fails on the first
 // element that does not read, or when the value is no array.
 template <typename Read>
 Result<std::vector<ReadResultType<Read>>, QString> readArray(
-    const JSONValue &value, const QString &path, Read &&read)
+    const JSONValue &value, const MemberPath &path, Read &&read)
 {
     using Items = std::vector<ReadResultType<Read>>;
     const JSONValue::Array *items = value.array();
     if (!items)
-        return Result<Items, QString>::failure(u'"' + path + QStringLiteral("\" is not an array."));
+        return Result<Items, QString>::failure(u'"' + path.text() + QStringLiteral("\" is not an array."));
     Items out;
     out.reserve(items->size());
     for (std::size_t i = 0; i < items->size(); ++i) {
-        auto result = read((*items)[i], path + u'[' + QString::number(i) + u']');
+        auto result = read((*items)[i], MemberPath(path, i));
         if (!result.ok())
             return Result<Items, QString>::failure(result.error());
         out.push_back(std::move(result).value());
@@ -48,8 +49,8 @@ Result<std::vector<ReadResultType<Read>>, QString> readArray(
 class KeyedReader
 {
 public:
-    // `path` names the object in failure texts ("kitchen.steps[2]"); empty for the document.
-    explicit KeyedReader(const JSONValue &value, QString path = {});
+    // `path` names the object in failure texts; it must outlive the reader.
+    explicit KeyedReader(const JSONValue &value, const MemberPath &path = {});
 
     QString text(const QString &key);
     std::optional<QString> optionalText(const QString &key);
@@ -69,7 +70,7 @@ public:
     std::optional<JSONValue::Object> optionalObject(const QString &key);
 
     // A nested record or the elements of an array, each read by
-    // `read(const JSONValue &, const QString &path) -> Result<T, QString>`.
+    // `read(const JSONValue &, const MemberPath &) -> Result<T, QString>`.
     template <typename Read> auto record(const QString &key, Read read);
     template <typename Read> auto optionalRecord(const QString &key, Read read);
     template <typename Read> auto list(const QString &key, Read read);
@@ -98,7 +99,12 @@ private:
     // The member's value when it is present and not null; records a missing required member.
     const JSONValue *find(const QString &key, Need need);
     void fail(const QString &key, const char *problem);
-    QString memberPath(const QString &key) const;
+
+    std::optional<QString> readText(const QString &key, Need need);
+    std::optional<double> readNumber(const QString &key, Need need);
+    std::optional<bool> readBoolean(const QString &key, Need need);
+    std::optional<std::int64_t> readInteger(const QString &key, Need need);
+    std::optional<JSONValue::Object> readObject(const QString &key, Need need);
 
     template <typename Read>
     std::optional<ReadResultType<Read>> readRecord(const QString &key, Need need, Read &read);
@@ -106,7 +112,7 @@ private:
     std::optional<std::vector<ReadResultType<Read>>> readList(const QString &key, Need need, Read &read);
 
     const JSONValue *m_object = nullptr;
-    QString m_path;
+    MemberPath m_path;
     QString m_error;
 };
 
@@ -116,7 +122,7 @@ std::optional<ReadResultType<Read>> KeyedReader::readRecord(const QString &key, 
     const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
-    auto result = read(*value, memberPath(key));
+    auto result = read(*value, MemberPath(m_path, key));
     if (!result.ok()) {
         m_error = result.error();
         return std::nullopt;
@@ -131,7 +137,7 @@ std::optional<std::vector<ReadResultType<Read>>> KeyedReader::readList(
     const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
-    auto result = readArray(*value, memberPath(key), read);
+    auto result = readArray(*value, MemberPath(m_path, key), read);
     if (!result.ok()) {
         m_error = result.error();
         return std::nullopt;

@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const QString &path)
+Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Canvas canvas;
@@ -16,7 +16,7 @@ Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const QSt
     return in.finish(canvas);
 }
 
-Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const QString &path)
+Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Card card;
@@ -27,7 +27,7 @@ Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const QString
     return in.finish(std::move(card));
 }
 
-Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const QString &path)
+Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Step step;
@@ -41,7 +41,7 @@ Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const QString
     return in.finish(std::move(step));
 }
 
-Result<NativeDeck::Kitchen, QString> readKitchen(const JSONValue &value, const QString &path)
+Result<NativeDeck::Kitchen, QString> readKitchen(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Kitchen kitchen;
