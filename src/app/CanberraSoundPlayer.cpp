@@ -1,6 +1,6 @@
 #include "app/CanberraSoundPlayer.h"
 
-#include "player/Logging.h"
+#include "app/Logging.h"
 
 #include <canberra.h>
 
@@ -30,7 +30,7 @@ ca_context *CanberraSoundPlayer::context()
     if (ca_context_create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;
         m_unavailable = true;
-        qCDebug(lcPlayer) << "No event sound context; chimes stay silent.";
+        qCDebug(lcApp) << "No event sound context; chimes stay silent.";
         return nullptr;
     }
     ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Vorn Player",
@@ -49,7 +49,7 @@ void CanberraSoundPlayer::play(const QString &name)
     const QByteArray id = sound->toUtf8();
     const int result = ca_context_play(chimes, 0, CA_PROP_EVENT_ID, id.constData(), nullptr);
     if (result != CA_SUCCESS)
-        qCDebug(lcPlayer) << "Chime" << name << "stayed silent:" << ca_strerror(result);
+        qCDebug(lcApp) << "Chime" << name << "stayed silent:" << ca_strerror(result);
 }
 
 } // namespace vorn

@@ -1,7 +1,7 @@
 #include "definitions/RecordField.h"
 
 #include "definitions/Hashing.h"
-#include "definitions/StrictJSON.h"
+#include "definitions/RecordMembers.h"
 
 #include <array>
 
@@ -87,62 +87,72 @@ std::size_t RecordFormat::hash() const
     return hashing::values(qint64(format), unit);
 }
 
-Result<RecordOption, QString> RecordOption::fromJSON(const JSONValue &json)
+template <typename Self, typename Visit> void RecordOption::members(Self &self, Visit visit)
 {
-    Result<strict::TextPair, QString> pair = strict::readTextPair(json, u"value"_s, u"label"_s);
-    if (!pair)
-        return Result<RecordOption, QString>::failure(pair.error());
-    return RecordOption { pair->first, pair->second };
+    visit(u"value"_s, self.value);
+    visit(u"label"_s, self.label);
+}
+
+Result<RecordOption, QString> RecordOption::fromJSON(const JSONValue &json, const MemberPath &path)
+{
+    return members::read<RecordOption>(json, path);
 }
 
 JSONValue RecordOption::toJSON() const
 {
-    return strict::writeTextPair({ value, label }, u"value"_s, u"label"_s);
+    return members::write(*this);
 }
 
 std::size_t RecordOption::hash() const
 {
-    return hashing::values(value, label);
+    return members::hash(*this);
 }
 
-Result<RecordField, QString> RecordField::fromJSON(const JSONValue &json)
+// A field's type is written by name; a name this player does not know reads as text.
+static void readMember(KeyedReader &in, const QString &key, RecordField::Kind &kind)
 {
-    strict::ObjectReader reader(json);
-    RecordField field;
-    field.key = reader.text(u"key"_s);
-    field.label = reader.text(u"label"_s);
-    field.type = kindNamed(reader.text(u"type"_s));
-    field.required = reader.optionalFlag(u"required"_s);
-    field.integer = reader.optionalFlag(u"integer"_s);
-    field.min = reader.optionalNumber(u"min"_s);
-    field.max = reader.optionalNumber(u"max"_s);
-    if (const JSONValue *format = reader.member(u"format"_s))
-        field.format = RecordFormat::fromJSON(*format);
-    field.options = reader.optionalList<RecordOption>(u"options"_s);
-    field.multiline = reader.optionalFlag(u"multiline"_s);
-    return reader.finish(std::move(field));
+    kind = kindNamed(in.text(key));
+}
+
+static JSONValue toJSON(RecordField::Kind kind)
+{
+    return JSONValue(kindName(kind));
+}
+
+// A format never fails a field: what it can't name reads as `other`.
+static void readMember(KeyedReader &in, const QString &key, std::optional<RecordFormat> &format)
+{
+    if (const JSONValue *json = in.member(key))
+        format = RecordFormat::fromJSON(*json);
+}
+
+template <typename Self, typename Visit> void RecordField::members(Self &self, Visit visit)
+{
+    visit(u"key"_s, self.key);
+    visit(u"label"_s, self.label);
+    visit(u"type"_s, self.type);
+    visit(u"required"_s, self.required);
+    visit(u"integer"_s, self.integer);
+    visit(u"min"_s, self.min);
+    visit(u"max"_s, self.max);
+    visit(u"format"_s, self.format);
+    visit(u"options"_s, self.options);
+    visit(u"multiline"_s, self.multiline);
+}
+
+Result<RecordField, QString> RecordField::fromJSON(const JSONValue &json, const MemberPath &path)
+{
+    return members::read<RecordField>(json, path);
 }
 
 JSONValue RecordField::toJSON() const
 {
-    strict::ObjectWriter writer;
-    writer.set(u"key"_s, key);
-    writer.set(u"label"_s, label);
-    writer.set(u"type"_s, kindName(type));
-    writer.set(u"required"_s, required);
-    writer.set(u"integer"_s, integer);
-    writer.set(u"min"_s, min);
-    writer.set(u"max"_s, max);
-    writer.set(u"format"_s, format);
-    writer.set(u"options"_s, options);
-    writer.set(u"multiline"_s, multiline);
-    return writer.take();
+    return members::write(*this);
 }
 
 std::size_t RecordField::hash() const
 {
-    return hashing::values(
-        key, label, kindName(type), required, integer, min, max, format, options, multiline);
+    return members::hash(*this);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -38,11 +39,13 @@ struct RecordOption
     QString value;
     std::optional<QString> label;
 
-    static Result<RecordOption, QString> fromJSON(const JSONValue &json);
+    static Result<RecordOption, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordOption &, const RecordOption &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // One field of a records-type document.
@@ -61,11 +64,13 @@ struct RecordField
     std::optional<std::vector<RecordOption>> options;
     std::optional<bool> multiline;
 
-    static Result<RecordField, QString> fromJSON(const JSONValue &json);
+    static Result<RecordField, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordField &, const RecordField &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 QString kindName(RecordField::Kind kind);

@@ -2,6 +2,7 @@
 
 #include "definitions/Widget.h"
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -29,11 +30,13 @@ struct RecordsLook
         std::optional<std::vector<QString>> image;
         std::optional<std::vector<QString>> date;
 
-        static Result<Slots, QString> fromJSON(const JSONValue &json);
+        static Result<Slots, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Slots &, const Slots &) = default;
         std::size_t hash() const;
+
+        template <typename Self, typename Visit> static void members(Self &self, Visit visit);
     };
 
     struct Group
@@ -41,11 +44,13 @@ struct RecordsLook
         QString by;
         std::optional<std::vector<QString>> order;
 
-        static Result<Group, QString> fromJSON(const JSONValue &json);
+        static Result<Group, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Group &, const Group &) = default;
         std::size_t hash() const;
+
+        template <typename Self, typename Visit> static void members(Self &self, Visit visit);
     };
 
     struct Sort
@@ -53,11 +58,13 @@ struct RecordsLook
         QString by;
         std::optional<QString> dir;
 
-        static Result<Sort, QString> fromJSON(const JSONValue &json);
+        static Result<Sort, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Sort &, const Sort &) = default;
         std::size_t hash() const;
+
+        template <typename Self, typename Visit> static void members(Self &self, Visit visit);
     };
 
     struct Total
@@ -67,11 +74,13 @@ struct RecordsLook
         std::optional<QString> kind;
         QString label;
 
-        static Result<Total, QString> fromJSON(const JSONValue &json);
+        static Result<Total, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Total &, const Total &) = default;
         std::size_t hash() const;
+
+        template <typename Self, typename Visit> static void members(Self &self, Visit visit);
     };
 
     std::optional<QString> layout;
@@ -83,11 +92,13 @@ struct RecordsLook
     // Rows of widgets.
     std::optional<std::vector<std::vector<Widget>>> dashboard;
 
-    static Result<RecordsLook, QString> fromJSON(const JSONValue &json);
+    static Result<RecordsLook, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsLook &, const RecordsLook &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 } // namespace vorn

@@ -1,123 +1,124 @@
 #include "definitions/RecordsType.h"
 
-#include "definitions/Hashing.h"
-#include "definitions/StrictJSON.h"
+#include "definitions/RecordMembers.h"
 
 namespace vorn {
 
 using namespace Qt::StringLiterals;
 
-Result<RecordVariant, QString> RecordVariant::fromJSON(const JSONValue &json)
+template <typename Self, typename Visit> void RecordVariant::members(Self &self, Visit visit)
 {
-    strict::ObjectReader reader(json);
-    RecordVariant variant;
-    variant.label = reader.text(u"label"_s);
-    variant.icon = reader.optionalText(u"icon"_s);
-    variant.fields = reader.list<RecordField>(u"fields"_s);
-    return reader.finish(std::move(variant));
+    visit(u"label"_s, self.label);
+    visit(u"icon"_s, self.icon);
+    visit(u"fields"_s, self.fields);
+}
+
+Result<RecordVariant, QString> RecordVariant::fromJSON(const JSONValue &json, const MemberPath &path)
+{
+    return members::read<RecordVariant>(json, path);
 }
 
 JSONValue RecordVariant::toJSON() const
 {
-    strict::ObjectWriter writer;
-    writer.set(u"label"_s, label);
-    writer.set(u"icon"_s, icon);
-    writer.set(u"fields"_s, fields);
-    return writer.take();
+    return members::write(*this);
 }
 
 std::size_t RecordVariant::hash() const
 {
-    return hashing::values(label, icon, fields);
+    return members::hash(*this);
 }
 
-Result<RecordsSchema, QString> RecordsSchema::fromJSON(const JSONValue &json)
+// The variants are written as an object of variants; the variant order is the reader's own and
+// is neither read nor written, but it takes part in equality and so in the hash.
+template <typename Self, typename Visit> void RecordsSchema::members(Self &self, Visit visit)
 {
-    strict::ObjectReader reader(json);
-    RecordsSchema schema;
-    schema.fields = reader.optionalList<RecordField>(u"fields"_s).value_or(std::vector<RecordField> {});
-    // Unlike other optional members, a null "variants" is not the same as an absent one.
-    if (const JSONValue *variants = json.find(u"variants"_s)) {
-        const JSONValue::Object *entries = variants->object();
-        if (!entries) {
-            reader.fail(u"\"variants\": expected an object"_s);
-        } else {
-            // A variant that does not read is left out; the others still count.
-            schema.variants.emplace();
-            schema.variantOrder.emplace();
-            for (const auto &[key, value] : *entries) {
-                Result<RecordVariant, QString> variant = RecordVariant::fromJSON(value);
-                if (!variant)
-                    continue;
-                schema.variants->insert_or_assign(key, std::move(variant).value());
-                schema.variantOrder->push_back(key);
-            }
-        }
+    visit(u"fields"_s, self.fields);
+    visit(u"variants"_s, self.variants);
+    visit(u"media"_s, self.media);
+}
+
+namespace {
+
+// Unlike other optional members, a null "variants" is not the same as an absent one. A variant
+// that does not read is left out; the others still count.
+void readVariants(KeyedReader &in, const JSONValue &json, const QString &key, RecordsSchema &schema)
+{
+    const JSONValue *variants = json.find(key);
+    if (!variants)
+        return;
+    const JSONValue::Object *entries = variants->object();
+    if (!entries) {
+        in.fail(u'"' + key + u"\" is not an object."_s);
+        return;
     }
-    schema.media = reader.optionalTextList(u"media"_s);
-    return reader.finish(std::move(schema));
+    schema.variants.emplace();
+    schema.variantOrder.emplace();
+    for (const auto &[name, value] : *entries) {
+        Result<RecordVariant, QString> variant = RecordVariant::fromJSON(value);
+        if (!variant)
+            continue;
+        schema.variants->insert_or_assign(name, std::move(variant).value());
+        schema.variantOrder->push_back(name);
+    }
+}
+
+} // namespace
+
+Result<RecordsSchema, QString> RecordsSchema::fromJSON(const JSONValue &json, const MemberPath &path)
+{
+    KeyedReader in(json, path);
+    RecordsSchema schema;
+    members(schema, [&](const QString &key, auto &member) {
+        using Member = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<Member, std::vector<RecordField>>)
+            member = in.optionalList(key, &RecordField::fromJSON).value_or(Member {}); // absent: none
+        else if constexpr (std::is_same_v<Member, decltype(schema.variants)>)
+            readVariants(in, json, key, schema);
+        else
+            members::readMember(in, key, member);
+    });
+    return in.finish(std::move(schema));
 }
 
 JSONValue RecordsSchema::toJSON() const
 {
-    strict::ObjectWriter writer;
-    writer.set(u"fields"_s, fields);
-    if (variants) {
-        JSONValue::Object entries;
-        for (const auto &[key, variant] : *variants)
-            entries.insert_or_assign(key, variant.toJSON());
-        writer.set(u"variants"_s, JSONValue(std::move(entries)));
-    }
-    writer.set(u"media"_s, media);
-    return writer.take();
+    return members::write(*this);
 }
 
 std::size_t RecordsSchema::hash() const
 {
-    return hashing::values(fields, variants, media, variantOrder);
+    return hashing::combine(members::hash(*this), hashing::of(variantOrder));
 }
 
-Result<RecordsType, QString> RecordsType::fromJSON(const JSONValue &json)
+template <typename Self, typename Visit> void RecordsType::members(Self &self, Visit visit)
 {
-    strict::ObjectReader reader(json);
-    RecordsType type;
-    type.id = reader.text(u"id"_s);
-    type.version = reader.integer(u"version"_s);
-    type.minApp = reader.optionalText(u"minApp"_s);
-    type.label = reader.text(u"label"_s);
-    type.noun = reader.text(u"noun"_s);
-    type.icon = reader.text(u"icon"_s);
-    type.blurb = reader.text(u"blurb"_s);
-    type.empty = reader.text(u"empty"_s);
-    type.prompts = reader.optionalTextList(u"prompts"_s);
-    type.boardFields = reader.optionalList<RecordField>(u"board_fields"_s);
-    type.records = reader.value<RecordsSchema>(u"records"_s);
-    type.look = reader.optionalValue<RecordsLook>(u"look"_s);
-    return reader.finish(std::move(type));
+    visit(u"id"_s, self.id);
+    visit(u"version"_s, self.version);
+    visit(u"minApp"_s, self.minApp);
+    visit(u"label"_s, self.label);
+    visit(u"noun"_s, self.noun);
+    visit(u"icon"_s, self.icon);
+    visit(u"blurb"_s, self.blurb);
+    visit(u"empty"_s, self.empty);
+    visit(u"prompts"_s, self.prompts);
+    visit(u"board_fields"_s, self.boardFields);
+    visit(u"records"_s, self.records);
+    visit(u"look"_s, self.look);
+}
+
+Result<RecordsType, QString> RecordsType::fromJSON(const JSONValue &json, const MemberPath &path)
+{
+    return members::read<RecordsType>(json, path);
 }
 
 JSONValue RecordsType::toJSON() const
 {
-    strict::ObjectWriter writer;
-    writer.set(u"id"_s, id);
-    writer.set(u"version"_s, JSONValue(double(version)));
-    writer.set(u"minApp"_s, minApp);
-    writer.set(u"label"_s, label);
-    writer.set(u"noun"_s, noun);
-    writer.set(u"icon"_s, icon);
-    writer.set(u"blurb"_s, blurb);
-    writer.set(u"empty"_s, empty);
-    writer.set(u"prompts"_s, prompts);
-    writer.set(u"board_fields"_s, boardFields);
-    writer.set(u"records"_s, records.toJSON());
-    writer.set(u"look"_s, look);
-    return writer.take();
+    return members::write(*this);
 }
 
 std::size_t RecordsType::hash() const
 {
-    return hashing::values(
-        id, version, minApp, label, noun, icon, blurb, empty, prompts, boardFields, records, look);
+    return members::hash(*this);
 }
 
 } // namespace vorn

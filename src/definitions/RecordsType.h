@@ -3,6 +3,7 @@
 #include "definitions/RecordField.h"
 #include "definitions/RecordsLook.h"
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -20,11 +21,13 @@ struct RecordVariant
     std::optional<QString> icon;
     std::vector<RecordField> fields;
 
-    static Result<RecordVariant, QString> fromJSON(const JSONValue &json);
+    static Result<RecordVariant, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordVariant &, const RecordVariant &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // The records part of a records type.
@@ -37,11 +40,13 @@ struct RecordsSchema
     // Never written; the reader lists the variant keys it kept.
     std::optional<std::vector<QString>> variantOrder;
 
-    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json);
+    static Result<RecordsSchema, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsSchema &, const RecordsSchema &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 // A self-contained description of what a board keeps, read strictly from one JSON document.
@@ -60,11 +65,13 @@ struct RecordsType
     RecordsSchema records;
     std::optional<RecordsLook> look;
 
-    static Result<RecordsType, QString> fromJSON(const JSONValue &json);
+    static Result<RecordsType, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const RecordsType &, const RecordsType &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 } // namespace vorn

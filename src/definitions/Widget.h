@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/JSONValue.h"
+#include "protocol/MemberPath.h"
 #include "protocol/Result.h"
 
 #include <QString>
@@ -20,11 +21,13 @@ struct Widget
         std::optional<QString> label;
         std::optional<QString> kind;
 
-        static Result<Series, QString> fromJSON(const JSONValue &json);
+        static Result<Series, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
         JSONValue toJSON() const;
 
         friend bool operator==(const Series &, const Series &) = default;
         std::size_t hash() const;
+
+        template <typename Self, typename Visit> static void members(Self &self, Visit visit);
     };
 
     QString widget;
@@ -40,11 +43,13 @@ struct Widget
     std::optional<QString> range;
     std::optional<bool> ago;
 
-    static Result<Widget, QString> fromJSON(const JSONValue &json);
+    static Result<Widget, QString> fromJSON(const JSONValue &json, const MemberPath &path = {});
     JSONValue toJSON() const;
 
     friend bool operator==(const Widget &, const Widget &) = default;
     std::size_t hash() const;
+
+    template <typename Self, typename Visit> static void members(Self &self, Visit visit);
 };
 
 } // namespace vorn

@@ -2,7 +2,7 @@
 
 #include "definitions/DefField.h"
 #include "engine/WholeNumber.h"
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <QLocale>
 #include <array>

@@ -2,9 +2,7 @@
 
 #include "definitions/DefField.h"
 #include "engine/DefFormat.h"
-#include "protocol/ValueTexts.h"
-
-#include <mutex>
+#include "engine/ValueTexts.h"
 
 namespace vorn {
 
@@ -169,11 +167,7 @@ std::optional<QString> DefFormat::valueText(
         auto text = v.string();
         if (!text)
             return std::nullopt;
-        std::optional<QDateTime> date;
-        {
-            std::lock_guard locker(isoFormatterLock());
-            date = parseISODate(*text);
-        }
+        const std::optional<QDateTime> date = parseISODate(*text);
         if (!date)
             return *text;
         return dayLabel(*date) + u", " + QString::number(calendar.year(*date)) + u" · " + timeLabel(*date);

@@ -53,8 +53,8 @@ Roles roles(const JSONValue &node)
         } else if (const JSONValue::Array *items = value.array()) {
             QStringList templates;
             for (const JSONValue &item : *items) {
-                if (auto text = item.string())
-                    templates.append(*text);
+                if (auto itemText = item.string())
+                    templates.append(*itemText);
             }
             result[name] = templates;
         }

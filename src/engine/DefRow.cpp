@@ -2,9 +2,7 @@
 
 #include "definitions/DefModel.h"
 #include "definitions/Hashing.h"
-#include "protocol/ValueTexts.h"
-
-#include <mutex>
+#include "engine/ValueTexts.h"
 
 namespace vorn {
 
@@ -18,7 +16,6 @@ std::optional<JSONValue> DefRow::value(const QString &name) const
     if (name == QLatin1StringView("at")) {
         if (!at)
             return std::nullopt;
-        std::lock_guard locker(isoFormatterLock());
         return JSONValue(formatISODate(*at));
     }
     if (name == QLatin1StringView("images")) {

@@ -2,11 +2,10 @@
 
 #include "engine/CategoryOrder.h"
 #include "engine/DefQueryContext.h"
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -111,11 +110,8 @@ std::optional<QDateTime> dateOf(const DefRow &row, const QString &field)
     const std::optional<QString> text = value ? value->string() : std::nullopt;
     if (!text)
         return std::nullopt;
-    {
-        std::lock_guard locker(isoFormatterLock());
-        if (auto date = parseISODate(*text))
-            return date;
-    }
+    if (auto date = parseISODate(*text))
+        return date;
     return parseDay(*text);
 }
 

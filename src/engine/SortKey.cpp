@@ -1,9 +1,8 @@
 #include "engine/SortKey.h"
 
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace vorn {
 
@@ -86,11 +85,7 @@ std::optional<double> dateTextSeconds(const QString &text)
     if (characters < 10)
         return std::nullopt;
 
-    std::optional<QDateTime> date;
-    {
-        std::lock_guard locker(isoFormatterLock());
-        date = parseISODate(text);
-    }
+    std::optional<QDateTime> date = parseISODate(text);
     if (!date)
         date = parseDay(text.left(tenthEnd));
     if (!date)

@@ -7,16 +7,7 @@ namespace vorn {
 
 namespace {
 
-Result<Deck::Board, QString> readBoard(const JSONValue &value, const QString &path)
-{
-    KeyedReader in(value, path);
-    Deck::Board board;
-    board.id = in.text(QStringLiteral("id"));
-    board.name = in.text(QStringLiteral("name"));
-    return in.finish(std::move(board));
-}
-
-Result<Deck::Card, QString> readCard(const JSONValue &value, const QString &path)
+Result<Deck::Card, QString> readCard(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     Deck::Card card;
@@ -25,7 +16,7 @@ Result<Deck::Card, QString> readCard(const JSONValue &value, const QString &path
     return in.finish(std::move(card));
 }
 
-Result<Deck::Live, QString> readLive(const JSONValue &value, const QString &path)
+Result<Deck::Live, QString> readLive(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     Deck::Live live;
@@ -36,12 +27,12 @@ Result<Deck::Live, QString> readLive(const JSONValue &value, const QString &path
     return in.finish(std::move(live));
 }
 
-Result<CommandEnvelope, QString> readCommand(const JSONValue &value, const QString &path)
+Result<CommandEnvelope, QString> readCommand(const JSONValue &value, const MemberPath &path)
 {
     auto command = CommandEnvelope::fromJSON(value);
     if (!command.ok())
         return Result<CommandEnvelope, QString>::failure(
-            u'"' + path + QStringLiteral("\": ") + command.error());
+            u'"' + path.text() + QStringLiteral("\": ") + command.error());
     return command;
 }
 
@@ -57,7 +48,7 @@ Result<Deck, QString> Deck::read(const JSONValue &document)
     deck.owner = in.optionalText(QStringLiteral("owner"));
     deck.device = in.optionalText(QStringLiteral("device"));
     deck.message = in.optionalText(QStringLiteral("message"));
-    deck.board = in.optionalRecord(QStringLiteral("board"), readBoard);
+    deck.board = in.optionalRecord(QStringLiteral("board"), &Board::read);
     deck.scene = in.optionalText(QStringLiteral("scene"));
     deck.mode = in.optionalText(QStringLiteral("mode"));
     deck.version = in.optionalText(QStringLiteral("version"));
@@ -68,11 +59,6 @@ Result<Deck, QString> Deck::read(const JSONValue &document)
     deck.commands = in.optionalList(QStringLiteral("commands"), readCommand);
     deck.live = in.optionalRecord(QStringLiteral("live"), readLive);
     return in.finish(std::move(deck));
-}
-
-bool operator==(const Deck::Board &a, const Deck::Board &b)
-{
-    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
 }
 
 bool operator==(const Deck::Card &a, const Deck::Card &b)

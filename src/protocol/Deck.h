@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/CommandEnvelope.h"
+#include "protocol/DeckBoard.h"
 #include "protocol/JSONValue.h"
 #include "protocol/Result.h"
 
@@ -18,12 +19,7 @@ namespace vorn {
 // Equal when every field is: texts by canonical equivalence, lists in order.
 struct Deck
 {
-    struct Board
-    {
-        QString id;
-        QString name;
-        friend bool operator==(const Board &a, const Board &b);
-    };
+    using Board = DeckBoard;
 
     struct Card
     {

@@ -23,44 +23,48 @@ bool holdsInfinity(const JSONValue &value)
 
 } // namespace
 
-KeyedReader::KeyedReader(const JSONValue &value, QString path)
-    : m_path(std::move(path))
+KeyedReader::KeyedReader(const JSONValue &value, const MemberPath &path)
+    : m_path(path)
 {
     if (value.isObject()) {
         m_object = &value;
-    } else if (m_path.isEmpty()) {
+    } else if (m_path.isDocument()) {
         m_error = QStringLiteral("The document is not a JSON object.");
     } else {
-        m_error = u'"' + m_path + QStringLiteral("\" is not an object.");
+        m_error = u'"' + m_path.text() + QStringLiteral("\" is not an object.");
     }
-}
-
-QString KeyedReader::memberPath(const QString &key) const
-{
-    return m_path.isEmpty() ? key : m_path + u'.' + key;
 }
 
 void KeyedReader::fail(const QString &key, const char *problem)
 {
-    if (ok())
-        m_error = u'"' + memberPath(key) + QStringLiteral("\" ") + QLatin1String(problem) + u'.';
+    fail(u'"' + MemberPath(m_path, key).text() + QStringLiteral("\" ") + QLatin1String(problem) + u'.');
 }
 
-const JSONValue *KeyedReader::member(const QString &key, Need need)
+const JSONValue *KeyedReader::member(const QString &key) const
 {
     if (!ok())
         return nullptr;
     const JSONValue *value = m_object->find(key);
-    if (value && !value->isNull())
-        return value;
-    if (need == Need::Required)
-        fail(key, "is missing");
-    return nullptr;
+    return value && !value->isNull() ? value : nullptr;
 }
 
-std::optional<QString> KeyedReader::optionalText(const QString &key)
+void KeyedReader::fail(const QString &error)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    if (ok())
+        m_error = error;
+}
+
+const JSONValue *KeyedReader::find(const QString &key, Need need)
+{
+    const JSONValue *value = member(key);
+    if (!value && need == Need::Required)
+        fail(key, "is missing");
+    return value;
+}
+
+std::optional<QString> KeyedReader::readText(const QString &key, Need need)
+{
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     if (!value->isString()) {
@@ -72,14 +76,17 @@ std::optional<QString> KeyedReader::optionalText(const QString &key)
 
 QString KeyedReader::text(const QString &key)
 {
-    if (!member(key, Need::Required))
-        return {};
-    return optionalText(key).value_or(QString());
+    return readText(key, Need::Required).value_or(QString());
 }
 
-std::optional<double> KeyedReader::optionalNumber(const QString &key)
+std::optional<QString> KeyedReader::optionalText(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    return readText(key, Need::Optional);
+}
+
+std::optional<double> KeyedReader::readNumber(const QString &key, Need need)
+{
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     if (!value->isNumber()) {
@@ -95,14 +102,17 @@ std::optional<double> KeyedReader::optionalNumber(const QString &key)
 
 double KeyedReader::number(const QString &key)
 {
-    if (!member(key, Need::Required))
-        return 0;
-    return optionalNumber(key).value_or(0);
+    return readNumber(key, Need::Required).value_or(0);
 }
 
-std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
+std::optional<double> KeyedReader::optionalNumber(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    return readNumber(key, Need::Optional);
+}
+
+std::optional<bool> KeyedReader::readBoolean(const QString &key, Need need)
+{
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     if (!value->isBool()) {
@@ -114,14 +124,17 @@ std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
 
 bool KeyedReader::boolean(const QString &key)
 {
-    if (!member(key, Need::Required))
-        return false;
-    return optionalBoolean(key).value_or(false);
+    return readBoolean(key, Need::Required).value_or(false);
 }
 
-std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
+std::optional<bool> KeyedReader::optionalBoolean(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    return readBoolean(key, Need::Optional);
+}
+
+std::optional<std::int64_t> KeyedReader::readInteger(const QString &key, Need need)
+{
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     const std::optional<std::int64_t> whole = value->integer();
@@ -130,9 +143,42 @@ std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
     return whole;
 }
 
+std::int64_t KeyedReader::integer(const QString &key)
+{
+    return readInteger(key, Need::Required).value_or(0);
+}
+
+std::optional<std::int64_t> KeyedReader::optionalInteger(const QString &key)
+{
+    return readInteger(key, Need::Optional);
+}
+
+std::optional<std::vector<QString>> KeyedReader::optionalTextList(const QString &key)
+{
+    const JSONValue *value = find(key, Need::Optional);
+    if (!value)
+        return std::nullopt;
+    const JSONValue::Array *items = value->array();
+    if (!items) {
+        fail(key, "is not an array");
+        return std::nullopt;
+    }
+    std::vector<QString> texts;
+    texts.reserve(items->size());
+    for (const JSONValue &item : *items) {
+        std::optional<QString> text = item.string();
+        if (!text) {
+            fail(key, "holds something other than texts");
+            return std::nullopt;
+        }
+        texts.push_back(*std::move(text));
+    }
+    return texts;
+}
+
 std::optional<JSONValue> KeyedReader::optionalValue(const QString &key)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, Need::Optional);
     if (!value)
         return std::nullopt;
     if (holdsInfinity(*value)) {
@@ -142,9 +188,9 @@ std::optional<JSONValue> KeyedReader::optionalValue(const QString &key)
     return *value;
 }
 
-std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
+std::optional<JSONValue::Object> KeyedReader::readObject(const QString &key, Need need)
 {
-    const JSONValue *value = member(key, Need::Optional);
+    const JSONValue *value = find(key, need);
     if (!value)
         return std::nullopt;
     if (!value->isObject()) {
@@ -160,9 +206,12 @@ std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
 
 JSONValue::Object KeyedReader::object(const QString &key)
 {
-    if (!member(key, Need::Required))
-        return {};
-    return optionalObject(key).value_or(JSONValue::Object {});
+    return readObject(key, Need::Required).value_or(JSONValue::Object {});
+}
+
+std::optional<JSONValue::Object> KeyedReader::optionalObject(const QString &key)
+{
+    return readObject(key, Need::Optional);
 }
 
 } // namespace vorn

@@ -7,16 +7,7 @@ namespace vorn {
 
 namespace {
 
-Result<NativeDeck::Board, QString> readBoard(const JSONValue &value, const QString &path)
-{
-    KeyedReader in(value, path);
-    NativeDeck::Board board;
-    board.id = in.text(QStringLiteral("id"));
-    board.name = in.text(QStringLiteral("name"));
-    return in.finish(std::move(board));
-}
-
-Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const QString &path)
+Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Canvas canvas;
@@ -25,7 +16,7 @@ Result<NativeDeck::Canvas, QString> readCanvas(const JSONValue &value, const QSt
     return in.finish(canvas);
 }
 
-Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const QString &path)
+Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Card card;
@@ -36,7 +27,7 @@ Result<NativeDeck::Card, QString> readCard(const JSONValue &value, const QString
     return in.finish(std::move(card));
 }
 
-Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const QString &path)
+Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Step step;
@@ -50,7 +41,7 @@ Result<NativeDeck::Step, QString> readStep(const JSONValue &value, const QString
     return in.finish(std::move(step));
 }
 
-Result<NativeDeck::Kitchen, QString> readKitchen(const JSONValue &value, const QString &path)
+Result<NativeDeck::Kitchen, QString> readKitchen(const JSONValue &value, const MemberPath &path)
 {
     KeyedReader in(value, path);
     NativeDeck::Kitchen kitchen;
@@ -69,7 +60,7 @@ Result<NativeDeck, QString> NativeDeck::read(const JSONValue &document)
     deck.state = in.text(QStringLiteral("state"));
     deck.form = in.optionalText(QStringLiteral("form"));
     deck.module = in.optionalText(QStringLiteral("module"));
-    deck.board = in.optionalRecord(QStringLiteral("board"), readBoard);
+    deck.board = in.optionalRecord(QStringLiteral("board"), &Board::read);
     deck.mode = in.optionalText(QStringLiteral("mode"));
     deck.clock = in.optionalBoolean(QStringLiteral("clock"));
     deck.dots = in.optionalBoolean(QStringLiteral("dots"));
@@ -82,11 +73,6 @@ Result<NativeDeck, QString> NativeDeck::read(const JSONValue &document)
     deck.cards = in.optionalList(QStringLiteral("cards"), readCard);
     deck.kitchen = in.optionalRecord(QStringLiteral("kitchen"), readKitchen);
     return in.finish(std::move(deck));
-}
-
-bool operator==(const NativeDeck::Board &a, const NativeDeck::Board &b)
-{
-    return sameValue(a.id, b.id) && sameValue(a.name, b.name);
 }
 
 bool operator==(const NativeDeck::Canvas &a, const NativeDeck::Canvas &b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/DeckBoard.h"
 #include "protocol/JSONValue.h"
 #include "protocol/Result.h"
 
@@ -18,12 +19,7 @@ namespace vorn {
 // in order.
 struct NativeDeck
 {
-    struct Board
-    {
-        QString id;
-        QString name;
-        friend bool operator==(const Board &a, const Board &b);
-    };
+    using Board = DeckBoard;
 
     // The design size of a card, in points.
     struct Canvas

@@ -48,34 +48,34 @@ TYPED_TEST_SUITE(DeviceCookieStoreContractTest, Stores);
 
 TYPED_TEST(DeviceCookieStoreContractTest, LoadsWhatWasSavedLastPerAccount)
 {
-    DeviceCookieStore &store = this->store;
+    DeviceCookieStore &keychain = this->store;
     const QString host = this->account("127.0.0.1/zc002");
     const QString other = this->account("127.0.0.1/firetv");
-    EXPECT_EQ(load(store, host), std::nullopt);
+    EXPECT_EQ(load(keychain, host), std::nullopt);
 
-    save(store, host, QStringLiteral("first"));
-    save(store, host, QStringLiteral("s\u00e9cond=\u2713"));
-    save(store, other, QString());
-    EXPECT_EQ(load(store, host), QStringLiteral("s\u00e9cond=\u2713"));
-    EXPECT_EQ(load(store, other), QString()); // empty, but stored
-    EXPECT_TRUE(load(store, other).has_value());
+    save(keychain, host, QStringLiteral("first"));
+    save(keychain, host, QStringLiteral("s\u00e9cond=\u2713"));
+    save(keychain, other, QString());
+    EXPECT_EQ(load(keychain, host), QStringLiteral("s\u00e9cond=\u2713"));
+    EXPECT_EQ(load(keychain, other), QString()); // empty, but stored
+    EXPECT_TRUE(load(keychain, other).has_value());
 
-    remove(store, host);
-    EXPECT_EQ(load(store, host), std::nullopt);
-    EXPECT_EQ(load(store, other), QString());
-    remove(store, host); // nothing left to remove
-    EXPECT_EQ(load(store, host), std::nullopt);
+    remove(keychain, host);
+    EXPECT_EQ(load(keychain, host), std::nullopt);
+    EXPECT_EQ(load(keychain, other), QString());
+    remove(keychain, host); // nothing left to remove
+    EXPECT_EQ(load(keychain, host), std::nullopt);
 }
 
 TYPED_TEST(DeviceCookieStoreContractTest, CarriesOutCallsInTheOrderMadeAwaitedOrNot)
 {
-    DeviceCookieStore &store = this->store;
+    DeviceCookieStore &keychain = this->store;
     const QString key = this->account("127.0.0.1/pi");
-    QCoro::Task<void> first = store.save(key, QStringLiteral("one"));
-    QCoro::Task<void> removal = store.remove(key);
-    QCoro::Task<void> last = store.save(key, QStringLiteral("two"));
-    EXPECT_EQ(load(store, key), QStringLiteral("two"));
-    remove(store, key);
+    QCoro::Task<void> first = keychain.save(key, QStringLiteral("one"));
+    QCoro::Task<void> removal = keychain.remove(key);
+    QCoro::Task<void> last = keychain.save(key, QStringLiteral("two"));
+    EXPECT_EQ(load(keychain, key), QStringLiteral("two"));
+    remove(keychain, key);
 }
 
 class SecretServiceCookieStoreTest : public DeviceCookieStoreContractTest<SecretServiceCookieStore>

@@ -4,12 +4,11 @@
 #include "engine/ColorNames.h"
 #include "engine/DefPresets.h"
 #include "engine/Mustache.h"
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <QUrl>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 
 namespace vorn {
 
@@ -39,12 +38,6 @@ QString trimmedSpacesAndTabs(const QString &text)
     while (end > start && blank(text[end - 1]))
         --end;
     return text.mid(start, end - start);
-}
-
-std::optional<QDateTime> readISODate(const QString &text)
-{
-    std::lock_guard locker(isoFormatterLock());
-    return parseISODate(text);
 }
 
 // A number field drawn as the bare number: no unit, no display style.
@@ -94,7 +87,7 @@ QString DefContext::displayText(const QString &path, const DefRow *row) const
         return row && row->at ? dayAndTime(*row->at) : QString();
     if (path == createdAtPath || path == updatedAtPath) {
         const std::optional<QString> text = found->string();
-        const std::optional<QDateTime> date = text ? readISODate(*text) : std::nullopt;
+        const std::optional<QDateTime> date = text ? parseISODate(*text) : std::nullopt;
         return date ? dayAndTime(*date) : QString();
     }
     if (path == kindPath || path == kindTitlePath || path == kindIconPath)
@@ -290,7 +283,7 @@ std::optional<QDateTime> DefContext::dateValue(const JSONValue *value, const Def
     const std::optional<QString> text = found ? found->string() : std::nullopt;
     if (!text)
         return std::nullopt;
-    if (std::optional<QDateTime> date = readISODate(*text))
+    if (std::optional<QDateTime> date = parseISODate(*text))
         return date;
     return parseDay(*text);
 }

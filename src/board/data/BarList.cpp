@@ -1,6 +1,6 @@
 #include "board/data/BarList.h"
 
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <algorithm>
 #include <cmath>

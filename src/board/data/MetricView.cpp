@@ -3,7 +3,7 @@
 #include "board/data/TrimmedText.h"
 #include "board/layout/DefTile.h"
 #include "engine/Mustache.h"
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <algorithm>
 #include <cmath>

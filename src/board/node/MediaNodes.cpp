@@ -5,7 +5,7 @@
 #include "board/layout/LucideIcon.h"
 #include "board/node/NodeParts.h"
 #include "engine/ColorNames.h"
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 namespace vorn {
 

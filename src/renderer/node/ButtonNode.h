@@ -13,10 +13,10 @@ class ButtonNode : public Node
 public:
     using Style = std::function<NodePtr(NodePtr label, bool pressed)>;
 
-    ButtonNode(NodePtr label, std::function<void()> action, Style style)
+    ButtonNode(NodePtr label, std::function<void()> action, Style buttonStyle)
         : m_label(std::move(label))
         , m_action(std::move(action))
-        , m_style(std::move(style))
+        , m_style(std::move(buttonStyle))
     {
     }
 

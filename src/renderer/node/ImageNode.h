@@ -6,11 +6,15 @@
 
 namespace vorn {
 
+// GCC 12 takes the scoped enumerator Fill for a shadow of the type Fill, which it cannot be.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class ContentMode {
     Stretch, // fills the frame, aspect ratio ignored
     Fit, // the whole image inside the frame, aspect ratio kept
     Fill // the frame covered, aspect ratio kept, the overflow cut away
 };
+#pragma GCC diagnostic pop
 
 // A bitmap that takes the space it is offered (its own size where nothing is offered) and draws
 // itself in it by its content mode, never outside its frame.

@@ -43,8 +43,8 @@ public:
 class LayoutNode : public Node
 {
 public:
-    LayoutNode(std::shared_ptr<const Layout> layout, std::vector<NodePtr> children)
-        : m_layout(std::move(layout))
+    LayoutNode(std::shared_ptr<const Layout> customLayout, std::vector<NodePtr> children)
+        : m_layout(std::move(customLayout))
         , m_children(std::move(children))
     {
     }

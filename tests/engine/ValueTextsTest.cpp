@@ -1,4 +1,4 @@
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@ QDateTime utc(int year, int month, int day, int hour = 12, int minute = 0, int s
 
 std::optional<QDateTime> isoDate(const char *text)
 {
-    std::lock_guard lock(isoFormatterLock());
     return parseISODate(QString::fromUtf8(text));
 }
 
@@ -79,7 +78,6 @@ TEST(ValueTextsTest, ReadsRFC3339DateTimes)
 
 TEST(ValueTextsTest, WritesDatesInUTCWithWholeSeconds)
 {
-    std::lock_guard lock(isoFormatterLock());
     EXPECT_EQ(formatISODate(utc(2024, 3, 7, 10, 0, 0, 999)), QStringLiteral("2024-03-07T10:00:00Z"));
     EXPECT_EQ(formatISODate(QDateTime(QDate(2024, 3, 7), QTime(11, 5, 9), Qt::OffsetFromUTC, 3600)),
         QStringLiteral("2024-03-07T10:05:09Z"));

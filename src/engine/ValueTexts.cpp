@@ -1,10 +1,11 @@
-#include "protocol/ValueTexts.h"
+#include "engine/ValueTexts.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,16 +108,18 @@ QString localDigits(const std::string &digits, const QLocale &locale)
     return out;
 }
 
-} // namespace
-
+// The one lock of the process-wide date reader and writer, taken by each of them.
 std::mutex &isoFormatterLock()
 {
     static std::mutex lock;
     return lock;
 }
 
+} // namespace
+
 std::optional<QDateTime> parseISODate(const QString &text)
 {
+    std::lock_guard locker(isoFormatterLock());
     // Qt's own ISO reader also takes bare days and times without a zone, so the form is checked
     // here and the fields are built by hand.
     static const QRegularExpression form(QRegularExpression::anchoredPattern(
@@ -141,6 +144,7 @@ QString formatISODate(const QDateTime &moment)
 {
     if (!moment.isValid())
         return {};
+    std::lock_guard locker(isoFormatterLock());
     // Qt's ISO form leaves the milliseconds out and writes UTC with "Z".
     return moment.toUTC().toString(Qt::ISODate);
 }

@@ -3,25 +3,20 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 
 namespace vorn {
 
-// The shared readers and writers of date, day, number and duration texts of the board data
-// engine and the renderer.
-
-// The one lock of the process-wide date reader and writer. Callers hold it around each
-// parseISODate and formatISODate; neither takes it itself, and it is not recursive.
-std::mutex &isoFormatterLock();
+// The readers and writers of date, day, number and duration texts of the board data engine.
+// The date reader and writer share one process-wide lock, which each takes itself.
 
 // The moment of an RFC 3339 date-time: "2024-03-07T10:00:00Z", with an optional fraction of a
 // second ("10:00:00.250Z") and "Z" or a signed offset with a colon ("+01:00"). A bare day, a time
-// without a zone and an impossible date or time give none. Call only under isoFormatterLock().
+// without a zone and an impossible date or time give none.
 std::optional<QDateTime> parseISODate(const QString &text);
 
 // The moment in UTC with whole seconds and "Z" ("2024-03-07T10:00:00Z"); empty for an invalid
-// moment. Call only under isoFormatterLock().
+// moment.
 QString formatISODate(const QDateTime &moment);
 
 // 12:00 UTC on the day of a text holding exactly three whole numbers between dashes (year, month,

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace vorn {
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+
+} // namespace vorn
