@@ -81,7 +81,7 @@ std::vector<DefRow> ordered(const std::vector<DefRow> &rows, const DefContext &c
     std::stable_sort(
         ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<DefRow> result;
-    for (const auto &[rank, row] : ranked)
+    for (const auto &[order, row] : ranked)
         result.push_back(*row);
     return result;
 }

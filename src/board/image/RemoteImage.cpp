@@ -21,8 +21,8 @@ View RemoteImage::body() const
     return EnvironmentReader([image = *this](const Environment &environment) {
         auto scale = environment.values.find(displayScaleKey);
         const double displayScale = scale != environment.values.end() ? scale->second.toDouble() : 1;
-        ImagePipeline &pipeline = image.pipeline ? *image.pipeline : ImagePipeline::shared();
-        const QImage decoded = pipeline.request(image.url, maxPixels(image.maxPoints, displayScale));
+        ImagePipeline &images = image.pipeline ? *image.pipeline : ImagePipeline::shared();
+        const QImage decoded = images.request(image.url, maxPixels(image.maxPoints, displayScale));
         if (decoded.isNull())
             return image.placeholder ? image.placeholder() : View();
         return image.content ? image.content(decoded) : View();
