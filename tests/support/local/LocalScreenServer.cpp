@@ -18,15 +18,57 @@ constexpr int port = 3001;
 
 const QByteArray pairingDeck = R"({"state":"unclaimed","code":"K7QM2X","expires_at":"2099-01-01T00:00:00Z"})";
 
+// A small family board: a week of runs on the first card, then one run on each of the others.
 const QByteArray assignedDeck = R"({
   "state": "assigned", "form": "native", "module": "notes", "mode": "cards", "version": "1",
   "board": { "id": "b-local", "name": "Family Board" },
+  "time_zone": "UTC",
+  "canvas": { "width": 1280, "height": 720 },
+  "board_values": { "goal": 40 },
+  "definition": {
+    "id": "b-local", "title": "Family Board", "noun": "run", "accent": "teal",
+    "theme": { "corners": "soft" },
+    "data": {
+      "board": { "type": "object", "properties": { "goal": { "type": "number", "title": "Goal", "x-unit": "km" } } },
+      "notes": { "type": "object", "properties": {
+        "title": { "type": "string", "title": "Title" },
+        "who": { "type": "string", "title": "Who" },
+        "km": { "type": "number", "title": "Distance", "x-unit": "km" },
+        "day": { "type": "string", "format": "date", "title": "Day" },
+        "status": { "type": "string", "title": "Status", "oneOf": [
+          { "const": "planned", "title": "Planned", "x-tone": "blue" },
+          { "const": "done", "title": "Done", "x-done": true } ] } } }
+    },
+    "views": { "card": { "type": "VStack", "alignment": "leading", "spacing": 4, "children": [
+      { "type": "Text", "text": "{{title}}", "font": "headline" },
+      { "type": "Text", "text": "{{who}} \u00b7 {{km}}", "foreground": "secondary" } ] } }
+  },
+  "templates": {
+    "week": { "type": "VStack", "alignment": "leading", "spacing": 16, "children": [
+      { "type": "Text", "text": "This week", "font": "largeTitle" },
+      { "type": "HStack", "spacing": 16, "children": [
+        { "type": "Metric", "label": "Runs", "goal": 6,
+          "query": { "transform": [ { "aggregate": [ { "op": "count" } ] } ] } },
+        { "type": "Metric", "label": "Distance", "goal": "{{board.goal}}",
+          "query": { "transform": [ { "aggregate": [ { "op": "sum", "field": "km" } ] } ] } } ] },
+      { "type": "HStack", "alignment": "top", "spacing": 16, "children": [
+        { "type": "Chart", "title": "Distance by day", "spec": { "mark": "bar",
+          "encoding": { "x": { "field": "day", "timeUnit": "yearmonthdate" },
+                        "y": { "aggregate": "sum", "field": "km" }, "color": { "field": "who" } } } },
+        { "type": "List", "sectionBy": "who" } ] } ] },
+    "default": { "type": "VStack", "alignment": "leading", "spacing": 12, "children": [
+      { "type": "Text", "text": "{{title}}", "font": "largeTitle" },
+      { "type": "Text", "text": "{{who}} \u00b7 {{km}}", "font": "title2", "foreground": "secondary" },
+      { "type": "Text", "text": "{{status}}", "font": "headline" } ] }
+  },
   "cards": [
-    { "id": "c1", "seconds": 12, "template": "default", "values": { "title": "Welcome" } },
-    { "id": "c2", "seconds": 12, "template": "default", "values": { "title": "Next up" } }
-  ],
-  "definition": { "id": "b-local", "name": "Family Board", "data": { "type": "object", "properties": {} } },
-  "time_zone": "UTC"
+    { "id": "c1", "seconds": 20, "template": "week",
+      "values": { "title": "Park loop", "who": "Ana", "km": 5.2, "day": "2026-12-14", "status": "done" } },
+    { "id": "c2", "seconds": 12, "template": "default",
+      "values": { "title": "River run", "who": "Ben", "km": 8.4, "day": "2026-12-15", "status": "done" } },
+    { "id": "c3", "seconds": 12, "template": "default",
+      "values": { "title": "Hill repeats", "who": "Ana", "km": 6, "day": "2026-12-16", "status": "planned" } }
+  ]
 })";
 
 QByteArray commandEvent(const char *id, const char *module, const char *action)
