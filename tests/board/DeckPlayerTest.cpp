@@ -3,7 +3,7 @@
 #include "DrawnTexts.h"
 #include "JSONTestSupport.h"
 #include "protocol/FakeClock.h"
-#include "renderer/view/Render.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
