@@ -1,8 +1,8 @@
 #include "board/deck/DeckPlayer.h"
 
 #include "DrawnTexts.h"
+#include "FakeClock.h"
 #include "JSONTestSupport.h"
-#include "protocol/FakeClock.h"
 #include "renderer/view/ViewRendering.h"
 
 #include <QSignalSpy>

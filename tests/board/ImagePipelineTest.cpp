@@ -1,10 +1,10 @@
 #include "board/image/ImagePipeline.h"
 
+#include "FakeClock.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "board/image/ImageDecoder.h"
 #include "board/image/RemoteImage.h"
-#include "protocol/FakeClock.h"
 #include "renderer/view/ViewBuilders.h"
 #include "renderer/view/ViewRendering.h"
 
