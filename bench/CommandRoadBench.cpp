@@ -3,12 +3,12 @@
 // screen (stream loop, command task, reception under the policy done, acknowledgement) against
 // the test screen server and reports the 50th and 99th percentile over 1,000 commands.
 
+#include "FakeClock.h"
 #include "TestScreenServer.h"
 #include "player/LivePicture.h"
 #include "player/NativeScreen.h"
 #include "player/PlayerModel.h"
 #include "player/SoundPlayer.h"
-#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 
 #include <QCoreApplication>

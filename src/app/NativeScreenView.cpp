@@ -1,6 +1,6 @@
 #include "app/NativeScreenView.h"
 
-#include "app/StateScreen.h"
+#include "app/DeckStateScreen.h"
 #include "board/Board.h"
 #include "player/PlayerModel.h"
 #include "renderer/Renderer.h"
@@ -42,7 +42,7 @@ View liveBanner(const QString &by, QSizeF screen)
 } // namespace
 
 NativeScreenView::NativeScreenView(PlayerModel &model, const DevicePreset &preset, QWidget *parent)
-    : StageScreen(parent)
+    : ScaledScreenWidget(parent)
     , m_clock(model.clock())
     , m_screen(model, preset)
     , m_host(new RenderHost(this))
@@ -69,7 +69,7 @@ void NativeScreenView::setScale(double scale)
 
 void NativeScreenView::showEvent(QShowEvent *event)
 {
-    StageScreen::showEvent(event);
+    ScaledScreenWidget::showEvent(event);
     if (m_started)
         return;
     m_started = true;
@@ -78,7 +78,7 @@ void NativeScreenView::showEvent(QShowEvent *event)
 
 void NativeScreenView::resizeEvent(QResizeEvent *event)
 {
-    StageScreen::resizeEvent(event);
+    ScaledScreenWidget::resizeEvent(event);
     m_host->setGeometry(rect());
 }
 
@@ -96,7 +96,7 @@ void NativeScreenView::stateChanged()
 void NativeScreenView::updatePlayer()
 {
     const NativeScreenState &state = m_screen.state();
-    if (state.live || stateScreen(state) != StateScreen::CardPlayer) {
+    if (state.live || deckStateScreen(state) != DeckStateScreen::CardPlayer) {
         m_player.reset();
         return;
     }
@@ -120,7 +120,7 @@ bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat() && DeckPlayer::takesKey(key->key()))
             return true;
     }
-    return StageScreen::eventFilter(watched, event);
+    return ScaledScreenWidget::eventFilter(watched, event);
 }
 
 void NativeScreenView::focusLiveSurface()

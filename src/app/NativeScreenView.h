@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StageScreen.h"
+#include "app/ScaledScreenWidget.h"
 #include "board/deck/DeckPlayer.h"
 #include "player/NativeScreen.h"
 #include "renderer/Renderer.h"
@@ -16,7 +16,7 @@ class RenderHost;
 // fill, and takes the keys and clicks of a live session. Its loops start when it is first shown.
 // An assigned native deck plays in a card player that lasts while the screen keeps showing it,
 // so that its position and pause survive each new deck.
-class NativeScreenView : public StageScreen
+class NativeScreenView : public ScaledScreenWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StageScreen.h"
+#include "app/ScaledScreenWidget.h"
 #include "protocol/DevicePreset.h"
 
 #include <QPointer>
@@ -41,7 +41,7 @@ public:
     static QString identity(const DevicePreset &preset, const QUrl &server, qint64 generation);
 
     // The screen on show, and the cover while it is there.
-    StageScreen *screen() const { return m_screen; }
+    ScaledScreenWidget *screen() const { return m_screen; }
     QWidget *cover() const { return m_cover; }
 
     // Lifts the sleep cover, and says so in the log.
@@ -59,7 +59,7 @@ private:
     PlayerModel &m_model;
     WebsiteDataStoreRegistry &m_stores;
     QString m_identity;
-    QPointer<StageScreen> m_screen;
+    QPointer<ScaledScreenWidget> m_screen;
     QWidget *m_cover;
 };
 

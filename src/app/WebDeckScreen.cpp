@@ -7,7 +7,7 @@ namespace vorn {
 
 WebDeckScreen::WebDeckScreen(
     PlayerModel &model, const DevicePreset &preset, WebsiteDataStoreRegistry &stores, QWidget *parent)
-    : StageScreen(parent)
+    : ScaledScreenWidget(parent)
     , m_host(new DeckWebView(model, preset, model.storeID(preset.id), stores, this))
 {
 }
@@ -24,7 +24,7 @@ void WebDeckScreen::setScale(double scale)
 
 void WebDeckScreen::resizeEvent(QResizeEvent *event)
 {
-    StageScreen::resizeEvent(event);
+    ScaledScreenWidget::resizeEvent(event);
     m_host->setGeometry(rect());
 }
 

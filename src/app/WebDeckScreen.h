@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StageScreen.h"
+#include "app/ScaledScreenWidget.h"
 
 namespace vorn {
 
@@ -10,7 +10,7 @@ class WebsiteDataStoreRegistry;
 
 // The stage's screen of an "html" preset: the web deck host with the preset's own website data
 // store, zoomed by the stage's scale so that the page lays out at the preset's size.
-class WebDeckScreen : public StageScreen
+class WebDeckScreen : public ScaledScreenWidget
 {
     Q_OBJECT
 

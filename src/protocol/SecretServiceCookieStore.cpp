@@ -1,5 +1,6 @@
 #include "protocol/SecretServiceCookieStore.h"
 
+#include "protocol/KeychainItemSchema.h"
 #include "protocol/MemoryCookieStore.h"
 
 #include <QStringDecoder>
@@ -9,26 +10,6 @@
 namespace vorn {
 
 namespace {
-
-// Items are matched by their attributes alone, so that an item someone else stored under the
-// same service and account is found and replaced too.
-const SecretSchema cookieSchema = {
-    "com.zorvik.vorn.player.DeviceCookie",
-    SECRET_SCHEMA_DONT_MATCH_NAME,
-    {
-        { "service", SECRET_SCHEMA_ATTRIBUTE_STRING },
-        { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
-        { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
-    },
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
 
 // Frees a GError when the call that set it is done with.
 struct ErrorSlot
@@ -84,11 +65,11 @@ std::optional<QString> SecretServiceCookieStore::Keychain::load(const QString &a
         return m_memory.loadNow(account);
     const QByteArray accountBytes = account.toUtf8();
     GHashTable *attributes = secret_attributes_build(
-        &cookieSchema, "service", serviceName, "account", accountBytes.constData(), nullptr);
+        &keychainItemSchema, "service", serviceName, "account", accountBytes.constData(), nullptr);
     ErrorSlot error;
     // Searched rather than looked up, so that an unlock prompt the user dismissed shows as an item
     // still locked instead of as no item.
-    GList *items = secret_service_search_sync(nullptr, &cookieSchema, attributes,
+    GList *items = secret_service_search_sync(nullptr, &keychainItemSchema, attributes,
         SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), m_cancel, &error);
     g_hash_table_unref(attributes);
     std::optional<QString> cookie;
@@ -122,7 +103,7 @@ void SecretServiceCookieStore::Keychain::save(const QString &account, const QStr
     // keyring manager.
     const QByteArray label = QStringLiteral("Vorn Player device cookie (%1)").arg(account).toUtf8();
     const bool stored
-        = secret_password_store_binary_sync(&cookieSchema, SECRET_COLLECTION_DEFAULT, label.constData(),
+        = secret_password_store_binary_sync(&keychainItemSchema, SECRET_COLLECTION_DEFAULT, label.constData(),
             value, m_cancel, &error, "service", serviceName, "account", accountBytes.constData(), nullptr);
     secret_value_unref(value);
     // A keyring the user would not create or unlock fails the same way as one that is not there.
@@ -140,7 +121,7 @@ void SecretServiceCookieStore::Keychain::remove(const QString &account)
     }
     const QByteArray accountBytes = account.toUtf8();
     ErrorSlot error;
-    secret_password_clear_sync(&cookieSchema, m_cancel, &error, "service", serviceName, "account",
+    secret_password_clear_sync(&keychainItemSchema, m_cancel, &error, "service", serviceName, "account",
         accountBytes.constData(), nullptr);
     if (error.error)
         fallBackToMemory();

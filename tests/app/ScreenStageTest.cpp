@@ -89,7 +89,7 @@ TEST_F(ScreenStageTest, EachKeyChangeBuildsAFreshScreen)
             } },
     };
     for (const auto &[name, change] : changes) {
-        const QPointer<StageScreen> before = stage->screen();
+        const QPointer<ScaledScreenWidget> before = stage->screen();
         change();
         EXPECT_TRUE(before.isNull()) << name;
         ASSERT_NE(stage->screen(), nullptr) << name;

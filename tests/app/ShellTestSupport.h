@@ -1,10 +1,10 @@
 #pragma once
 
+#include "FakeClock.h"
 #include "PlayerTestSupport.h"
 #include "TestScreenServer.h"
 #include "app/LiveCanvasPicture.h"
 #include "player/PlayerModel.h"
-#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
 

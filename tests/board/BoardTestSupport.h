@@ -1,18 +1,12 @@
 #pragma once
 
+#include "Fixtures.h"
 #include "JSONTestSupport.h"
+#include "QStringPrinting.h"
 #include "board/Board.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-// Readable QString values in assertion messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace vorn::test {
 
@@ -21,13 +15,13 @@ namespace vorn::test {
 // values; "tuesday", a few; and "blank", none).
 inline JSONValue boardDefinition()
 {
-    return parsedFile(QStringLiteral(VORN_TEST_DATA_DIR "/definition.json"));
+    return fixture(QStringLiteral("definition.json"));
 }
 
 // The fixture deck with the fixture definition, or with `definition` when given.
 inline NativeDeck boardDeck(std::optional<JSONValue> definition = boardDefinition())
 {
-    JSONValue::Object document = *parsedFile(QStringLiteral(VORN_TEST_DATA_DIR "/deck.json")).object();
+    JSONValue::Object document = *fixture(QStringLiteral("deck.json")).object();
     if (definition)
         document.insert_or_assign(QStringLiteral("definition"), *definition);
     auto deck = NativeDeck::read(JSONValue(std::move(document)));

@@ -15,7 +15,7 @@ namespace vorn::test {
 // "done" marks a row done.
 inline JSONValue logDefinition()
 {
-    return parsedFile(QStringLiteral(VORN_TEST_DATA_DIR "/log.json"));
+    return fixture(QStringLiteral("log.json"));
 }
 
 // A drawing of the log with one card per values object, in New York, labels in en_US.

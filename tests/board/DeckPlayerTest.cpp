@@ -1,9 +1,9 @@
 #include "board/deck/DeckPlayer.h"
 
 #include "DrawnTexts.h"
+#include "FakeClock.h"
 #include "JSONTestSupport.h"
-#include "protocol/FakeClock.h"
-#include "renderer/view/Render.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

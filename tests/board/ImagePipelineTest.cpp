@@ -1,12 +1,12 @@
 #include "board/image/ImagePipeline.h"
 
+#include "FakeClock.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "board/image/ImageDecoder.h"
 #include "board/image/RemoteImage.h"
-#include "protocol/FakeClock.h"
-#include "renderer/view/Render.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

@@ -2,6 +2,7 @@
 
 #include "DataViewTestSupport.h"
 #include "renderer/node/ButtonNode.h"
+#include "renderer/node/OpacityNode.h"
 #include "renderer/node/ShapeNode.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "definitions/DefModel.h"
 
+#include "DefinitionBuilders.h"
 #include "DefinitionTestSupport.h"
 
 #include <QStringList>
@@ -28,14 +29,6 @@ QStringList titles(const std::optional<std::vector<DefOption>> &options)
     for (const DefOption &option : options.value_or(std::vector<DefOption> {}))
         result.append(option.title);
     return result;
-}
-
-DefOption plainOption(const char *value, const char *title)
-{
-    DefOption option;
-    option.value = QString::fromUtf8(value);
-    option.title = QString::fromUtf8(title);
-    return option;
 }
 
 DefModel model(const char *data)
@@ -176,7 +169,7 @@ TEST(DefModelTest, ChoiceOptionsFromEnumAndOneOf)
         (QStringList { QStringLiteral("In progress"), QStringLiteral("Done"), QString::fromUtf8("Élan vital"),
             QStringLiteral(" x"), QString() }));
     EXPECT_EQ(fromEnum.options->front().value, QStringLiteral("in_progress"));
-    EXPECT_EQ(fromEnum.options->front(), plainOption("in_progress", "In progress"));
+    EXPECT_EQ(fromEnum.options->front(), test::option("in_progress", "In progress"));
     // "ß" upper-cases to two letters.
     EXPECT_EQ(titles(fieldOf(R"({"enum": ["ßa"]})").options), (QStringList { QStringLiteral("SSa") }));
     EXPECT_EQ(fieldOf(R"({"enum": []})").options, std::vector<DefOption> {});
@@ -188,11 +181,11 @@ TEST(DefModelTest, ChoiceOptionsFromEnumAndOneOf)
         {"const": "odd", "x-done": "yes", "x-tone": 4}]})");
     ASSERT_TRUE(fromOneOf.options.has_value());
     ASSERT_EQ(fromOneOf.options->size(), 3u);
-    EXPECT_EQ((*fromOneOf.options)[0], plainOption("todo", "todo"));
+    EXPECT_EQ((*fromOneOf.options)[0], test::option("todo", "todo"));
     EXPECT_EQ((*fromOneOf.options)[1],
         (DefOption { QStringLiteral("done"), QStringLiteral("Finished"), QStringLiteral("green"), true, true,
             QStringLiteral("archive") }));
-    EXPECT_EQ((*fromOneOf.options)[2], plainOption("odd", "odd"));
+    EXPECT_EQ((*fromOneOf.options)[2], test::option("odd", "odd"));
 
     EXPECT_EQ(fromOneOf.option(QStringLiteral("done"))->title, QStringLiteral("Finished"));
     EXPECT_FALSE(fromOneOf.option(QStringLiteral("Done")).has_value());

@@ -1,23 +1,17 @@
 #include "engine/CategoryOrder.h"
 
+#include "DefinitionBuilders.h"
 #include "JSONTestSupport.h"
 #include "definitions/DefModel.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::option;
 using vorn::test::parsed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-DefOption option(const QString &value, const QString &title)
-{
-    DefOption result;
-    result.value = value;
-    result.title = title;
-    return result;
-}
 
 DefModel model()
 {

@@ -1,6 +1,8 @@
 #include "engine/DefChartData.h"
 
+#include "DefinitionBuilders.h"
 #include "JSONTestSupport.h"
+#include "QStringPrinting.h"
 #include "definitions/DefTheme.h"
 #include "definitions/Palettes.h"
 #include "engine/DefQueryContext.h"
@@ -8,13 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::field;
 using vorn::test::parsed;
 using namespace Qt::StringLiterals;
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 void PrintTo(const QDateTime &date, std::ostream *out)
 {
@@ -31,20 +29,10 @@ QDateTime utc(const char *text)
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
 }
 
-DefField field(const QString &key, DefFieldType type)
-{
-    DefField result;
-    result.key = key;
-    result.title = key;
-    result.type = type;
-    return result;
-}
-
+// An option titled by its value in capitals.
 DefOption option(const QString &value, std::optional<QString> tone = std::nullopt)
 {
-    DefOption result;
-    result.value = value;
-    result.title = value.toUpper();
+    DefOption result = test::option(value, value.toUpper());
     result.tone = std::move(tone);
     return result;
 }

@@ -184,7 +184,7 @@ TEST(DefFormatValueText, ByFieldType)
         { &url, "\"https://x.example\"", QStringLiteral("https://x.example") },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(format.valueText(json(c.value), c.field, {}), c.expected)
+        EXPECT_EQ(format.valueText(parsed(c.value), c.field, {}), c.expected)
             << (c.field ? c.field->key.toStdString() : "no field") << " " << c.value;
     }
 }
@@ -315,11 +315,11 @@ TEST(DefFormatQuantities, GlyphsAndIngredientLines)
     for (const Case &c : cases)
         EXPECT_EQ(format.quantityText(c.x), QString::fromUtf8(c.expected)) << c.x;
 
-    EXPECT_EQ(format.ingredientText(json("{\"qty\": 1.5, \"unit\": \"cup\", \"item\": \"flour\"}")),
+    EXPECT_EQ(format.ingredientText(parsed("{\"qty\": 1.5, \"unit\": \"cup\", \"item\": \"flour\"}")),
         QStringLiteral("1½ cup flour"));
-    EXPECT_EQ(format.ingredientText(json("{\"qty\": 2, \"item\": \"eggs\"}")), QStringLiteral("2 eggs"));
-    EXPECT_EQ(format.ingredientText(json("{\"unit\": \"\"}")), QString());
-    EXPECT_EQ(format.ingredientText(json("{\"qty\": \"2\", \"item\": \"eggs\"}")), QStringLiteral("eggs"));
+    EXPECT_EQ(format.ingredientText(parsed("{\"qty\": 2, \"item\": \"eggs\"}")), QStringLiteral("2 eggs"));
+    EXPECT_EQ(format.ingredientText(parsed("{\"unit\": \"\"}")), QString());
+    EXPECT_EQ(format.ingredientText(parsed("{\"qty\": \"2\", \"item\": \"eggs\"}")), QStringLiteral("eggs"));
     EXPECT_EQ(format.ingredientText(text("a pinch of salt")), QStringLiteral("a pinch of salt"));
     EXPECT_EQ(format.ingredientText(JSONValue(3.0)), QString());
 }

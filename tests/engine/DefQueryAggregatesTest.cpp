@@ -17,7 +17,7 @@ std::vector<DefRow> rowsWith(std::initializer_list<const char *> values)
         DefRow r;
         r.id = QString::number(index);
         r.index = index++;
-        r.values = *json(v).object();
+        r.values = *parsed(v).object();
         rows.push_back(std::move(r));
     }
     return rows;
@@ -112,7 +112,7 @@ TEST(DefQueryAggregates, SpecComesFromTheFirstUsableStep)
             step("count", std::nullopt) },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DefQueryContext::aggregateSpec(json(c.query)), c.expected) << c.query;
+        EXPECT_EQ(DefQueryContext::aggregateSpec(parsed(c.query)), c.expected) << c.query;
 }
 
 TEST(DefQueryAggregates, MetricOverTheQueryRows)
@@ -126,7 +126,7 @@ TEST(DefQueryAggregates, MetricOverTheQueryRows)
         { R"({"score": 4, "team": "a"})", R"({"score": 5, "team": "b"})", R"({"score": 2, "team": "a"})" });
     q.format = usFormat();
 
-    const auto mean = q.metric(json(
+    const auto mean = q.metric(parsed(
         R"({"transform": [{"filter": {"field": "team", "equal": "a"}}, {"aggregate": [{"op": "mean", "field": "score"}]}]})"));
     ASSERT_TRUE(mean.value);
     EXPECT_DOUBLE_EQ(*mean.value, 3);
@@ -137,14 +137,15 @@ TEST(DefQueryAggregates, MetricOverTheQueryRows)
 
     // A field the model does not know still aggregates, with no field to describe it.
     const auto unknown
-        = q.metric(json(R"({"transform": [{"aggregate": [{"op": "count", "field": "team"}]}]})"));
+        = q.metric(parsed(R"({"transform": [{"aggregate": [{"op": "count", "field": "team"}]}]})"));
     EXPECT_EQ(unknown.value, 3.0);
     EXPECT_FALSE(unknown.field);
 
-    const auto none = q.metric(json(R"({"transform": [{"sort": [{"field": "score"}]}]})"));
+    const auto none = q.metric(parsed(R"({"transform": [{"sort": [{"field": "score"}]}]})"));
     EXPECT_FALSE(none.value);
     EXPECT_FALSE(none.field);
     // "count" with a field that is not a text counts every row; any other op has nothing.
-    EXPECT_EQ(q.metric(json(R"({"transform": [{"aggregate": [{"op": "count", "field": 1}]}]})")).value, 3.0);
-    EXPECT_FALSE(q.metric(json(R"({"transform": [{"aggregate": [{"op": "sum", "field": 1}]}]})")).value);
+    EXPECT_EQ(
+        q.metric(parsed(R"({"transform": [{"aggregate": [{"op": "count", "field": 1}]}]})")).value, 3.0);
+    EXPECT_FALSE(q.metric(parsed(R"({"transform": [{"aggregate": [{"op": "sum", "field": 1}]}]})")).value);
 }

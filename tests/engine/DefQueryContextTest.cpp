@@ -15,7 +15,7 @@ DefRow row(const char *id, qint64 index, const char *values = "{}", const char *
     DefRow made;
     made.id = QString::fromUtf8(id);
     made.index = index;
-    made.values = *json(values).object();
+    made.values = *parsed(values).object();
     if (at)
         made.at = utc(at);
     return made;
@@ -58,7 +58,7 @@ DefQueryContext context(std::vector<DefRow> records, std::vector<DefRow> notes =
 
 QStringList queryIds(const DefQueryContext &q, const char *query)
 {
-    return ids(q.runQuery(json(query)));
+    return ids(q.runQuery(parsed(query)));
 }
 
 } // namespace
@@ -105,11 +105,11 @@ TEST(DefQueryContextFilters, MalformedFiltersLeaveNoRows)
         { R"({"or": []})", std::nullopt },
     };
     for (const Case &c : cases) {
-        const JSONValue filter = json(c.filter);
+        const JSONValue filter = parsed(c.filter);
         EXPECT_EQ(DefQueryContext::filterError(filter), c.error) << c.filter;
         const QByteArray query = R"({"transform": [{"filter": )" + QByteArray(c.filter) + "}]}";
         if (c.error) {
-            EXPECT_TRUE(q.runQuery(json(query.constData())).empty()) << c.filter;
+            EXPECT_TRUE(q.runQuery(parsed(query.constData())).empty()) << c.filter;
         }
     }
     // A filter step keeps rows only when every filter of every step holds.
@@ -168,9 +168,9 @@ TEST(DefQueryContextFilters, Predicates)
         { R"({})", false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(q.matches(json(c.predicate), r), c.matchesRow) << c.predicate;
-    EXPECT_FALSE(q.matches(json(R"({"field": "n", "valid": true})"), bare));
-    EXPECT_TRUE(q.matches(json(R"({"field": "at", "valid": false})"), bare));
+        EXPECT_EQ(q.matches(parsed(c.predicate), r), c.matchesRow) << c.predicate;
+    EXPECT_FALSE(q.matches(parsed(R"({"field": "n", "valid": true})"), bare));
+    EXPECT_TRUE(q.matches(parsed(R"({"field": "at", "valid": false})"), bare));
 }
 
 TEST(DefQueryContextPeriods, RollingAndCalendarPeriods)
@@ -181,7 +181,7 @@ TEST(DefQueryContextPeriods, RollingAndCalendarPeriods)
         DefRow r = row("r", 0);
         r.values[QStringLiteral("d")] = text(date);
         const QByteArray predicate = R"({"field": "d", "x-period": ")" + QByteArray(period) + "\"}";
-        return q.matches(json(predicate.constData()), r);
+        return q.matches(parsed(predicate.constData()), r);
     };
     struct Case
     {
@@ -219,7 +219,7 @@ TEST(DefQueryContextPeriods, RollingAndCalendarPeriods)
 
     // A plain number counts as seconds since 1970.
     DefRow seconds = row("s", 0, R"({"d": 1741795200})"); // 2025-03-12T16:00:00Z
-    EXPECT_TRUE(q.matches(json(R"({"field": "d", "x-period": "day"})"), seconds));
+    EXPECT_TRUE(q.matches(parsed(R"({"field": "d", "x-period": "day"})"), seconds));
 }
 
 TEST(DefQueryContextSort, ValueOrderInBothDirections)
@@ -318,11 +318,11 @@ TEST(DefQueryContextLimit, CutsAfterSorting)
 TEST(DefQueryContextMemo, SameQueryOnceDifferentQueriesApart)
 {
     DefQueryContext q = context({ row("a", 0, R"({"n": 1})"), row("b", 1, R"({"n": 2})") });
-    const JSONValue first = json(R"({"x-limit": 1})");
+    const JSONValue first = parsed(R"({"x-limit": 1})");
     const SharedRows once = q.rows(first);
     // A copy of the context shares the memo: the same query is served, not run again.
     const DefQueryContext copy = q;
-    EXPECT_EQ(copy.rows(json(R"({"x-limit": 1})")).get(), once.get());
+    EXPECT_EQ(copy.rows(parsed(R"({"x-limit": 1})")).get(), once.get());
 
     // Queries that differ only in a text's content, a number or nesting must not share a key.
     const char *others[] = {
@@ -334,7 +334,7 @@ TEST(DefQueryContextMemo, SameQueryOnceDifferentQueriesApart)
     };
     QStringList seen;
     for (const char *other : others) {
-        const SharedRows rows = q.rows(json(other));
+        const SharedRows rows = q.rows(parsed(other));
         EXPECT_NE(rows.get(), once.get()) << other;
         seen.append(ids(*rows).join(u','));
     }
@@ -343,9 +343,9 @@ TEST(DefQueryContextMemo, SameQueryOnceDifferentQueriesApart)
             QStringLiteral("b") }));
     // Inherited filters are part of the key.
     EXPECT_EQ(ids(*q.rows(std::nullopt)), idList("a,b"));
-    EXPECT_EQ(ids(*q.rows(std::nullopt, { json(R"({"field": "n", "equal": 2})") })), idList("b"));
+    EXPECT_EQ(ids(*q.rows(std::nullopt, { parsed(R"({"field": "n", "equal": 2})") })), idList("b"));
     // "data" drops inherited filters.
-    EXPECT_EQ(ids(*q.rows(json(R"({"data": "records"})"), { json(R"({"field": "n", "equal": 2})") })),
+    EXPECT_EQ(ids(*q.rows(parsed(R"({"data": "records"})"), { parsed(R"({"field": "n", "equal": 2})") })),
         idList("a,b"));
 }
 
@@ -389,5 +389,5 @@ TEST(DefRow, DoneAndValues)
     EXPECT_FALSE(pictured.value(QStringLiteral("images")));
     EXPECT_FALSE(pictured.value(QStringLiteral("kind")));
     pictured.images = { QStringLiteral("a.jpg") };
-    EXPECT_EQ(pictured.value(QStringLiteral("images")), json(R"(["a.jpg"])"));
+    EXPECT_EQ(pictured.value(QStringLiteral("images")), parsed(R"(["a.jpg"])"));
 }

@@ -1,32 +1,18 @@
 #include "engine/DefSection.h"
 
+#include "DefinitionBuilders.h"
 #include "JSONTestSupport.h"
 #include "engine/DefQueryContext.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::field;
+using vorn::test::option;
 using vorn::test::parsed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-DefField field(const QString &key, DefFieldType type)
-{
-    DefField result;
-    result.key = key;
-    result.title = key;
-    result.type = type;
-    return result;
-}
-
-DefOption option(const QString &value, const QString &title)
-{
-    DefOption result;
-    result.value = value;
-    result.title = title;
-    return result;
-}
 
 DefQueryContext context(const char *zone = "America/New_York")
 {

@@ -1,6 +1,4 @@
-#include "PlayerTestSupport.h"
-#include "TestScreenServer.h"
-#include "player/NativeScreen.h"
+#include "NativeScreenFixture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -18,22 +16,10 @@ ScreenValue object(const char *json)
 const QString notLive = QStringLiteral("This screen isn't live now.");
 const QString unreadable = QStringLiteral("Vorn Player couldn't read that tree.");
 
-class NativeScreenLiveTest : public testing::Test, public ModelFixture
+class NativeScreenLiveTest : public testing::Test, public NativeScreenFixture
 {
 protected:
-    NativeScreenLiveTest()
-    {
-        model->setServer(server.baseUrl());
-        model->setSelectedID(QStringLiteral("appletv"));
-        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
-        screen = std::make_unique<NativeScreen>(*model, model->preset());
-    }
-
-    ~NativeScreenLiveTest() override
-    {
-        screen.reset();
-        pumpEvents();
-    }
+    NativeScreenLiveTest() { screen = std::make_unique<NativeScreen>(*model, model->preset()); }
 
     CommandReply handleNow(const CommandEnvelope &envelope)
     {
@@ -66,9 +52,6 @@ protected:
         }
         return result;
     }
-
-    TestScreenServer server;
-    std::unique_ptr<NativeScreen> screen;
 };
 
 TEST_F(NativeScreenLiveTest, StartWithoutArgumentsUsesTheDefaults)

@@ -1,7 +1,6 @@
 #include "player/NativeScreen.h"
 
-#include "PlayerTestSupport.h"
-#include "TestScreenServer.h"
+#include "NativeScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +29,17 @@ QByteArray envelope(const char *id, const char *module, const char *action, cons
 const QByteArray unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
 const QByteArray assignedDeck = R"({"state":"assigned","board":{"id":"b","name":"Meals"}})";
 
-class NativeScreenTest : public testing::Test, public ModelFixture
+class NativeScreenTest : public testing::Test, public NativeScreenFixture
 {
 protected:
     NativeScreenTest()
     {
-        model->setServer(server.baseUrl());
-        model->setSelectedID(QStringLiteral("appletv"));
         server.setDefaultAnswer(
             "GET", "/screen", { 200, { { "Set-Cookie", "vorn_screen=c00kie; Path=/" } }, {} });
         server.setDefaultAnswer("POST", "/screen/ack", { 200, {}, {} });
-        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
         server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
         server.setDefaultAnswer("GET", "/screen/events", { 500, {}, {} });
         m_start = clock.wallNow();
-    }
-
-    ~NativeScreenTest() override
-    {
-        screen.reset();
-        pumpEvents();
     }
 
     void startScreen()
@@ -93,9 +83,6 @@ protected:
             result.append(JSONValue::parse(request.body).value());
         return result;
     }
-
-    TestScreenServer server;
-    std::unique_ptr<NativeScreen> screen;
 
 private:
     QDateTime m_start;

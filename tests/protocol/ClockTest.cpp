@@ -1,6 +1,6 @@
 #include "protocol/Clock.h"
 
-#include "protocol/FakeClock.h"
+#include "FakeClock.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,23 +1,12 @@
 #pragma once
 
+#include "Fixtures.h"
 #include "protocol/JSONValue.h"
 
-#include <QFile>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace vorn::test {
-
-// A fixture from tests/protocol/data, parsed.
-inline JSONValue fixture(const QString &name)
-{
-    QFile file(QStringLiteral(VORN_TEST_DATA_DIR "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    auto parsed = JSONValue::parse(file.readAll());
-    EXPECT_TRUE(parsed.ok()) << name.toStdString();
-    return parsed.ok() ? parsed.value() : JSONValue();
-}
 
 // `document` with the member at `path` ("kitchen/steps/1/done": object keys and array indexes)
 // replaced by `value`, or removed when there is none.

@@ -1,8 +1,8 @@
 #include "protocol/ScreenClient.h"
 
+#include "FakeClock.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
-#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 #include "protocol/ScreenRequest.h"
 

@@ -1,9 +1,9 @@
 #include "protocol/SecretServiceCookieStore.h"
 
+#include "FakeClock.h"
 #include "KeychainItems.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
-#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 #include "protocol/ScreenClient.h"
 

@@ -3,7 +3,7 @@
 #include "ViewTreeSupport.h"
 #include "renderer/node/TextNode.h"
 #include "renderer/text/ShapedText.h"
-#include "renderer/view/Render.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QStringList>
 

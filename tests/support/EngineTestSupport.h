@@ -1,14 +1,14 @@
 #pragma once
 
+#include "DefinitionBuilders.h"
 #include "JSONTestSupport.h"
-#include "definitions/DefField.h"
+#include "QStringPrinting.h"
 #include "engine/DefFormat.h"
 #include "protocol/JSONValue.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
-#include <ostream>
 
 namespace vorn::testing {
 
@@ -25,27 +25,8 @@ inline QDateTime utc(const char *iso)
     return QDateTime::fromString(QString::fromUtf8(iso), Qt::ISODate).toUTC();
 }
 
+using vorn::test::field;
+using vorn::test::parsed;
 using vorn::test::text;
 
-inline JSONValue json(const char *source)
-{
-    auto parsed = JSONValue::parse(QByteArray(source));
-    return parsed ? *parsed : JSONValue();
-}
-
-inline DefField field(const char *key, DefFieldType type = DefFieldType::Number)
-{
-    DefField made;
-    made.key = QString::fromUtf8(key);
-    made.title = made.key;
-    made.type = type;
-    return made;
-}
-
 } // namespace vorn::testing
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

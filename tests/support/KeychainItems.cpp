@@ -1,33 +1,15 @@
 #include "KeychainItems.h"
 
-#include <libsecret/secret.h>
+#include "protocol/KeychainItemSchema.h"
 
 namespace vorn::KeychainItems {
 
 namespace {
 
-const SecretSchema schema = {
-    "com.zorvik.vorn.player.TestItem",
-    SECRET_SCHEMA_DONT_MATCH_NAME,
-    {
-        { "service", SECRET_SCHEMA_ATTRIBUTE_STRING },
-        { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
-        { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
-    },
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
 GHashTable *attributesOf(const QByteArray &service, const QByteArray &account)
 {
     return secret_attributes_build(
-        &schema, "service", service.constData(), "account", account.constData(), nullptr);
+        &keychainItemSchema, "service", service.constData(), "account", account.constData(), nullptr);
 }
 
 void failOn(GError *error, const char *what)
@@ -45,7 +27,7 @@ void store(const QString &service, const QString &account, const QByteArray &dat
     SecretValue *value = secret_value_new(data.constData(), data.size(), "application/octet-stream");
     GError *error = nullptr;
     secret_password_storev_binary_sync(
-        &schema, attributes, SECRET_COLLECTION_DEFAULT, "test item", value, nullptr, &error);
+        &keychainItemSchema, attributes, SECRET_COLLECTION_DEFAULT, "test item", value, nullptr, &error);
     failOn(error, "Storing a test item");
     secret_value_unref(value);
     g_hash_table_unref(attributes);
@@ -55,7 +37,8 @@ std::optional<QByteArray> read(const QString &service, const QString &account)
 {
     GHashTable *attributes = attributesOf(service.toUtf8(), account.toUtf8());
     GError *error = nullptr;
-    SecretValue *value = secret_password_lookupv_binary_sync(&schema, attributes, nullptr, &error);
+    SecretValue *value
+        = secret_password_lookupv_binary_sync(&keychainItemSchema, attributes, nullptr, &error);
     failOn(error, "Reading a test item");
     g_hash_table_unref(attributes);
     if (!value)
@@ -95,7 +78,7 @@ void clear(const QString &service, const QString &account)
 {
     GHashTable *attributes = attributesOf(service.toUtf8(), account.toUtf8());
     GError *error = nullptr;
-    secret_password_clearv_sync(&schema, attributes, nullptr, &error);
+    secret_password_clearv_sync(&keychainItemSchema, attributes, nullptr, &error);
     failOn(error, "Clearing test items");
     g_hash_table_unref(attributes);
 }

@@ -1,31 +1,22 @@
 #pragma once
 
+#include "EventPump.h"
+#include "FakeClock.h"
+#include "RecordingSounds.h"
 #include "TaskOutcome.h"
 #include "definitions/LiveDrawing.h"
 #include "player/LivePicture.h"
 #include "player/PlayerModel.h"
-#include "player/SoundPlayer.h"
 #include "protocol/CommandEnvelope.h"
-#include "protocol/FakeClock.h"
 #include "protocol/MemoryCookieStore.h"
 
-#include <QCoreApplication>
 #include <QSettings>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace vorn::test {
-
-// Records the names of the sounds played instead of playing them.
-class RecordingSounds : public SoundPlayer
-{
-public:
-    void play(const QString &name) override { played.append(name); }
-    QStringList played;
-};
 
 // Gives fixed JPEG bytes (or none) and remembers what it was asked to draw.
 class FixedPicture : public LivePicture
@@ -45,7 +36,6 @@ public:
     QSize lastSize;
 };
 
-// Runs what the event loop holds: queued wake-ups of cancelled waits, finished aborted replies.
 // A command as the server would send it; `name` is the module and the action joined by ".".
 inline CommandEnvelope command(const QString &id, const QString &name, CommandEnvelope::Args args = {})
 {
@@ -60,15 +50,7 @@ inline CommandEnvelope command(const QString &id, const QString &name, CommandEn
     return envelope;
 }
 
-inline void pumpEvents()
-{
-    for (int round = 0; round < 10; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The same for a task without a result: the flag turns true when it has finished.
+// Like started() of TaskOutcome.h, for a task without a result: the flag turns true when it has finished.
 inline std::shared_ptr<bool> started(QCoro::Task<void> task)
 {
     auto finished = std::make_shared<bool>(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fixtures.h"
 #include "PlayerTestSupport.h"
 #include "TestScreenServer.h"
 #include "player/PlayerModel.h"
@@ -7,7 +8,6 @@
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,9 +25,7 @@ constexpr auto pageTimeout = 60s;
 
 inline QByteArray screenPage()
 {
-    QFile file(QStringLiteral(VORN_TEST_DATA_DIR "/screen.html"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    return fixtureBytes(QStringLiteral("screen.html"));
 }
 
 inline ScriptedAnswer htmlAnswer(HeaderList extra = {})

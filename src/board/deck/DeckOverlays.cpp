@@ -2,7 +2,7 @@
 
 #include "board/deck/DeckPlayer.h"
 #include "board/deck/Screenful.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 #include "board/deck/TemplatePadding.h"
 #include "board/image/RemoteImage.h"
 #include "board/node/DefNodeView.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 #include <QLocale>
 #include <QPointer>

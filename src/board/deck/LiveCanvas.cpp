@@ -4,8 +4,8 @@
 #include "board/deck/Screenful.h"
 #include "board/deck/TemplatePadding.h"
 #include "board/node/DefNodeView.h"
-#include "renderer/view/Render.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QBuffer>
 #include <QImageWriter>

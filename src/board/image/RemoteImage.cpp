@@ -1,7 +1,7 @@
 #include "board/image/RemoteImage.h"
 
 #include "board/image/ImagePipeline.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "renderer/host/RenderHost.h"
 
 #include "renderer/node/Node.h"
-#include "renderer/view/Render.h"
+#include "renderer/view/ViewRendering.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "renderer/kit/FlowLayout.h"
 
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 #include <algorithm>
 

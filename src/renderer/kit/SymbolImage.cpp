@@ -2,7 +2,7 @@
 
 #include "renderer/kit/KitColors.h"
 #include "renderer/node/Node.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "renderer/kit/KitColors.h"
 #include "renderer/kit/VornColors.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include "renderer/kit/VornCardSurface.h"
 
 #include "renderer/kit/KitColors.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

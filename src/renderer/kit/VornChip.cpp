@@ -3,7 +3,7 @@
 #include "renderer/kit/KitColors.h"
 #include "renderer/kit/SymbolImage.h"
 #include "renderer/kit/VornColors.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

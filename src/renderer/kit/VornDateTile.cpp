@@ -1,7 +1,7 @@
 #include "renderer/kit/VornDateTile.h"
 
 #include "renderer/kit/VornColors.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

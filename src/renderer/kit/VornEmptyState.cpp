@@ -4,7 +4,7 @@
 #include "renderer/kit/SymbolImage.h"
 #include "renderer/kit/VornButtonStyle.h"
 #include "renderer/kit/VornColors.h"
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 namespace vorn {
 

@@ -1,13 +1,19 @@
 #include "renderer/view/View.h"
 
 #include "renderer/node/CanvasNode.h"
+#include "renderer/node/ClipNode.h"
 #include "renderer/node/EnvironmentNode.h"
 #include "renderer/node/FixedSizeNode.h"
 #include "renderer/node/FrameNode.h"
-#include "renderer/node/InputNode.h"
+#include "renderer/node/HitTestingNode.h"
+#include "renderer/node/KeyPressNode.h"
 #include "renderer/node/LayeredNode.h"
+#include "renderer/node/OpacityNode.h"
 #include "renderer/node/PaddingNode.h"
+#include "renderer/node/ScaleNode.h"
+#include "renderer/node/ShadowNode.h"
 #include "renderer/node/ShapeNode.h"
+#include "renderer/node/TapNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "renderer/node/InputNode.h"
+#include "renderer/node/TapNode.h"
 
 namespace vorn {
 
@@ -14,13 +14,6 @@ bool TapNode::click()
     if (m_action)
         m_action();
     return true;
-}
-
-bool KeyPressNode::keyPress(QKeyCombination key)
-{
-    if (ModifierNode::keyPress(key))
-        return true;
-    return m_handler && m_handler(key);
 }
 
 } // namespace vorn

@@ -8,7 +8,7 @@ namespace vorn {
 
 // A screen the stage shows: laid out at the preset's pixel size and drawn at the stage's scale.
 // The stage keeps one for as long as its identity holds and hands it each change of the preset.
-class StageScreen : public QWidget
+class ScaledScreenWidget : public QWidget
 {
     Q_OBJECT
 

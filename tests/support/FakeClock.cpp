@@ -1,4 +1,4 @@
-#include "protocol/FakeClock.h"
+#include "FakeClock.h"
 
 #include "protocol/SleepAwaiter.h"
 

@@ -1,4 +1,4 @@
-#include "renderer/view/Views.h"
+#include "renderer/view/ViewBuilders.h"
 
 #include "renderer/node/ButtonNode.h"
 #include "renderer/node/CanvasNode.h"
@@ -33,65 +33,6 @@ Stack makeStack(Axis axis, std::vector<View> children)
 }
 
 } // namespace
-
-Stack::Stack(std::shared_ptr<StackNode> node)
-    : View(std::move(node))
-{
-}
-
-StackNode *Stack::stack() const
-{
-    return static_cast<StackNode *>(node());
-}
-
-Stack Stack::spacing(double spacing) const
-{
-    stack()->style().spacing = spacing;
-    return *this;
-}
-
-Stack Stack::alignment(HorizontalAlignment alignment) const
-{
-    stack()->style().alignment = alignment == HorizontalAlignment::Leading ? CrossAlignment::Start
-        : alignment == HorizontalAlignment::Trailing                       ? CrossAlignment::End
-                                                                           : CrossAlignment::Center;
-    return *this;
-}
-
-Stack Stack::alignment(VerticalAlignment alignment) const
-{
-    switch (alignment) {
-    case VerticalAlignment::Top:
-        stack()->style().alignment = CrossAlignment::Start;
-        break;
-    case VerticalAlignment::Center:
-        stack()->style().alignment = CrossAlignment::Center;
-        break;
-    case VerticalAlignment::Bottom:
-        stack()->style().alignment = CrossAlignment::End;
-        break;
-    case VerticalAlignment::FirstTextBaseline:
-        stack()->style().alignment = CrossAlignment::FirstTextBaseline;
-        break;
-    }
-    return *this;
-}
-
-TextView::TextView(std::shared_ptr<TextNode> node)
-    : View(std::move(node))
-{
-}
-
-TextNode *TextView::text() const
-{
-    return static_cast<TextNode *>(node());
-}
-
-TextView TextView::strikethrough(bool active) const
-{
-    text()->setStrikethrough(active);
-    return *this;
-}
 
 Stack VStack(std::vector<View> children)
 {

@@ -1,4 +1,4 @@
-#include "app/StateScreen.h"
+#include "app/DeckStateScreen.h"
 
 #include "board/Board.h"
 #include "renderer/Renderer.h"
@@ -25,7 +25,7 @@ NativeScreenState stateOf(const char *deckState, std::optional<QString> module =
     return state;
 }
 
-TEST(StateScreenChoice, FollowsTheDeckStateAndTestsTheModuleBeforeTheForm)
+TEST(DeckStateScreenChoice, FollowsTheDeckStateAndTestsTheModuleBeforeTheForm)
 {
     const QString native = QStringLiteral("native");
     const QString kitchen = QStringLiteral("galley_mate");
@@ -33,27 +33,28 @@ TEST(StateScreenChoice, FollowsTheDeckStateAndTestsTheModuleBeforeTheForm)
     {
         const char *name;
         NativeScreenState state;
-        StateScreen expected;
+        DeckStateScreen expected;
     };
     const Case cases[] = {
-        { "no deck", {}, StateScreen::NoDeck },
-        { "unclaimed", stateOf("unclaimed", {}, {}, false), StateScreen::Pairing },
-        { "unassigned", stateOf("unassigned", {}, {}, false), StateScreen::Unassigned },
-        { "sleeping", stateOf("sleeping", {}, {}, false), StateScreen::Sleeping },
-        { "kitchen drawn natively", stateOf("assigned", kitchen, native), StateScreen::Kitchen },
-        { "kitchen without form", stateOf("assigned", kitchen), StateScreen::Kitchen },
-        { "native", stateOf("assigned", QStringLiteral("board"), native), StateScreen::CardPlayer },
-        { "native without module", stateOf("assigned", {}, native), StateScreen::CardPlayer },
-        { "other form", stateOf("assigned", {}, QStringLiteral("html")), StateScreen::NotNative },
-        { "no form", stateOf("assigned"), StateScreen::NotNative },
-        { "not readable as native", stateOf("assigned", {}, {}, false), StateScreen::NotNative },
-        { "form case differs", stateOf("assigned", {}, QStringLiteral("Native")), StateScreen::NotNative },
-        { "revoked", stateOf("revoked", {}, {}, false), StateScreen::Disconnected },
-        { "state case differs", stateOf("Assigned", {}, native), StateScreen::Disconnected },
-        { "empty state", stateOf("", {}, {}, false), StateScreen::Disconnected },
+        { "no deck", {}, DeckStateScreen::NoDeck },
+        { "unclaimed", stateOf("unclaimed", {}, {}, false), DeckStateScreen::Pairing },
+        { "unassigned", stateOf("unassigned", {}, {}, false), DeckStateScreen::Unassigned },
+        { "sleeping", stateOf("sleeping", {}, {}, false), DeckStateScreen::Sleeping },
+        { "kitchen drawn natively", stateOf("assigned", kitchen, native), DeckStateScreen::Kitchen },
+        { "kitchen without form", stateOf("assigned", kitchen), DeckStateScreen::Kitchen },
+        { "native", stateOf("assigned", QStringLiteral("board"), native), DeckStateScreen::CardPlayer },
+        { "native without module", stateOf("assigned", {}, native), DeckStateScreen::CardPlayer },
+        { "other form", stateOf("assigned", {}, QStringLiteral("html")), DeckStateScreen::NotNative },
+        { "no form", stateOf("assigned"), DeckStateScreen::NotNative },
+        { "not readable as native", stateOf("assigned", {}, {}, false), DeckStateScreen::NotNative },
+        { "form case differs", stateOf("assigned", {}, QStringLiteral("Native")),
+            DeckStateScreen::NotNative },
+        { "revoked", stateOf("revoked", {}, {}, false), DeckStateScreen::Disconnected },
+        { "state case differs", stateOf("Assigned", {}, native), DeckStateScreen::Disconnected },
+        { "empty state", stateOf("", {}, {}, false), DeckStateScreen::Disconnected },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(stateScreen(c.state), c.expected) << c.name;
+        EXPECT_EQ(deckStateScreen(c.state), c.expected) << c.name;
 }
 
 TEST(PairingCode, SixCharactersAreSplitInTwoAndOthersShownAsTheyCame)
@@ -104,7 +105,7 @@ TEST(Screenful, KeepsWhatAnAreaCouldShowAndCutsBetweenCharacters)
 
 // What is cut from an overlong server text could never have been seen: the screen looks the same
 // as with a text that overflows it uncut.
-TEST(StateScreenDrawing, AnOverlongTextIsDrawnAsItsVisiblePart)
+TEST(DeckStateScreenDrawing, AnOverlongTextIsDrawnAsItsVisiblePart)
 {
     const QSizeF screen(640, 360);
     NativeScreenState state = stateOf("unassigned", {}, {}, false);

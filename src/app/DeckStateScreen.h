@@ -12,7 +12,7 @@ namespace vorn {
 class DeckPlayer;
 
 // The screens a native screen shows for its last deck, outside a live session.
-enum class StateScreen {
+enum class DeckStateScreen {
     NoDeck, // the product name and the last error
     Pairing, // the pairing code
     Unassigned, // the owner and the server's message
@@ -25,7 +25,7 @@ enum class StateScreen {
 
 // Which screen the state asks for. The kitchen module is tested before the form, so a kitchen
 // deck shows its placeholder whatever its form.
-StateScreen stateScreen(const NativeScreenState &state);
+DeckStateScreen deckStateScreen(const NativeScreenState &state);
 
 // A code of exactly six characters as "abc def"; any other code unchanged; none as empty.
 QString displayedPairingCode(const std::optional<QString> &code);

@@ -1,4 +1,4 @@
-#include "renderer/view/Render.h"
+#include "renderer/view/ViewRendering.h"
 
 #include "renderer/layout/Placement.h"
 #include "renderer/node/Node.h"

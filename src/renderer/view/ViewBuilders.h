@@ -4,6 +4,8 @@
 #include "renderer/node/ImageNode.h"
 #include "renderer/node/LayoutNode.h"
 #include "renderer/text/AttributedText.h"
+#include "renderer/view/Stack.h"
+#include "renderer/view/TextView.h"
 #include "renderer/view/View.h"
 
 #include <QImage>
@@ -11,36 +13,6 @@
 #include <vector>
 
 namespace vorn {
-
-class StackNode;
-class TextNode;
-
-// A vertical or horizontal stack; `spacing` and `alignment` change it in place.
-class Stack : public View
-{
-public:
-    explicit Stack(std::shared_ptr<StackNode> node);
-
-    Stack spacing(double spacing) const;
-    // Where children line up across a vertical stack.
-    Stack alignment(HorizontalAlignment alignment) const;
-    // Where children line up across a horizontal stack (first text baseline included).
-    Stack alignment(VerticalAlignment alignment) const;
-
-private:
-    StackNode *stack() const;
-};
-
-class TextView : public View
-{
-public:
-    explicit TextView(std::shared_ptr<TextNode> node);
-
-    TextView strikethrough(bool active = true) const;
-
-private:
-    TextNode *text() const;
-};
 
 // The platform's default gap between stacked views.
 inline constexpr double defaultSpacing = 8;

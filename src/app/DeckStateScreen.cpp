@@ -1,4 +1,4 @@
-#include "app/StateScreen.h"
+#include "app/DeckStateScreen.h"
 
 #include "board/Board.h"
 #include "renderer/Renderer.h"
@@ -94,24 +94,24 @@ View notNativeView(QSizeF screen, const Deck &deck)
 
 } // namespace
 
-StateScreen stateScreen(const NativeScreenState &state)
+DeckStateScreen deckStateScreen(const NativeScreenState &state)
 {
     if (!state.deck)
-        return StateScreen::NoDeck;
+        return DeckStateScreen::NoDeck;
     const QString &name = state.deck->state;
     if (name == QLatin1String("unclaimed"))
-        return StateScreen::Pairing;
+        return DeckStateScreen::Pairing;
     if (name == QLatin1String("unassigned"))
-        return StateScreen::Unassigned;
+        return DeckStateScreen::Unassigned;
     if (name == QLatin1String("sleeping"))
-        return StateScreen::Sleeping;
+        return DeckStateScreen::Sleeping;
     if (name != QLatin1String("assigned"))
-        return StateScreen::Disconnected;
+        return DeckStateScreen::Disconnected;
     if (state.native && state.native->module == QLatin1String("galley_mate"))
-        return StateScreen::Kitchen;
+        return DeckStateScreen::Kitchen;
     if (!state.native || state.native->form != QLatin1String("native"))
-        return StateScreen::NotNative;
-    return StateScreen::CardPlayer;
+        return DeckStateScreen::NotNative;
+    return DeckStateScreen::CardPlayer;
 }
 
 QString displayedPairingCode(const std::optional<QString> &code)
@@ -126,22 +126,22 @@ QString displayedPairingCode(const std::optional<QString> &code)
 
 View stateView(const NativeScreenState &state, QSizeF screen, const DeckPlayer *player)
 {
-    switch (stateScreen(state)) {
-    case StateScreen::NoDeck:
+    switch (deckStateScreen(state)) {
+    case DeckStateScreen::NoDeck:
         return noDeckView(screen, state.error);
-    case StateScreen::Pairing:
+    case DeckStateScreen::Pairing:
         return pairingView(screen, *state.deck);
-    case StateScreen::Unassigned:
+    case DeckStateScreen::Unassigned:
         return unassignedView(screen, *state.deck);
-    case StateScreen::Sleeping:
+    case DeckStateScreen::Sleeping:
         return View();
-    case StateScreen::Kitchen:
+    case DeckStateScreen::Kitchen:
         return kitchenView(screen, *state.native);
-    case StateScreen::NotNative:
+    case DeckStateScreen::NotNative:
         return notNativeView(screen, *state.deck);
-    case StateScreen::CardPlayer:
+    case DeckStateScreen::CardPlayer:
         return player ? player->body() : View();
-    case StateScreen::Disconnected:
+    case DeckStateScreen::Disconnected:
         return Text(QStringLiteral("Disconnected")).font(Font::system(60));
     }
     return View();
