@@ -328,8 +328,9 @@ QCoro::Task<void> PlayerModel::sendAction(QString name, JSONValue::Object args)
     const DevicePreset selected = preset();
     if (selected.form == DrawForm::Native) {
         const ScreenClient screen = client(selected.id);
-        const ScreenClient::ActionAnswer answer = co_await screen.sendAction(std::move(body));
-        outcome = { answer.status, answer.text };
+        const auto answer = co_await screen.sendAction(std::move(body));
+        outcome = answer.ok() ? std::pair { answer->status, answer->text }
+                              : std::pair { 0, QStringLiteral("No connection.") };
         if (self)
             noteCookieStore();
     } else {
