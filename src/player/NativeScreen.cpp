@@ -318,7 +318,9 @@ QCoro::Task<CommandReply> NativeScreen::look(QString commandID)
     const QPointer<PlayerModel> model(&m_model);
     const ScreenClient client = m_model.client(m_preset.id);
     const qsizetype kilobytes = jpeg->size() / 1024;
-    const int status = co_await client.sendCapture(commandID, *jpeg);
+    const auto sent = co_await client.sendCapture(commandID, *jpeg);
+    // A picture that never reached the server counts as no HTTP answer.
+    const int status = sent.ok() ? *sent : 0;
     const QString code = QString::number(status);
     if (model)
         model->log(QStringLiteral("live.look: took a picture (") + QString::number(kilobytes)

@@ -1,13 +1,11 @@
 #include "player/PlayerModel.h"
 
-#include "player/Logging.h"
 #include "player/SoundPlayer.h"
 #include "player/WebsiteDataStores.h"
 #include "protocol/Clock.h"
 #include "protocol/DeviceCookieStore.h"
 #include "protocol/SecretServiceCookieStore.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,8 +13,6 @@ namespace vorn {
 
 namespace {
 
-const QString presetKey = QStringLiteral("preset");
-const QString serverKey = QStringLiteral("server");
 const QString photoFrameID = QStringLiteral("zc002");
 
 QString orQuestionMark(const std::optional<QString> &text)
@@ -46,18 +42,6 @@ QString deckSummary(const Deck &deck)
     return deck.state;
 }
 
-// The host part of a settings key or a keychain account.
-QString hostKey(const QUrl &server)
-{
-    const QString host = server.host(QUrl::FullyEncoded);
-    return host.isEmpty() ? QStringLiteral("local") : host;
-}
-
-QString uuidText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 // The page script's answer: [status, text]. A status that is not a number in range reads as 0.
 std::pair<int, QString> readPageAnswer(const QVariantList &answer)
 {
@@ -75,15 +59,6 @@ std::pair<int, QString> readPageAnswer(const QVariantList &answer)
 
 } // namespace
 
-QString replyText(const CommandReply &reply)
-{
-    if (reply.isDone())
-        return QStringLiteral("done");
-    if (reply.isFailed())
-        return QStringLiteral("failed");
-    return QStringLiteral("no reply");
-}
-
 PlayerModel::PlayerModel(QSettings &settings, DeviceCookieStore &cookies, Clock &clock, SoundPlayer &sounds,
     LivePicture &pictures, QObject *parent)
     : QObject(parent)
@@ -93,19 +68,23 @@ PlayerModel::PlayerModel(QSettings &settings, DeviceCookieStore &cookies, Clock 
     , m_sounds(sounds)
     , m_pictures(pictures)
     , m_presets(DevicePreset::builtIns())
-    , m_selectedID(settings.value(presetKey, photoFrameID).toString())
-    , m_server(settings.value(serverKey, productionServer()).toUrl())
+    , m_selectedID(m_settings.presetID(photoFrameID))
+    , m_server(m_settings.server(productionServer()))
+    , m_log(clock)
+    , m_desk(clock)
 {
+    connect(&m_desk, &CommandDesk::commandsChanged, this, &PlayerModel::commandsChanged);
+    connect(&m_desk, &CommandDesk::waitingChanged, this, &PlayerModel::waitingChanged);
+    connect(&m_desk, &CommandDesk::replyPolicyChanged, this, &PlayerModel::replyPolicyChanged);
+    connect(&m_desk, &CommandDesk::noted, this, [this](const QString &line) { log(line); });
+    connect(&m_desk, &CommandDesk::performDue, this, &PlayerModel::perform);
 }
 
 PlayerModel::~PlayerModel()
 {
     // A parked reception must not wait forever: it ends with no reply, which sends nothing,
-    // and touches no record of this model any more.
-    m_closing = true;
-    const auto parked = std::exchange(m_waiting, {});
-    for (const ParkedReply &reply : parked)
-        reply.resume(CommandReply::none());
+    // while the whole model is still there for what runs on after it.
+    m_desk.close();
 }
 
 QUrl PlayerModel::productionServer()
@@ -149,7 +128,7 @@ void PlayerModel::setSelectedID(const QString &id)
         m_selectedID = id;
         Q_EMIT selectedIDChanged();
     }
-    m_settings.setValue(presetKey, id);
+    m_settings.setPresetID(id);
     log(QStringLiteral("Now ") + preset().name + QLatin1Char('.'));
 }
 
@@ -159,7 +138,7 @@ void PlayerModel::setServer(const QUrl &server)
         m_server = server;
         Q_EMIT serverChanged();
     }
-    m_settings.setValue(serverKey, server);
+    m_settings.setServer(server);
 }
 
 void PlayerModel::setNetwork(const NetworkConditions &network)
@@ -204,10 +183,7 @@ void PlayerModel::setStreamLive(bool live)
 
 void PlayerModel::setReplyPolicy(ReplyPolicy policy)
 {
-    if (m_replyPolicy == policy)
-        return;
-    m_replyPolicy = policy;
-    Q_EMIT replyPolicyChanged();
+    m_desk.setReplyPolicy(policy);
 }
 
 void PlayerModel::setLastActionResult(const std::optional<QString> &result)
@@ -220,20 +196,15 @@ void PlayerModel::setLastActionResult(const std::optional<QString> &result)
 
 void PlayerModel::setLastError(const std::optional<QString> &error)
 {
-    if (m_lastError == error)
-        return;
-    m_lastError = error;
-    Q_EMIT lastErrorChanged();
+    if (m_log.setLastError(error))
+        Q_EMIT lastErrorChanged();
 }
 
 void PlayerModel::log(const QString &text, bool failed)
 {
-    qCDebug(lcPlayer).noquote() << (failed ? "failed:" : "") << text;
     if (failed)
         setLastError(text);
-    m_entries.prepend(LogEntry { QUuid::createUuid(), m_clock.wallNow(), text, failed });
-    if (m_entries.size() > maxLogEntries)
-        m_entries.resize(maxLogEntries);
+    m_log.add(text, failed);
     Q_EMIT entriesChanged();
 }
 
@@ -270,10 +241,7 @@ void PlayerModel::forgetDevice()
     } else {
         const QUuid old = storeID(selected.id);
         forgetCookie(webCookieKey(m_server, selected.id, old));
-        const QUuid fresh = QUuid::createUuid();
-        const QString key = storeKey(m_server, selected.id);
-        m_settings.setValue(key, uuidText(fresh));
-        m_stores.insert(key, fresh);
+        m_settings.renewStoreID(m_server, selected.id);
         if (m_dataStores)
             m_dataStores->remove(old); // runs on by itself; its outcome is not looked at
     }
@@ -293,26 +261,17 @@ QCoro::Task<void> PlayerModel::forgetCookie(QString account)
 
 QString PlayerModel::storeKey(const QUrl &server, const QString &presetID)
 {
-    return QStringLiteral("store.") + hostKey(server) + QLatin1Char('.') + presetID;
+    return PlayerSettings::storeKey(server, presetID);
 }
 
 QString PlayerModel::webCookieKey(const QUrl &server, const QString &presetID, const QUuid &storeID)
 {
-    return hostKey(server) + QLatin1Char('/') + presetID + QStringLiteral("/web/") + uuidText(storeID);
+    return PlayerSettings::webCookieKey(server, presetID, storeID);
 }
 
 QUuid PlayerModel::storeID(const QString &presetID)
 {
-    const QString key = storeKey(m_server, presetID);
-    if (const auto known = m_stores.constFind(key); known != m_stores.constEnd())
-        return *known;
-    QUuid id = QUuid::fromString(m_settings.value(key).toString());
-    if (id.isNull()) {
-        id = QUuid::createUuid();
-        m_settings.setValue(key, uuidText(id));
-    }
-    m_stores.insert(key, id);
-    return id;
+    return m_settings.storeID(m_server, presetID);
 }
 
 QCoro::Task<void> PlayerModel::sendAction(QString name, JSONValue::Object args)
@@ -328,8 +287,9 @@ QCoro::Task<void> PlayerModel::sendAction(QString name, JSONValue::Object args)
     const DevicePreset selected = preset();
     if (selected.form == DrawForm::Native) {
         const ScreenClient screen = client(selected.id);
-        const ScreenClient::ActionAnswer answer = co_await screen.sendAction(std::move(body));
-        outcome = { answer.status, answer.text };
+        const auto answer = co_await screen.sendAction(std::move(body));
+        outcome = answer.ok() ? std::pair { answer->status, answer->text }
+                              : std::pair { 0, QStringLiteral("No connection.") };
         if (self)
             noteCookieStore();
     } else {
@@ -360,64 +320,12 @@ QCoro::Task<std::pair<int, QString>> PlayerModel::postThroughPage(const QByteArr
 
 QCoro::Task<CommandReply> PlayerModel::receive(CommandEnvelope command, QString via)
 {
-    // A command delivered more than once (in several decks, or on the stream and in a deck) is
-    // handled once. One still parked counts too, so that two receptions never share its key.
-    const bool known = isWaiting(command.id)
-        || std::any_of(m_commands.cbegin(), m_commands.cend(),
-            [&](const ReceivedCommand &record) { return record.command.id == command.id; });
-    if (known)
-        co_return CommandReply::none();
-
-    m_commands.prepend(ReceivedCommand { command, m_clock.wallNow(), via, QStringLiteral("waiting") });
-    const QStringList dropped = dropOldestCommands();
-    Q_EMIT commandsChanged();
-    // A dropped row is gone from the panel, the only place that answers a parked command: end
-    // such a command now with no reply rather than leave its reception waiting for ever.
-    for (const QString &id : dropped)
-        answer(id, CommandReply::none());
-
-    const QString summary = command.argsSummary();
-    log(QStringLiteral("Command ") + command.module + QLatin1Char('.') + command.action
-        + (summary.isEmpty() ? QString() : QStringLiteral(" (") + summary + QLatin1Char(')'))
-        + QStringLiteral(" via ") + via + QLatin1Char('.'));
-
-    CommandReply reply = CommandReply::none();
-    switch (m_replyPolicy) {
-    case ReplyPolicy::Done:
-        perform(command);
-        reply = CommandReply::done();
-        break;
-    case ReplyPolicy::Failed:
-        reply = CommandReply::failed(QStringLiteral("Vorn Player was set to fail it."));
-        break;
-    case ReplyPolicy::None:
-        break;
-    case ReplyPolicy::Ask: {
-        const ParkedReply parked;
-        m_waiting.insert(command.id, parked);
-        Q_EMIT waitingChanged();
-        reply = co_await parked;
-        // The model resumes what is still parked as it goes away; nothing of it may be touched then.
-        if (m_closing)
-            co_return reply;
-        if (reply.isDone())
-            perform(command);
-        break;
-    }
-    }
-    setReply(command.id, reply);
-    co_return reply;
+    return m_desk.receive(std::move(command), std::move(via));
 }
 
 void PlayerModel::answer(const QString &id, const CommandReply &reply)
 {
-    const auto parked = m_waiting.constFind(id);
-    if (parked == m_waiting.constEnd())
-        return;
-    const ParkedReply handle = *parked;
-    m_waiting.erase(parked);
-    Q_EMIT waitingChanged();
-    handle.resume(reply);
+    m_desk.answer(id, reply);
 }
 
 void PlayerModel::perform(const CommandEnvelope &command)
@@ -438,25 +346,6 @@ void PlayerModel::perform(const CommandEnvelope &command)
     } else if (name == QLatin1String("screen.wake")) {
         setAsleep(false);
     }
-}
-
-void PlayerModel::setReply(const QString &id, const CommandReply &reply)
-{
-    for (ReceivedCommand &record : m_commands) {
-        if (record.command.id == id) {
-            record.reply = replyText(reply);
-            Q_EMIT commandsChanged();
-            return;
-        }
-    }
-}
-
-QStringList PlayerModel::dropOldestCommands()
-{
-    QStringList dropped;
-    while (m_commands.size() > maxCommands)
-        dropped.append(m_commands.takeLast().command.id);
-    return dropped;
 }
 
 } // namespace vorn

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "player/CommandDesk.h"
 #include "player/LogEntry.h"
-#include "player/ParkedReply.h"
+#include "player/PlayerLog.h"
+#include "player/PlayerSettings.h"
 #include "player/ReceivedCommand.h"
 #include "player/ReplyPolicy.h"
 #include "player/ScreenPage.h"
@@ -13,13 +15,11 @@
 #include "protocol/NetworkConditions.h"
 #include "protocol/ScreenClient.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 #include <optional>
@@ -35,7 +35,8 @@ class WebsiteDataStores;
 
 // The one observable state of the player, shared by the window, the stage, the screens and the
 // developer panel. Lives on the main thread. A property notifies only when an assignment really
-// changes it; assigning `selectedID` or `server` still writes its setting every time.
+// changes it; assigning `selectedID` or `server` still writes its setting every time. The
+// settings, the log and the command desk are parts of their own, which the model forwards to.
 class PlayerModel : public QObject
 {
     Q_OBJECT
@@ -48,8 +49,8 @@ class PlayerModel : public QObject
     Q_PROPERTY(bool streamLive READ streamLive WRITE setStreamLive NOTIFY streamLiveChanged)
 
 public:
-    static constexpr int maxLogEntries = 200;
-    static constexpr int maxCommands = 100;
+    static constexpr int maxLogEntries = PlayerLog::maxEntries;
+    static constexpr int maxCommands = CommandDesk::maxCommands;
 
     // Nothing is written to `settings` and nothing is logged while the model is made. Every
     // reference must outlive the model.
@@ -86,15 +87,15 @@ public:
     void setAsleep(bool asleep);
     bool streamLive() const { return m_streamLive; }
     void setStreamLive(bool live);
-    ReplyPolicy replyPolicy() const { return m_replyPolicy; }
+    ReplyPolicy replyPolicy() const { return m_desk.replyPolicy(); }
     void setReplyPolicy(ReplyPolicy policy);
     std::optional<QString> lastActionResult() const { return m_lastActionResult; }
     void setLastActionResult(const std::optional<QString> &result);
 
-    const QList<LogEntry> &entries() const { return m_entries; }
+    const QList<LogEntry> &entries() const { return m_log.entries(); }
     std::optional<Deck> lastDeck() const { return m_lastDeck; }
-    std::optional<QString> lastError() const { return m_lastError; }
-    const QList<ReceivedCommand> &commands() const { return m_commands; }
+    std::optional<QString> lastError() const { return m_log.lastError(); }
+    const QList<ReceivedCommand> &commands() const { return m_desk.commands(); }
     qint64 generation() const { return m_generation; }
 
     // The web deck host's page, held weakly.
@@ -124,7 +125,7 @@ public:
     QCoro::Task<CommandReply> receive(CommandEnvelope command, QString via);
     // The local effect of a command answered done.
     void perform(const CommandEnvelope &command);
-    bool isWaiting(const QString &id) const { return m_waiting.contains(id); }
+    bool isWaiting(const QString &id) const { return m_desk.isWaiting(id); }
     // Resumes a command parked under "ask"; nothing happens when it is not parked.
     void answer(const QString &id, const CommandReply &reply);
 
@@ -153,14 +154,11 @@ Q_SIGNALS:
 
 private:
     void setLastError(const std::optional<QString> &error);
-    void setReply(const QString &id, const CommandReply &reply);
-    // Trims the list to its limit; gives the ids of the records it dropped.
-    QStringList dropOldestCommands();
     QCoro::Task<std::pair<int, QString>> postThroughPage(const QByteArray &body);
     // Removes one device cookie, then logs a fall-back of the store to memory.
     QCoro::Task<void> forgetCookie(QString account);
 
-    QSettings &m_settings;
+    PlayerSettings m_settings;
     DeviceCookieStore &m_cookies;
     Clock &m_clock;
     SoundPlayer &m_sounds;
@@ -172,20 +170,15 @@ private:
     NetworkConditions m_network;
     bool m_panelShown = true;
     bool m_demo = false;
-    QList<LogEntry> m_entries;
+    PlayerLog m_log;
     std::optional<Deck> m_lastDeck;
-    std::optional<QString> m_lastError;
     qint64 m_generation = 0;
     QPointer<ScreenPage> m_page;
     WebsiteDataStores *m_dataStores = nullptr;
     std::optional<QString> m_lastActionResult;
-    QList<ReceivedCommand> m_commands;
-    ReplyPolicy m_replyPolicy = ReplyPolicy::Done;
     bool m_asleep = false;
     bool m_streamLive = false;
-    QHash<QString, ParkedReply> m_waiting;
-    QHash<QString, QUuid> m_stores;
-    bool m_closing = false;
+    CommandDesk m_desk;
 };
 
 } // namespace vorn

@@ -182,18 +182,18 @@ QCoro::Task<Result<ScreenClient::LoadedDeck, ScreenClientFailure>> ScreenClient:
     co_return LoadedDeck { std::move(*deck.deck), ms, std::move(deck.body) };
 }
 
-QCoro::Task<ScreenClient::ActionAnswer> ScreenClient::sendAction(
+QCoro::Task<Result<ScreenClient::ActionAnswer, ScreenClientFailure>> ScreenClient::sendAction(
     JSONValue::Object body, CancellationToken cancel) const
 {
     const std::optional<QByteArray> cookie = co_await cookieHeader();
     const ScreenAnswer answer
         = co_await postRequest(QStringLiteral("screen/action"), body, cookie).send(cancel);
     if (answer.kind == ScreenAnswer::Kind::TransportFailure)
-        co_return ActionAnswer { 0, QStringLiteral("No connection.") };
+        co_return failure<ActionAnswer>(ScreenClientFailure::transport(answer.failure));
     co_return ActionAnswer { answer.status, QString::fromUtf8(answer.body) };
 }
 
-QCoro::Task<int> ScreenClient::sendCapture(
+QCoro::Task<Result<int, ScreenClientFailure>> ScreenClient::sendCapture(
     QString commandID, QByteArray image, CancellationToken cancel) const
 {
     const JSONValue::Object body {
@@ -204,13 +204,16 @@ QCoro::Task<int> ScreenClient::sendCapture(
     const std::optional<QByteArray> cookie = co_await cookieHeader();
     const ScreenAnswer answer
         = co_await postRequest(QStringLiteral("screen/capture"), body, cookie).send(cancel);
+    if (answer.kind == ScreenAnswer::Kind::TransportFailure)
+        co_return failure<int>(ScreenClientFailure::transport(answer.failure));
     co_return answer.status;
 }
 
-QCoro::Task<void> ScreenClient::sendAck(QString commandID, CommandReply reply, CancellationToken cancel) const
+QCoro::Task<Result<ScreenClient::Acknowledged, ScreenClientFailure>> ScreenClient::sendAck(
+    QString commandID, CommandReply reply, CancellationToken cancel) const
 {
     if (reply.isNone())
-        co_return;
+        co_return Acknowledged {};
     JSONValue::Object body {
         { QStringLiteral("v"), JSONValue(1) },
         { QStringLiteral("type"), JSONValue(QStringLiteral("ack")) },
@@ -221,7 +224,10 @@ QCoro::Task<void> ScreenClient::sendAck(QString commandID, CommandReply reply, C
     if (reply.isFailed())
         body.emplace(QStringLiteral("error"), JSONValue(reply.message()));
     const std::optional<QByteArray> cookie = co_await cookieHeader();
-    co_await postRequest(QStringLiteral("screen/ack"), body, cookie).send(cancel);
+    const ScreenAnswer answer = co_await postRequest(QStringLiteral("screen/ack"), body, cookie).send(cancel);
+    if (answer.kind == ScreenAnswer::Kind::TransportFailure)
+        co_return failure<Acknowledged>(ScreenClientFailure::transport(answer.failure));
+    co_return Acknowledged {};
 }
 
 QCoro::Task<Result<std::unique_ptr<CommandEventStream>, ScreenClientFailure>> ScreenClient::events(

@@ -50,7 +50,7 @@ public:
         QByteArray body;
     };
 
-    // An action's outcome: status 0 when the answer was not an HTTP answer or none came.
+    // An action's answer: status 0 when the answer was not an HTTP answer.
     struct ActionAnswer
     {
         int status = 0;
@@ -60,6 +60,11 @@ public:
     // A pairing that stored a cookie. (Not std::monostate: a task's promise would take that for
     // its own empty state.)
     struct Paired
+    {
+    };
+
+    // An acknowledgement sent, or none needed.
+    struct Acknowledged
     {
     };
 
@@ -84,12 +89,18 @@ public:
     // "revoked" deck removes the stored cookie.
     QCoro::Task<Result<DeckAnswer, ScreenClientFailure>> requestDeck(
         DevicePreset preset, CancellationToken cancel = {}) const;
-    // Posts `body` as a JSON object; (0, "No connection.") when the request fails on its way.
-    QCoro::Task<ActionAnswer> sendAction(JSONValue::Object body, CancellationToken cancel = {}) const;
-    // Posts a picture taken for a command; the answer's status, 0 on any failure.
-    QCoro::Task<int> sendCapture(QString commandID, QByteArray image, CancellationToken cancel = {}) const;
-    // Acknowledges a command's reply; sends nothing for the reply none and never fails.
-    QCoro::Task<void> sendAck(QString commandID, CommandReply reply, CancellationToken cancel = {}) const;
+    // Posts `body` as a JSON object. Fails only when the request fails on its way; any answer,
+    // whatever its status, is the action's answer.
+    QCoro::Task<Result<ActionAnswer, ScreenClientFailure>> sendAction(
+        JSONValue::Object body, CancellationToken cancel = {}) const;
+    // Posts a picture taken for a command: the answer's status, 0 when it was not an HTTP
+    // answer. Fails only when the request fails on its way.
+    QCoro::Task<Result<int, ScreenClientFailure>> sendCapture(
+        QString commandID, QByteArray image, CancellationToken cancel = {}) const;
+    // Acknowledges a command's reply; sends nothing for the reply none. Fails only when the
+    // request fails on its way: the answer is not looked at.
+    QCoro::Task<Result<Acknowledged, ScreenClientFailure>> sendAck(
+        QString commandID, CommandReply reply, CancellationToken cancel = {}) const;
     // Opens the command event stream once its answer's head has come. Never pairs: fails with
     // noCookie, without a request, while no cookie is stored.
     QCoro::Task<Result<std::unique_ptr<CommandEventStream>, ScreenClientFailure>> events(

@@ -191,9 +191,10 @@ QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
     MemoryCookieStore identity;
     const ScreenClient client(m_model.server(), m_host->appliedPreset().id, identity, m_model.clock());
     identity.saveNow(client.cookieKey(), *cookie);
-    const int status = co_await client.sendCapture(commandID, *jpeg);
-    if (status == 0)
+    const auto sent = co_await client.sendCapture(commandID, *jpeg);
+    if (!sent.ok() || *sent == 0)
         co_return QStringLiteral("Couldn't send the picture.");
+    const int status = *sent;
     if (model) {
         model->log(QStringLiteral("live.look: took a picture (") + QString::number(jpeg->size() / 1024)
                 + QStringLiteral(" KB), HTTP ") + QString::number(status) + QLatin1Char('.'),

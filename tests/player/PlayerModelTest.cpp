@@ -4,6 +4,7 @@
 #include "protocol/SecretServiceCookieStore.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -253,6 +254,21 @@ TEST_F(PlayerModelTest, NativeActionPostsTheBodyAndLogsItsStatus)
     ASSERT_TRUE(
         TestScreenServer::waitUntil([&] { return model->lastActionResult() != QStringLiteral("200: ok"); }));
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("404: nope"));
+    EXPECT_TRUE(model->entries().front().failed);
+
+    // A request that fails on its way reads as no connection.
+    QUrl closed = server.baseUrl();
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closed.setPort(probe.serverPort());
+    }
+    model->setServer(closed);
+    started(model->sendAction(QStringLiteral("refresh"), {}));
+    ASSERT_TRUE(TestScreenServer::waitUntil(
+        [&] { return model->lastActionResult() != QStringLiteral("404: nope"); }));
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: No connection."));
+    EXPECT_EQ(model->entries().front().text, QStringLiteral("Action refresh: 0 No connection."));
     EXPECT_TRUE(model->entries().front().failed);
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 const QByteArray assignedDeck = R"({"state":"assigned","board":{"id":"b","name":"Pantry"}})";
 
-QCoro::Task<bool> acknowledged(QCoro::Task<void> ack)
-{
-    co_await std::move(ack);
-    co_return true;
-}
-
 // A port on which nothing listens any more.
 quint16 closedPort()
 {
@@ -262,8 +256,12 @@ TEST_F(ScreenClientTest, AddressThatIsNotHttpSendsNothingAndCountsAsNoHttpAnswer
         const auto loaded = completed(client(base).loadDeck(preset, {}));
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().description(), QStringLiteral("HTTP 0."));
-        EXPECT_EQ(completed(client(base).sendAction({})).status, 0);
-        EXPECT_EQ(completed(client(base).sendCapture(QStringLiteral("x"), "img")), 0);
+        const auto action = completed(client(base).sendAction({}));
+        ASSERT_TRUE(action.ok());
+        EXPECT_EQ(action->status, 0);
+        const auto capture = completed(client(base).sendCapture(QStringLiteral("x"), "img"));
+        ASSERT_TRUE(capture.ok());
+        EXPECT_EQ(*capture, 0);
     }
 }
 
@@ -363,8 +361,9 @@ TEST_F(ScreenClientTest, ActionPostsTheMapAsJsonWithTheCookieOnly)
     const JSONValue::Object body { { QStringLiteral("kind"), JSONValue(QStringLiteral("key")) },
         { QStringLiteral("key"), JSONValue(QStringLiteral("up")) }, { QStringLiteral("n"), JSONValue(2) } };
     const auto answer = completed(client().sendAction(body));
-    EXPECT_EQ(answer.status, 201);
-    EXPECT_EQ(answer.text, QStringLiteral("fine \u2713 \uFFFD"));
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status, 201);
+    EXPECT_EQ(answer->text, QStringLiteral("fine \u2713 \uFFFD"));
 
     const RecordedRequest request = server.requests().value(0);
     EXPECT_EQ(request.method, "POST");
@@ -380,8 +379,9 @@ TEST_F(ScreenClientTest, ActionReportsEmptyAnswersUnwritableBodiesAndNoConnectio
 {
     server.enqueue("POST", "/screen/action", { 204, {}, {} });
     const auto empty = completed(client().sendAction({ { QStringLiteral("x"), JSONValue(1) } }));
-    EXPECT_EQ(empty.status, 204);
-    EXPECT_EQ(empty.text, QString());
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->status, 204);
+    EXPECT_EQ(empty->text, QString());
     // No cookie stored: none sent.
     EXPECT_FALSE(server.requests().value(0).hasHeader("Cookie"));
 
@@ -389,14 +389,15 @@ TEST_F(ScreenClientTest, ActionReportsEmptyAnswersUnwritableBodiesAndNoConnectio
     server.enqueue("POST", "/screen/action", { 200, {}, "ok" });
     const auto unwritable = completed(
         client().sendAction({ { QStringLiteral("x"), JSONValue(std::numeric_limits<double>::infinity()) } }));
-    EXPECT_EQ(unwritable.status, 200);
+    ASSERT_TRUE(unwritable.ok());
+    EXPECT_EQ(unwritable->status, 200);
     EXPECT_EQ(server.requests().value(1).body, QByteArray());
 
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
     const auto refused = completed(client(closed).sendAction({}));
-    EXPECT_EQ(refused.status, 0);
-    EXPECT_EQ(refused.text, QStringLiteral("No connection."));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind(), ScreenClientFailure::Kind::Transport);
 }
 
 TEST_F(ScreenClientTest, PicturePostsTheImageInBase64)
@@ -404,7 +405,9 @@ TEST_F(ScreenClientTest, PicturePostsTheImageInBase64)
     cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.enqueue("POST", "/screen/capture", { 202, {}, "ignored" });
     const QByteArray image("\xFF\xD8\xFF\xE0 picture", 12);
-    EXPECT_EQ(completed(client().sendCapture(QStringLiteral("cmd-7"), image)), 202);
+    const auto sent = completed(client().sendCapture(QStringLiteral("cmd-7"), image));
+    ASSERT_TRUE(sent.ok());
+    EXPECT_EQ(*sent, 202);
 
     const RecordedRequest request = server.requests().value(0);
     EXPECT_EQ(request.path, "/screen/capture");
@@ -419,7 +422,9 @@ TEST_F(ScreenClientTest, PicturePostsTheImageInBase64)
 
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
-    EXPECT_EQ(completed(client(closed).sendCapture(QStringLiteral("cmd-7"), image)), 0);
+    const auto refused = completed(client(closed).sendCapture(QStringLiteral("cmd-7"), image));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind(), ScreenClientFailure::Kind::Transport);
 }
 
 TEST_F(ScreenClientTest, AcknowledgementsCarryTheReplyAndNoneSendsNothing)
@@ -427,13 +432,13 @@ TEST_F(ScreenClientTest, AcknowledgementsCarryTheReplyAndNoneSendsNothing)
     cookies.saveNow(client().cookieKey(), QStringLiteral("c"));
     server.setDefaultAnswer("POST", "/screen/ack", { 500, {}, {} });
 
-    EXPECT_TRUE(completed(acknowledged(client().sendAck(QStringLiteral("a-1"), CommandReply::none()))));
+    EXPECT_TRUE(completed(client().sendAck(QStringLiteral("a-1"), CommandReply::none())).ok());
     EXPECT_EQ(server.requestCount(), 0);
 
-    EXPECT_TRUE(completed(acknowledged(client().sendAck(QStringLiteral("a-2"), CommandReply::done()))));
+    // The answer's status is not looked at.
+    EXPECT_TRUE(completed(client().sendAck(QStringLiteral("a-2"), CommandReply::done())).ok());
     const QString message = QStringLiteral("Vorn Player was set to fail it. \"quoted\"");
-    EXPECT_TRUE(
-        completed(acknowledged(client().sendAck(QStringLiteral("a-3"), CommandReply::failed(message)))));
+    EXPECT_TRUE(completed(client().sendAck(QStringLiteral("a-3"), CommandReply::failed(message))).ok());
 
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -455,10 +460,12 @@ TEST_F(ScreenClientTest, AcknowledgementsCarryTheReplyAndNoneSendsNothing)
             { QStringLiteral("error"), JSONValue(message) },
         }));
 
-    // Without a server, the acknowledgement still completes.
+    // Without a server, the acknowledgement completes as a failure on its way.
     QUrl closed = server.baseUrl();
     closed.setPort(closedPort());
-    EXPECT_TRUE(completed(acknowledged(client(closed).sendAck(QStringLiteral("a-4"), CommandReply::done()))));
+    const auto refused = completed(client(closed).sendAck(QStringLiteral("a-4"), CommandReply::done()));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind(), ScreenClientFailure::Kind::Transport);
 }
 
 TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
