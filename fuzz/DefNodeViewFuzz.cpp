@@ -46,9 +46,22 @@ constexpr char deckText[] = R"({
 
 const QSizeF pictureSize(320, 180);
 
-QImage drawn(const JSONValue &tree, const DeckRenderContext &rendered)
+const DeckRenderContext &rendered()
 {
-    const DefNodeView root { tree, rendered.rowAt(0), rendered.ctx, Appearance::Dark };
+    static const DeckRenderContext context = [] {
+        auto deck = NativeDeck::read(QByteArrayView(deckText));
+        fuzz::require(deck.ok(), "the fixed deck reads");
+        auto context
+            = renderContext(deck.value(), QDateTime(QDate(2024, 3, 6), QTime(12, 0), QTimeZone::utc()));
+        fuzz::require(context.has_value(), "the fixed deck has a render context");
+        return *context;
+    }();
+    return context;
+}
+
+QImage drawn(const JSONValue &tree)
+{
+    const DefNodeView root { tree, rendered().rowAt(0), rendered().ctx, Appearance::Dark };
     return renderImage(root.body(), pictureSize);
 }
 
@@ -63,24 +76,19 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     new QGuiApplication(*argc, *argv);
+    // The font system starts on the first text drawn and keeps what it loads for good: started
+    // here, it is not taken for a leak of the first input.
+    drawn(JSONValue::parse(QByteArrayView(R"({"type": "Text", "text": "{{title}}"})")).value());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const DeckRenderContext rendered = [] {
-        auto deck = NativeDeck::read(QByteArrayView(deckText));
-        fuzz::require(deck.ok(), "the fixed deck reads");
-        auto context
-            = renderContext(deck.value(), QDateTime(QDate(2024, 3, 6), QTime(12, 0), QTimeZone::utc()));
-        fuzz::require(context.has_value(), "the fixed deck has a render context");
-        return *context;
-    }();
     const std::optional<JSONValue> tree = fuzz::document(data, size);
     if (!tree)
         return 0;
-    const QImage first = drawn(*tree, rendered);
-    fuzz::require(first == drawn(*tree, rendered), "a tree draws the same twice");
+    const QImage first = drawn(*tree);
+    fuzz::require(first == drawn(*tree), "a tree draws the same twice");
     // Ends the loads the drawing started (they fail at the proxy) so that none pile up.
     QCoreApplication::processEvents();
     return 0;
