@@ -67,6 +67,13 @@ QImage drawn(const JSONValue &tree)
 
 } // namespace
 
+// The font system keeps the fonts and patterns it loads for good, the first time a text needs
+// them: not a leak of the input that first needed them.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -76,9 +83,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     new QGuiApplication(*argc, *argv);
-    // The font system starts on the first text drawn and keeps what it loads for good: started
-    // here, it is not taken for a leak of the first input.
-    drawn(JSONValue::parse(QByteArrayView(R"({"type": "Text", "text": "{{title}}"})")).value());
     return 0;
 }
 
