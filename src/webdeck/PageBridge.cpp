@@ -2,14 +2,11 @@
 
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
-#include "protocol/Deck.h"
 #include "protocol/DeviceCookieStore.h"
 #include "protocol/MemoryCookieStore.h"
 #include "protocol/ScreenClient.h"
 #include "webdeck/DeckWebView.h"
-#include "webdeck/PageNumber.h"
 
-#include <QJsonArray>
 #include <chrono>
 
 namespace vorn {
@@ -63,66 +60,43 @@ void PageBridge::post(const QJsonValue &message)
     // document can reach this object: only the server's own documents are listened to.
     if (!m_host || !m_host->showsServerOrigin() || !message.isObject())
         return;
-    handleScriptMessage(message.toObject());
+    std::optional<PageMessage> read = PageMessage::read(message.toObject());
+    if (!read)
+        return;
+    if (auto *command = std::get_if<PageMessage::Command>(&read->content))
+        runPageCommand(std::move(command->command), command->id);
+    else if (const auto *answer = std::get_if<PageMessage::ActionAnswer>(&read->content))
+        handleActionAnswer(*answer);
+    else if (const auto *failure = std::get_if<PageMessage::DeckFailure>(&read->content))
+        m_model.log(QStringLiteral("Deck failed: ") + failure->error, true);
+    else
+        handleDeckReport(std::get<PageMessage::DeckReport>(read->content));
 }
 
-void PageBridge::handleScriptMessage(const QJsonObject &message)
+void PageBridge::handleDeckReport(const PageMessage::DeckReport &report)
 {
-    const QString kind = message.value(QLatin1String("kind")).toString();
-    if (kind == QLatin1String("action")) {
-        handleActionAnswer(message);
+    if (report.deck) {
+        m_model.noteDeck(*report.deck, report.ms);
+        if (m_host)
+            m_host->syncCookies();
         return;
     }
-    if (kind != QLatin1String("command")) {
-        handleDeckReport(message);
-        return;
-    }
-    const qint64 id = pageInteger(message.value(QLatin1String("id")));
-    const QJsonValue json = message.value(QLatin1String("json"));
-    if (!json.isString())
-        return;
-    auto command = CommandEnvelope::parse(json.toString().toUtf8());
-    if (!command.ok())
-        return;
-    runPageCommand(std::move(command).value(), id);
-}
-
-void PageBridge::handleDeckReport(const QJsonObject &message)
-{
-    const qint64 ms = pageInteger(message.value(QLatin1String("ms")));
-    const QJsonValue error = message.value(QLatin1String("error"));
-    if (error.isString()) {
-        m_model.log(QStringLiteral("Deck failed: ") + error.toString(), true);
-        return;
-    }
-    const qint64 status = pageInteger(message.value(QLatin1String("status")));
-    const QJsonValue body = message.value(QLatin1String("body"));
-    if (status == 200 && body.isString()) {
-        auto deck = Deck::read(body.toString().toUtf8());
-        if (deck.ok()) {
-            m_model.noteDeck(deck.value(), ms);
-            if (m_host)
-                m_host->syncCookies();
-            return;
-        }
-    }
-    const bool hello = status == 401;
-    m_model.log(QStringLiteral("Deck: HTTP ") + QString::number(status)
+    const bool hello = report.status == 401;
+    m_model.log(QStringLiteral("Deck: HTTP ") + QString::number(report.status)
             + (hello ? QStringLiteral(", the page says hello again") : QString()),
         !hello);
 }
 
-void PageBridge::handleActionAnswer(const QJsonObject &message)
+void PageBridge::handleActionAnswer(const PageMessage::ActionAnswer &message)
 {
-    const auto waiting = m_actions.find(quint64(pageInteger(message.value(QLatin1String("token")))));
+    const auto waiting = m_actions.find(message.token);
     if (waiting == m_actions.end())
         return;
     const Waiting entry = *waiting;
     m_actions.erase(waiting);
     auto timeout = entry.timeout;
     timeout.cancel();
-    const QJsonValue answer = message.value(QLatin1String("answer"));
-    entry.answer.resume(answer.isArray() ? std::optional(answer.toArray().toVariantList()) : std::nullopt);
+    entry.answer.resume(message.answer);
 }
 
 QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)

@@ -5,6 +5,7 @@
 #include "protocol/CancellationToken.h"
 #include "protocol/CommandEnvelope.h"
 #include "protocol/CommandReply.h"
+#include "webdeck/PageMessage.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -44,9 +45,8 @@ public Q_SLOTS:
     void post(const QJsonValue &message);
 
 private:
-    void handleScriptMessage(const QJsonObject &message);
-    void handleDeckReport(const QJsonObject &message);
-    void handleActionAnswer(const QJsonObject &message);
+    void handleDeckReport(const PageMessage::DeckReport &report);
+    void handleActionAnswer(const PageMessage::ActionAnswer &message);
     QCoro::Task<void> runPageCommand(CommandEnvelope command, qint64 id);
     // None when the picture was uploaded and accepted, else what went wrong.
     QCoro::Task<std::optional<QString>> capture(QString commandID);
