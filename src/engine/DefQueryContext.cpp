@@ -2,6 +2,7 @@
 
 #include "engine/DefQueryContext.h"
 
+#include "engine/RowFilter.h"
 #include "engine/WholeNumber.h"
 
 #include <algorithm>
@@ -74,28 +75,6 @@ std::vector<DefQueryContext::SortField> sortFields(const JSONValue &query, DefRo
 // comparison. None where the row has no value.
 using PreparedKey = std::optional<SortKey>;
 using PreparedKeys = std::span<const PreparedKey>;
-
-// The first and the last instant whose UTC year lies in 1 … 9999, in milliseconds since 1970.
-constexpr qint64 firstFourDigitYearMSecs = -62135596800000;
-constexpr qint64 lastFourDigitYearMSecs = 253402300799999;
-
-PreparedKey preparedKey(const DefRow &row, const QString &field)
-{
-    // A row time reads as its ISO-8601 text of whole seconds, whose key is that whole second.
-    // For the years such a text holds, go straight there rather than writing the text and
-    // reading it back under the shared formatter lock, once per row.
-    if (field == QLatin1StringView("at") && row.at && row.at->isValid()) {
-        const qint64 msecs = row.at->toMSecsSinceEpoch();
-        if (msecs >= firstFourDigitYearMSecs && msecs <= lastFourDigitYearMSecs) {
-            const qint64 wholeSeconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
-            return SortKey(double(wholeSeconds));
-        }
-    }
-    const std::optional<JSONValue> value = row.value(field);
-    if (!value)
-        return std::nullopt;
-    return SortKey::of(*value);
-}
 
 // -1 when a goes first, 1 when b goes first, 0 when the keys do not decide. Two equal values
 // always have equal sort keys, so comparing the keys alone decides exactly as comparing the
@@ -192,18 +171,22 @@ std::vector<DefRow> DefQueryContext::runQuery(
 
     // A row's sort keys are read while the filters have just brought the row into the cache.
     const std::vector<SortField> fields = sortFields(object, source);
+    std::vector<RowFilter> tests;
+    tests.reserve(predicates.size());
+    for (const JSONValue &predicate : predicates)
+        tests.emplace_back(predicate, *this);
     std::vector<const DefRow *> kept;
     kept.reserve(all.size());
     std::vector<PreparedKey> prepared;
     prepared.reserve(all.size() * fields.size());
     for (const DefRow &row : all) {
-        const bool passes = std::all_of(predicates.begin(), predicates.end(),
-            [&](const JSONValue &predicate) { return matches(predicate, row); });
+        const bool passes = std::all_of(
+            tests.begin(), tests.end(), [&](const RowFilter &test) { return test.matches(row); });
         if (!passes)
             continue;
         kept.push_back(&row);
         for (const SortField &field : fields)
-            prepared.push_back(preparedKey(row, field.field));
+            prepared.push_back(row.sortKey(field.field));
     }
 
     std::size_t count = kept.size();
@@ -260,7 +243,7 @@ bool DefQueryContext::rowOrder(const DefRow &a, const DefRow &b, const std::vect
     std::vector<PreparedKey> prepared;
     for (const DefRow *row : { &a, &b }) {
         for (const SortField &field : keys)
-            prepared.push_back(preparedKey(*row, field.field));
+            prepared.push_back(row->sortKey(field.field));
     }
     const int decided = compareKeys(
         PreparedKeys(prepared).first(keys.size()), PreparedKeys(prepared).last(keys.size()), keys);

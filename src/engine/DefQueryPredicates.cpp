@@ -1,6 +1,7 @@
-// DefQueryContext: filter predicates and their well-formedness.
+// DefQueryContext: filter predicates and their well-formedness; RowFilter, which tests them.
 
 #include "engine/DefQueryContext.h"
+#include "engine/RowFilter.h"
 
 #include <algorithm>
 
@@ -127,59 +128,126 @@ std::optional<QString> DefQueryContext::filterError(const JSONValue &predicate)
 
 bool DefQueryContext::matches(const JSONValue &predicate, const DefRow &row) const
 {
+    return RowFilter(predicate, *this).matches(row);
+}
+
+RowFilter::RowFilter(const JSONValue &predicate, const DefQueryContext &context)
+{
     const auto *object = predicate.object();
     if (!object || object->empty())
-        return false;
+        return;
     const PredicateMembers m(*object);
 
+    const auto readParts = [&](Test test, const JSONValue::Array &items) {
+        m_test = test;
+        for (const JSONValue &item : items)
+            m_parts.emplace_back(item, context);
+    };
     if (m.all && m.all->array()) {
-        const auto &items = *m.all->array();
-        return std::all_of(
-            items.begin(), items.end(), [&](const JSONValue &item) { return matches(item, row); });
+        readParts(Test::all, *m.all->array());
+        return;
     }
     if (m.any && m.any->array()) {
-        const auto &items = *m.any->array();
-        return std::any_of(
-            items.begin(), items.end(), [&](const JSONValue &item) { return matches(item, row); });
+        readParts(Test::any, *m.any->array());
+        return;
     }
-    if (m.negated)
-        return !matches(*m.negated, row);
+    if (m.negated) {
+        readParts(Test::negated, JSONValue::Array { *m.negated });
+        return;
+    }
 
     const auto field = m.field ? m.field->string() : std::nullopt;
     if (!field)
-        return false;
-    const std::optional<JSONValue> value = row.value(*field);
+        return;
+    m_field = *field;
 
-    if (m.valid && m.valid->isBool())
-        return *m.valid->boolean() == value.has_value();
-    if (!value)
-        return false;
-
-    if (m.equal)
-        return *value == *m.equal;
-    if (m.oneOf && m.oneOf->array()) {
-        const auto &candidates = *m.oneOf->array();
-        return std::find(candidates.begin(), candidates.end(), *value) != candidates.end();
-    }
-
-    const SortKey key = sortKey(*value);
-    if (m.period && m.period->isString()) {
-        if (!key.isNumber())
-            return false;
+    const auto compare = [&](Test test, const JSONValue &bound) {
+        m_test = test;
+        m_low = DefQueryContext::sortKey(bound);
+    };
+    if (m.valid && m.valid->isBool()) {
+        m_test = Test::valid;
+        m_operand = *m.valid;
+    } else if (m.equal) {
+        m_test = Test::equal;
+        m_operand = *m.equal;
+    } else if (m.oneOf && m.oneOf->array()) {
+        m_test = Test::oneOf;
+        m_operand = *m.oneOf;
+    } else if (m.period && m.period->isString()) {
+        m_test = Test::period;
         const QString period = *m.period->string();
-        return key.number() >= seconds(periodStart(period)) && key.number() < seconds(periodEnd(period));
+        m_periodStart = seconds(context.periodStart(period));
+        m_periodEnd = seconds(context.periodEnd(period));
+    } else if (isPair(m.range)) {
+        compare(Test::range, m.range->at(0));
+        m_high = DefQueryContext::sortKey(m.range->at(1));
+    } else if (m.lt) {
+        compare(Test::lt, *m.lt);
+    } else if (m.lte) {
+        compare(Test::lte, *m.lte);
+    } else if (m.gt) {
+        compare(Test::gt, *m.gt);
+    } else if (m.gte) {
+        compare(Test::gte, *m.gte);
+    } else {
+        m_test = Test::never;
     }
-    if (isPair(m.range))
-        return sortKey(m.range->at(0)) <= key && key <= sortKey(m.range->at(1));
-    if (m.lt)
-        return key < sortKey(*m.lt);
-    if (m.lte)
-        return key <= sortKey(*m.lte);
-    if (m.gt)
-        return key > sortKey(*m.gt);
-    if (m.gte)
-        return key >= sortKey(*m.gte);
-    return false;
+}
+
+bool RowFilter::matches(const DefRow &row) const
+{
+    const auto byPart = [&](const RowFilter &part) { return part.matches(row); };
+    switch (m_test) {
+    case Test::never:
+        return false;
+    case Test::all:
+        return std::all_of(m_parts.begin(), m_parts.end(), byPart);
+    case Test::any:
+        return std::any_of(m_parts.begin(), m_parts.end(), byPart);
+    case Test::negated:
+        return !m_parts.front().matches(row);
+    case Test::valid:
+        return *m_operand.boolean() == row.value(m_field).has_value();
+    case Test::equal: {
+        const std::optional<JSONValue> value = row.value(m_field);
+        return value && *value == m_operand;
+    }
+    case Test::oneOf: {
+        const std::optional<JSONValue> value = row.value(m_field);
+        const JSONValue::Array &candidates = *m_operand.array();
+        return value && std::find(candidates.begin(), candidates.end(), *value) != candidates.end();
+    }
+    case Test::period:
+    case Test::range:
+    case Test::lt:
+    case Test::lte:
+    case Test::gt:
+    case Test::gte:
+        break;
+    }
+    const std::optional<SortKey> key = row.sortKey(m_field);
+    return key && matchesKey(*key);
+}
+
+bool RowFilter::matchesKey(const SortKey &key) const
+{
+    switch (m_test) {
+    case Test::period:
+        return key.isNumber() && key.number() >= m_periodStart && key.number() < m_periodEnd;
+    case Test::range:
+        return *m_low <= key && key <= *m_high;
+    case Test::lt:
+        return key < *m_low;
+    case Test::lte:
+        return key <= *m_low;
+    case Test::gt:
+        return key > *m_low;
+    case Test::gte:
+        return key >= *m_low;
+    default:
+        return false;
+    }
 }
 
 } // namespace vorn

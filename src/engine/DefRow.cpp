@@ -6,6 +6,14 @@
 
 namespace vorn {
 
+namespace {
+
+// The first and the last instant whose UTC year lies in 1 … 9999, in milliseconds since 1970.
+constexpr qint64 firstFourDigitYearMSecs = -62135596800000;
+constexpr qint64 lastFourDigitYearMSecs = 253402300799999;
+
+} // namespace
+
 std::optional<JSONValue> DefRow::value(const QString &name) const
 {
     if (name == QLatin1StringView("kind")) {
@@ -31,6 +39,24 @@ std::optional<JSONValue> DefRow::value(const QString &name) const
     if (it == values.end() || it->second.isNull())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<SortKey> DefRow::sortKey(const QString &name) const
+{
+    // A row time reads as its ISO-8601 text of whole seconds, whose key is that whole second.
+    // For the years such a text holds, go straight there rather than writing the text and
+    // reading it back under the shared formatter lock, once per row.
+    if (name == QLatin1StringView("at") && at && at->isValid()) {
+        const qint64 msecs = at->toMSecsSinceEpoch();
+        if (msecs >= firstFourDigitYearMSecs && msecs <= lastFourDigitYearMSecs) {
+            const qint64 wholeSeconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+            return SortKey(double(wholeSeconds));
+        }
+    }
+    const std::optional<JSONValue> found = value(name);
+    if (!found)
+        return std::nullopt;
+    return SortKey::of(*found);
 }
 
 bool DefRow::isDone(const DefModel &model) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SortKey.h"
 #include "protocol/JSONValue.h"
 
 #include <QDateTime>
@@ -34,6 +35,9 @@ struct DefRow
     // The value a query or a view reads under a name: "kind", "at" (as an ISO-8601 text of
     // whole seconds), "images", or a row value. None when absent; a null row value is absent.
     std::optional<JSONValue> value(const QString &name) const;
+    // The sort key of value(name), found without writing and reading back a time; none when
+    // absent.
+    std::optional<SortKey> sortKey(const QString &name) const;
 
     // True when a choice field of the row (the notes fields for a note, the kind's record
     // fields for a record) holds an option that marks the row done.

@@ -3,6 +3,7 @@
 #include "board/data/TrimmedText.h"
 #include "engine/DefSection.h"
 #include "engine/Mustache.h"
+#include "engine/RowFilter.h"
 
 #include <algorithm>
 
@@ -47,9 +48,12 @@ std::optional<QString> sectionTotal(const DefNodeView &view, const std::vector<D
         [](const JSONValue &filter) { return DefQueryContext::filterError(filter).has_value(); });
     std::vector<DefRow> kept;
     if (valid) {
+        std::vector<RowFilter> tests;
+        for (const JSONValue &filter : filters)
+            tests.emplace_back(filter, ctx.q);
         std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept), [&](const DefRow &row) {
-            return std::all_of(filters.begin(), filters.end(),
-                [&](const JSONValue &filter) { return ctx.q.matches(filter, row); });
+            return std::all_of(
+                tests.begin(), tests.end(), [&](const RowFilter &test) { return test.matches(row); });
         });
     }
     const std::optional<double> value = DefQueryContext::aggregate(kept, spec->op, spec->field);

@@ -49,8 +49,6 @@ ShapedText::ShapedText(std::shared_ptr<const TextMetrics> metrics, LineBreaks br
     : m_metrics(std::move(metrics))
     , m_breaks(std::move(breaks))
 {
-    for (const LineBreaks::Line &line : m_breaks.lines)
-        m_glyphs.push_back(m_metrics->glyphRuns(line.start, line.end));
 }
 
 namespace {
@@ -91,6 +89,10 @@ void ShapedText::draw(QPainter &painter, const QRectF &rect, HorizontalAlignment
     const double fraction = alignment == HorizontalAlignment::Leading ? 0
         : alignment == HorizontalAlignment::Center                    ? 0.5
                                                                       : 1;
+    if (m_glyphs.empty()) {
+        for (const LineBreaks::Line &line : m_breaks.lines)
+            m_glyphs.push_back(m_metrics->glyphRuns(line.start, line.end));
+    }
     double top = rect.top();
     for (std::size_t i = 0; i < m_breaks.lines.size(); ++i) {
         const LineBreaks::Line &line = m_breaks.lines[i];

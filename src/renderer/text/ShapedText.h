@@ -35,7 +35,9 @@ public:
 private:
     std::shared_ptr<const TextMetrics> m_metrics;
     LineBreaks m_breaks;
-    std::vector<std::vector<TextMetrics::PlacedRun>> m_glyphs;
+    // Each line's glyphs, taken from the metrics on first draw: most texts of a long screen are
+    // laid out but never drawn.
+    mutable std::vector<std::vector<TextMetrics::PlacedRun>> m_glyphs;
 };
 
 // Formats of the attributed spans over `font`.
