@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 #include "board/Board.h"
 #include "protocol/NativeDeck.h"
-#include "renderer/view/Render.h"
+#include "renderer/Renderer.h"
 
 #include <QGuiApplication>
 #include <QNetworkProxy>
