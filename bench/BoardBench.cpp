@@ -6,7 +6,6 @@
 #include "SteadyPaint.h"
 #include "board/Board.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -177,12 +176,3 @@ void buildLayoutAndPaint(benchmark::State &state)
 BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // 400 hourly buckets and 20 series, and a list of 200 row cards.
 #include "board/Board.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 using namespace vorn;
@@ -73,12 +72,3 @@ void listOfCards(benchmark::State &state)
 BENCHMARK(listOfCards)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

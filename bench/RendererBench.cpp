@@ -4,7 +4,6 @@
 #include "SteadyPaint.h"
 #include "renderer/Renderer.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -121,12 +120,3 @@ void buildLayoutAndPaint(benchmark::State &state)
 BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

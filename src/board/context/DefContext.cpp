@@ -1,5 +1,6 @@
 #include "board/context/DefContext.h"
 
+#include "board/context/TrimmedText.h"
 #include "definitions/HexDigit.h"
 #include "engine/ColorNames.h"
 #include "engine/DefPresets.h"
@@ -26,19 +27,6 @@ const QString kindPath = QStringLiteral("kind");
 const QString tagsPath = QStringLiteral("tags");
 const QString imagesPath = QStringLiteral("images");
 const QString atPath = QStringLiteral("at");
-
-// Templates and fallbacks count as empty when only spaces and tabs remain; line breaks are
-// content.
-QString trimmedSpacesAndTabs(const QString &text)
-{
-    qsizetype start = 0, end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // A number field drawn as the bare number: no unit, no display style.
 bool isPlainNumberField(const std::optional<DefField> &field)

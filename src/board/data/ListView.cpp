@@ -1,6 +1,6 @@
 #include "board/data/ListView.h"
 
-#include "board/data/TrimmedText.h"
+#include "board/context/TrimmedText.h"
 #include "engine/DefSection.h"
 #include "engine/Mustache.h"
 #include "engine/RowFilter.h"

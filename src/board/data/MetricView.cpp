@@ -1,6 +1,6 @@
 #include "board/data/MetricView.h"
 
-#include "board/data/TrimmedText.h"
+#include "board/context/TrimmedText.h"
 #include "board/layout/DefTile.h"
 #include "engine/Mustache.h"
 #include "engine/ValueTexts.h"
