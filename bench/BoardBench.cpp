@@ -3,10 +3,9 @@
 // Reports the time of building the views (render context included), of one layout and of one
 // paint. A frame at 60 Hz leaves 16.7 ms for all three.
 
-#include "SteadyPaint.h"
+#include "PaintTiming.h"
 #include "board/Board.h"
 
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 using namespace vorn;
@@ -164,14 +163,8 @@ BENCHMARK(paint)->Unit(benchmark::kMillisecond);
 void buildLayoutAndPaint(benchmark::State &state)
 {
     const NativeDeck source = deck();
-    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const View root = board(source);
-        layoutView(root, screen);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintView(root, painter, 1);
-    }
+    drawFromScratch(
+        state, [&] { return board(source); }, screen);
 }
 BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,9 @@
 // Lays out and paints a screen of 200 row cards into a 1920 × 1080 image and reports the time of
 // one layout and one paint. A frame at 60 Hz leaves 16.7 ms for both.
 
-#include "SteadyPaint.h"
+#include "PaintTiming.h"
 #include "renderer/Renderer.h"
 
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 using namespace vorn;
@@ -108,14 +107,8 @@ BENCHMARK(clearImage)->Unit(benchmark::kMillisecond);
 
 void buildLayoutAndPaint(benchmark::State &state)
 {
-    QImage image(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const View root = screenOfCards();
-        layoutView(root, screen);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintView(root, painter, 1);
-    }
+    drawFromScratch(
+        state, [] { return screenOfCards(); }, screen);
 }
 BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 

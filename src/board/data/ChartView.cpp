@@ -65,9 +65,9 @@ View legend(const DefChartData &data, Appearance scheme)
 View chartView(const DefNodeView &view)
 {
     const DefContext &ctx = *view.ctx;
-    const JSONValue *spec = view.key(u"spec"_s);
+    const JSONValue *description = view.key(u"spec"_s);
     const std::optional<DefChart> chart
-        = DefChart::parse(spec ? *spec : JSONValue(), view.text(u"title"_s), ctx.def.model);
+        = DefChart::parse(description ? *description : JSONValue(), view.text(u"title"_s), ctx.def.model);
     if (!chart)
         return View();
     DefChartData data = DefChartData::build(*chart, ctx.q, ctx.def.theme, ctx.def.accent);

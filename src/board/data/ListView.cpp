@@ -39,8 +39,8 @@ std::optional<QString> sectionTotal(const DefNodeView &view, const std::vector<D
     const JSONValue *total = view.key(u"sectionTotal"_s);
     if (!total || !total->isObject())
         return std::nullopt;
-    const std::optional<DefQueryContext::AggregateSpec> spec = DefQueryContext::aggregateSpec(*total);
-    if (!spec)
+    const std::optional<DefQueryContext::AggregateSpec> aggregation = DefQueryContext::aggregateSpec(*total);
+    if (!aggregation)
         return std::nullopt;
     const DefContext &ctx = *view.ctx;
     const std::vector<JSONValue> filters = DefQueryContext::filters(*total);
@@ -56,12 +56,13 @@ std::optional<QString> sectionTotal(const DefNodeView &view, const std::vector<D
                 tests.begin(), tests.end(), [&](const RowFilter &test) { return test.matches(row); });
         });
     }
-    const std::optional<double> value = DefQueryContext::aggregate(kept, spec->op, spec->field);
+    const std::optional<double> value = DefQueryContext::aggregate(kept, aggregation->op, aggregation->field);
     if (!value)
         return std::nullopt;
-    const std::optional<DefField> field = spec->field ? ctx.def.model.field(*spec->field) : std::nullopt;
+    const std::optional<DefField> field
+        = aggregation->field ? ctx.def.model.field(*aggregation->field) : std::nullopt;
     const std::optional<QString> text
-        = ctx.q.format.aggregateText(field ? &*field : nullptr, spec->op, *value);
+        = ctx.q.format.aggregateText(field ? &*field : nullptr, aggregation->op, *value);
     if (!text)
         return std::nullopt;
     const Mustache::Parsed tokens = Mustache::tokens(view.text(u"sectionTotalLabel"_s).value_or(QString()));

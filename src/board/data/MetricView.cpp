@@ -30,9 +30,9 @@ Metric metricOf(const DefNodeView &view)
     const JSONValue *query = view.key(u"query"_s);
     const JSONValue given = query ? *query : JSONValue();
     DefQueryContext::MetricValue measured = view.ctx->q.metric(given);
-    std::optional<DefQueryContext::AggregateSpec> spec = DefQueryContext::aggregateSpec(given);
+    std::optional<DefQueryContext::AggregateSpec> aggregation = DefQueryContext::aggregateSpec(given);
     return { measured.value, std::move(measured.field),
-        spec ? std::optional<QString>(spec->op) : std::nullopt };
+        aggregation ? std::optional<QString>(aggregation->op) : std::nullopt };
 }
 
 QString valueText(const Metric &metric, const DefFormat &format)

@@ -25,4 +25,18 @@ inline void paintSteadily(benchmark::State &state, const View &root, QSizeF size
     }
 }
 
+// Times building a tree with `build`, laying it out at `size` and painting it into an image
+// cleared white each time: a first drawing from scratch.
+template <typename Build> void drawFromScratch(benchmark::State &state, Build build, QSizeF size)
+{
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const View root = build();
+        layoutView(root, size);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(root, painter, 1);
+    }
+}
+
 } // namespace vorn
