@@ -1,6 +1,7 @@
 #include "renderer/node/ShapeNode.h"
 
 #include "renderer/paint/Brush.h"
+#include "renderer/paint/KeptPicture.h"
 
 #include <QPainter>
 #include <cmath>
@@ -40,7 +41,61 @@ void fillInBands(QPainter &painter, const QPainterPath &path)
     }
 }
 
+// The device pixels inside `picture` that a fill of `shape` over `frame` covers wholly: all but
+// a band as wide as the corners' rounding, plus a pixel for the antialiased edge.
+QRect whollyCovered(const KeptPicture &picture, const Shape &shape, const QRectF &frame, const QTransform &transform)
+{
+    const double shortSide = std::min(frame.width(), frame.height());
+    double rounding = 0;
+    if (shape.kind == Shape::Kind::Circle)
+        return {};
+    if (shape.kind == Shape::Kind::Capsule)
+        rounding = shortSide / 2;
+    else if (shape.kind == Shape::Kind::RoundedRectangle)
+        rounding = std::isfinite(shape.cornerRadius) ? std::clamp(shape.cornerRadius, 0.0, shortSide / 2) : 0;
+    const int across = int(std::ceil(rounding * std::abs(transform.m11()))) + 1;
+    const int down = int(std::ceil(rounding * std::abs(transform.m22()))) + 1;
+    return picture.image.rect().adjusted(across, down, -across, -down);
+}
+
+// Copies the kept picture of an opaque fill as its edges around a plain fill of the inside,
+// which writes pixels without reading them; a translucent fill is copied whole.
+void drawFill(QPainter &painter, const KeptPicture &picture, const QRect &inside, const QColor &color)
+{
+    if (inside.isEmpty() || color.alpha() < 255 || painter.opacity() < 1) {
+        drawKeptPicture(painter, picture);
+        return;
+    }
+    const QRect whole = picture.image.rect();
+    drawKeptPicture(painter, picture, QRect(0, 0, whole.width(), inside.top()));
+    drawKeptPicture(painter, picture, QRect(0, inside.top(), inside.left(), inside.height()));
+    drawKeptPicture(painter, picture,
+        QRect(inside.right() + 1, inside.top(), whole.width() - inside.right() - 1, inside.height()));
+    drawKeptPicture(painter, picture,
+        QRect(0, inside.bottom() + 1, whole.width(), whole.height() - inside.bottom() - 1));
+    painter.save();
+    painter.resetTransform();
+    painter.fillRect(inside.translated(picture.corner), color);
+    painter.restore();
+}
+
 } // namespace
+
+bool ShapeNode::paintKept(QPainter &painter, const QColor &color) const
+{
+    const QRectF &frame = layout.frame;
+    const PictureKey key { ShapePicture, std::uint64_t(m_shape.kind), keyBits(m_shape.cornerRadius),
+        keyBits(frame.width()), keyBits(frame.height()), color.rgba64() };
+    const std::optional<KeptPicture> picture = keptPicture(painter, frame, key, [&](QPainter &pictured) {
+        pictured.setPen(Qt::NoPen);
+        pictured.setBrush(color);
+        pictured.drawPath(m_shape.path(frame));
+    });
+    if (!picture)
+        return false;
+    drawFill(painter, *picture, whollyCovered(*picture, m_shape, frame, painter.worldTransform()), color);
+    return true;
+}
 
 QSizeF ShapeNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
 {
@@ -53,8 +108,12 @@ void ShapeNode::paint(PaintContext &context) const
     if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()) || !context.isVisible(frame))
         return;
     QPainter &painter = *context.painter;
+    const QBrush brush = brushFor(m_fill, environment().appearance, frame);
+    const bool opaqueRectangle = m_shape.kind == Shape::Kind::Rectangle && brush.isOpaque();
+    if (brush.style() == Qt::SolidPattern && !opaqueRectangle && paintKept(painter, brush.color()))
+        return;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(brushFor(m_fill, environment().appearance, frame));
+    painter.setBrush(brush);
     if (m_shape.kind == Shape::Kind::Rectangle) {
         painter.drawRect(frame);
         return;

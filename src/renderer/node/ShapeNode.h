@@ -24,6 +24,9 @@ protected:
     QSizeF sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass) override;
 
 private:
+    // Fills from a kept picture of the fill; false where the painter can't take one.
+    bool paintKept(QPainter &painter, const QColor &color) const;
+
     Shape m_shape;
     Fill m_fill;
     // The outline of the last frame painted, kept while the frame stays.

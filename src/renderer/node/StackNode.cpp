@@ -39,6 +39,12 @@ double StackNode::firstBaseline(QSizeF size, const LayoutPass &pass)
     return cross.offsets.front() + m_children.front()->firstBaseline(sizes.front(), pass);
 }
 
+void StackNode::paint(PaintContext &context) const
+{
+    for (const NodePtr &child : m_children)
+        child->paint(context);
+}
+
 std::vector<Node *> StackNode::children() const
 {
     std::vector<Node *> result;

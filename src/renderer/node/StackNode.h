@@ -20,6 +20,7 @@ public:
     void resolve(const EnvironmentPtr &environment, const LayoutPass &pass) override;
     double firstBaseline(QSizeF size, const LayoutPass &pass) override;
     std::vector<Node *> children() const override;
+    void paint(PaintContext &context) const override;
 
 protected:
     QSizeF sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass) override;

@@ -1,10 +1,12 @@
 #include "renderer/node/TextNode.h"
 
 #include "renderer/kit/KitColors.h"
+#include "renderer/paint/KeptPicture.h"
 #include "renderer/text/TextMetricsCache.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -166,6 +168,8 @@ void TextNode::placeChildren(const QRectF &frame, const LayoutPass &)
     Fitted fitted = fit(frame.width(), maxLines(frame.height()));
     m_placed = std::make_shared<const ShapedText>(std::move(fitted.metrics), std::move(fitted.breaks));
     m_placedSize = frame.size();
+    static std::atomic<std::uint64_t> placements { 0 };
+    m_placedIdentity = ++placements;
 }
 
 double TextNode::firstBaseline(QSizeF size, const LayoutPass &)
@@ -189,8 +193,20 @@ void TextNode::paint(PaintContext &context) const
         return;
     QPainter &painter = *context.painter;
     const Environment &env = environment();
-    painter.setPen(env.foreground.value_or(labelColor()).resolve(env.appearance));
-    m_placed->draw(painter, layout.frame, env.multilineTextAlignment);
+    const QColor color = env.foreground.value_or(labelColor()).resolve(env.appearance);
+    const auto draw = [&](QPainter &target) {
+        target.setPen(color);
+        m_placed->draw(target, layout.frame, env.multilineTextAlignment);
+    };
+    // Glyphs are copied from a kept picture of the placed lines: blitting one picture costs a
+    // fraction of looking up and blending every glyph again.
+    const PictureKey key { TextPicture, m_placedIdentity, color.rgba64(),
+        std::uint64_t(env.multilineTextAlignment) };
+    const QRectF area = layout.frame.adjusted(-margin, -margin / 2, margin, margin / 2);
+    if (const std::optional<KeptPicture> picture = keptPicture(painter, area, key, draw))
+        drawKeptPicture(painter, *picture);
+    else
+        draw(painter);
 }
 
 } // namespace vorn

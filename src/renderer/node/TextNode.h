@@ -82,6 +82,8 @@ private:
     // The drawable lines of the last placement, kept while the frame and font stay the same.
     std::shared_ptr<const ShapedText> m_placed;
     QSizeF m_placedSize;
+    // Names this placement of the lines among all placements, for the kept picture of its glyphs.
+    std::uint64_t m_placedIdentity = 0;
     FittedSizes m_sizes;
     double m_sizesScaleFactor = 1;
 };

@@ -1,0 +1,163 @@
+#include "renderer/paint/KeptPicture.h"
+
+#include <QCache>
+#include <QHashFunctions>
+#include <QMutex>
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// The largest picture kept, in device pixels: a card of a 4K screen, not a whole screen.
+constexpr double maximumPixels = 1024.0 * 1024.0;
+constexpr qsizetype cacheKibibytes = 64 * 1024;
+// Device positions whose pixels can be counted in an int; far beyond any screen.
+constexpr double maximumPosition = 1 << 24;
+
+struct FullKey
+{
+    PictureKey drawing;
+    std::array<std::uint64_t, 5> placement; // scale across and down, offset within a pixel, hints
+
+    friend bool operator==(const FullKey &, const FullKey &) = default;
+};
+
+size_t qHash(const FullKey &key, size_t seed = 0)
+{
+    return qHashRange(key.placement.begin(), key.placement.end(),
+        qHashRange(key.drawing.begin(), key.drawing.end(), seed));
+}
+
+// A picture cut to the pixels the drawing reached, and where the cut begins.
+struct Cut
+{
+    QImage image;
+    QPoint shift;
+};
+
+struct PictureCache
+{
+    QMutex mutex;
+    QCache<FullKey, Cut> pictures { cacheKibibytes };
+};
+
+PictureCache &pictureCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+bool drawsLikeAPicture(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster
+        && painter.worldTransform().type() <= QTransform::TxScale
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+QImage rasterise(const QPainter &painter, QSize pixels, const QTransform &toPicture,
+    const std::function<void(QPainter &)> &draw)
+{
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter pictured(&picture);
+    pictured.setRenderHints(painter.renderHints());
+    pictured.setFont(painter.font());
+    pictured.setTransform(toPicture);
+    draw(pictured);
+    return picture;
+}
+
+bool rowIsClear(const QImage &image, int y, int left, int right)
+{
+    const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    return std::all_of(pixels + left, pixels + right, [](QRgb pixel) { return qAlpha(pixel) == 0; });
+}
+
+bool columnIsClear(const QImage &image, int x, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        if (qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Leaves out the clear rows and columns around the drawing, which copying would only read: a
+// text's picture has room for glyphs reaching past its frame that few glyphs use.
+Cut cutToDrawing(const QImage &picture)
+{
+    int top = 0;
+    int bottom = picture.height();
+    int left = 0;
+    int right = picture.width();
+    while (top < bottom && rowIsClear(picture, top, left, right))
+        ++top;
+    while (bottom > top && rowIsClear(picture, bottom - 1, left, right))
+        --bottom;
+    while (left < right && columnIsClear(picture, left, top, bottom))
+        ++left;
+    while (right > left && columnIsClear(picture, right - 1, top, bottom))
+        --right;
+    if (top == bottom || left == right)
+        return {};
+    const QRect drawn(left, top, right - left, bottom - top);
+    return { drawn == picture.rect() ? picture : picture.copy(drawn), drawn.topLeft() };
+}
+
+} // namespace
+
+std::uint64_t keyBits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+std::optional<KeptPicture> keptPicture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw)
+{
+    if (!drawsLikeAPicture(painter))
+        return std::nullopt;
+    const QTransform transform = painter.worldTransform();
+    const QRectF device = transform.mapRect(area);
+    const auto placeable = [](double position) { return std::abs(position) <= maximumPosition; };
+    if (!(device.width() * device.height() <= maximumPixels) || !placeable(device.left())
+        || !placeable(device.top()) || !placeable(device.right()) || !placeable(device.bottom()))
+        return std::nullopt;
+    const QPoint corner(int(std::floor(device.left())), int(std::floor(device.top())));
+    const QSize pixels(int(std::ceil(device.right())) - corner.x(), int(std::ceil(device.bottom())) - corner.y());
+    const QPointF offset = device.topLeft() - QPointF(corner);
+    const FullKey full { key,
+        { keyBits(transform.m11()), keyBits(transform.m22()), keyBits(offset.x()), keyBits(offset.y()),
+            std::uint64_t(painter.renderHints().toInt()) } };
+
+    PictureCache &cache = pictureCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (const Cut *kept = cache.pictures.object(full))
+        return KeptPicture { kept->image, corner + kept->shift };
+    const QTransform toPicture = transform * QTransform::fromTranslate(-corner.x(), -corner.y());
+    const Cut cut = pixels.isEmpty() ? Cut() : cutToDrawing(rasterise(painter, pixels, toPicture, draw));
+    cache.pictures.insert(full, new Cut(cut), std::max<qsizetype>(1, cut.image.sizeInBytes() / 1024));
+    return KeptPicture { cut.image, corner + cut.shift };
+}
+
+void drawKeptPicture(QPainter &painter, const KeptPicture &picture)
+{
+    drawKeptPicture(painter, picture, picture.image.rect());
+}
+
+void drawKeptPicture(QPainter &painter, const KeptPicture &picture, const QRect &part)
+{
+    if (picture.image.isNull() || part.isEmpty())
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(picture.corner + part.topLeft(), picture.image, part);
+    painter.restore();
+}
+
+} // namespace vorn

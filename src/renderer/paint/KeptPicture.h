@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace vorn {
+
+// Everything a drawing's pixels depend on besides the painter's scale and the drawing's place
+// within a device pixel, which the cache adds. The first word names the kind of drawing.
+using PictureKey = std::array<std::uint64_t, 7>;
+enum PictureKind : std::uint64_t { ShapePicture = 1, TextPicture };
+
+std::uint64_t keyBits(double value);
+
+// A drawing rasterised once into device pixels and copied on later paints.
+struct KeptPicture
+{
+    QImage image;
+    QPoint corner; // device position of the image's top-left pixel
+};
+
+// The picture of what `draw` paints inside `area` (tree coordinates) under `painter`'s transform,
+// from a cache bounded by bytes, drawn by `draw` when the cache lacks it. `draw` receives a
+// painter set up as `painter` but moved by whole pixels onto the picture, so the picture holds
+// exactly the coverage a direct drawing would give. None where copying a picture would not give
+// a direct drawing's pixels or is not worth it: a device other than a raster, a rotating
+// transform, another composition mode than source-over, or an area larger than the cache takes
+// in one picture.
+std::optional<KeptPicture> keptPicture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw);
+
+// Draws `picture` at its device position, or only `part` of it (picture pixels).
+void drawKeptPicture(QPainter &painter, const KeptPicture &picture);
+void drawKeptPicture(QPainter &painter, const KeptPicture &picture, const QRect &part);
+
+} // namespace vorn

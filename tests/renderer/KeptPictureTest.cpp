@@ -1,0 +1,124 @@
+#include "PinnedFont.h"
+#include "ViewTreeSupport.h"
+#include "renderer/node/TextNode.h"
+#include "renderer/Renderer.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+namespace {
+
+constexpr QSizeF canvas(240, 200);
+
+// Shapes of every kind, opaque and translucent, whose edges fall inside device pixels.
+View shapesOffThePixelGrid()
+{
+    const AppearanceColor opaque(QColor(0xF3, 0xF4, 0xF6));
+    const AppearanceColor translucent(QColor(60, 60, 67, 40));
+    return VStack({ HStack({ RoundedRectangle(16, opaque).frame(90.3, 47.6),
+                        Capsule(translucent).frame(50.2, 20.45), Circle(opaque).frame(30.7, 30.7) })
+                        .spacing(3.3),
+                       HStack({ RoundedRectangle(8, translucent).frame(56.0, 56.0),
+                           Rectangle(translucent).frame(40.25, 33.3), Capsule(opaque).frame(70.6, 24.1).opacity(0.5) })
+                           .spacing(5.7) })
+        .spacing(4.15)
+        .padding(EdgeInsets { 7.35, 3.6, 0, 0 })
+        .frame(FlexibleFrame { .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
+}
+
+QImage blankImage(double scale)
+{
+    QImage image((canvas * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Paints through the raster engine, which draws shapes and texts from kept pictures.
+QImage paintedOnRaster(const View &root, double scale)
+{
+    QImage image = blankImage(scale);
+    QPainter painter(&image);
+    paintView(root, painter, scale);
+    return image;
+}
+
+// Paints as recorded drawing calls replayed onto the same raster: every shape and text drawn
+// directly, the pixels kept pictures must reproduce.
+QImage paintedDirectly(const View &root, double scale)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        paintView(root, painter, scale);
+    }
+    QImage image = blankImage(scale);
+    QPainter painter(&image);
+    recording.play(&painter);
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(KeptPicture, ShapesFromKeptPicturesHaveTheirDirectPixelsAtAnyScale)
+{
+    for (double scale : { 1.0, 1.5, 2.0 }) {
+        const View root = shapesOffThePixelGrid();
+        layoutView(root, canvas, pinnedEnvironment());
+        const QImage direct = paintedDirectly(root, scale);
+        // Blending a translucent edge pixel into a clear picture first may round a channel by one.
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+        // The second paint copies the kept pictures.
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+    }
+}
+
+TEST(KeptPicture, TextsFromKeptPicturesHaveTheirDirectGlyphs)
+{
+    const AppearanceColor secondary(QColor(60, 60, 67, 153));
+    const View root
+        = VStack({ Text(QStringLiteral("Plain text that wraps over a second line")).lineLimit(2),
+                     Text(QStringLiteral("Cut after one line because it is far too long")).lineLimit(1),
+                     Text(QStringLiteral("Secondary")).foregroundStyle(secondary) })
+              .alignment(HorizontalAlignment::Leading)
+              .padding(EdgeInsets { 5.3, 2.7, 0, 0 })
+              .frame(FlexibleFrame { .maxWidth = 200, .alignment = Alignment::topLeading() });
+    const std::vector<QColor> inks { labelColor().resolve(Appearance::Light),
+        labelColor().resolve(Appearance::Light), secondary.resolve(Appearance::Light) };
+    for (double scale : { 1.0, 2.0 }) {
+        layoutView(root, canvas, pinnedEnvironment());
+        QImage direct = blankImage(scale);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            const std::vector<TextNode *> texts = nodesOf<TextNode>(root.node());
+            ASSERT_EQ(texts.size(), inks.size());
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                painter.setPen(inks[i]);
+                texts[i]->shapedInFrame()->draw(painter, texts[i]->layout.frame, HorizontalAlignment::Leading);
+            }
+        }
+        // Glyph coverage blended into a clear picture first may round a channel by one.
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+    }
+}
