@@ -53,10 +53,17 @@ std::optional<SortKey> DefRow::sortKey(const QString &name) const
             return SortKey(double(wholeSeconds));
         }
     }
-    const std::optional<JSONValue> found = value(name);
-    if (!found)
+    if (name == QLatin1StringView("kind") || name == QLatin1StringView("at") || name == QLatin1StringView("images")) {
+        const std::optional<JSONValue> found = value(name);
+        if (!found)
+            return std::nullopt;
+        return SortKey::of(*found);
+    }
+    // A row value is keyed where it is stored, without a copy.
+    const auto it = values.find(name);
+    if (it == values.end() || it->second.isNull())
         return std::nullopt;
-    return SortKey::of(*found);
+    return SortKey::of(it->second);
 }
 
 bool DefRow::isDone(const DefModel &model) const
