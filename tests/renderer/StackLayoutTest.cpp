@@ -146,9 +146,39 @@ TEST(StackLayout, EachViewIsMeasuredOncePerOfferInAPass)
     }
     // Two stacks deep: minimum, maximum and share for each of the outer stack's offers.
     EXPECT_LE(firstPass.size(), 12u);
-    // A new pass measures afresh, since the environment or the tree above may have changed.
+    // A new pass in an equal environment keeps every measurement; a changed one measures afresh.
     layoutView(root, { 300, 400 }, pinnedEnvironment());
+    EXPECT_EQ(probe->offers.size(), firstPass.size());
+    Environment dark = pinnedEnvironment();
+    dark.appearance = Appearance::Dark;
+    layoutView(root, { 300, 400 }, dark);
     EXPECT_EQ(probe->offers.size(), 2 * firstPass.size());
+}
+
+TEST(StackLayout, ANewPassMeasuresOnlyWhatChangedAndPlacesEverythingAnew)
+{
+    auto probe = std::make_shared<ProbeNode>();
+    // Pressing the button makes it taller, which moves the probe below it.
+    const View button = Button(Text(QStringLiteral("Press")), [] {},
+        [](const View &label, bool pressed) { return label.padding(pressed ? 20 : 4); });
+    // The probe is always offered its frame's size, whatever its stack does.
+    const View below = View(probe).frame(50.0, 20.0);
+    const View root = VStack({ button, below }).padding(8);
+    layoutView(root, { 300, 400 }, pinnedEnvironment());
+    const std::size_t offers = probe->offers.size();
+    const QRectF buttonFrame = button.frame();
+    const QRectF probeFrame = below.frame();
+
+    ASSERT_TRUE(button.node()->setPressed(true));
+    layoutView(root, { 300, 400 }, pinnedEnvironment());
+    EXPECT_NEAR(button.frame().height(), buttonFrame.height() + 32, 0.01);
+    EXPECT_NEAR(below.frame().top(), probeFrame.top() + 16, 0.01);
+
+    // A new size moves every frame; the probe, offered what it was before, is not asked again.
+    layoutView(root, { 200, 400 }, pinnedEnvironment());
+    EXPECT_NEAR(probeFrame.center().x(), 150, 0.01);
+    EXPECT_NEAR(below.frame().center().x(), 100, 0.01);
+    EXPECT_EQ(probe->offers.size(), offers);
 }
 
 TEST(StackLayout, EmptyStackTakesNoSpace)

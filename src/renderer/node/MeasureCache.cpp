@@ -33,10 +33,10 @@ bool isCacheFromPass(const MeasureCache &cache, const LayoutPass &pass)
 
 } // namespace
 
-LayoutPass LayoutPass::next()
+LayoutPass LayoutPass::next(std::uint64_t previous)
 {
     static std::atomic<std::uint64_t> counter { 0 };
-    return { ++counter };
+    return { ++counter, previous };
 }
 
 const QSizeF *cachedMeasurement(

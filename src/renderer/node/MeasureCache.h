@@ -7,13 +7,16 @@
 
 namespace vorn {
 
-// One layout of a tree. Measurements are only reused within the pass that made them, because
-// a new pass may follow a change of the environment or of the tree above.
+// One layout of a tree. A measurement belongs to the pass that made it; the next pass of the
+// same tree keeps it only for a node whose environment and whose whole subtree stayed as they
+// were (see Node::keepMeasurements).
 struct LayoutPass
 {
     std::uint64_t id = 0;
+    // The tree's pass before this one; 0 for its first.
+    std::uint64_t previous = 0;
 
-    static LayoutPass next();
+    static LayoutPass next(std::uint64_t previous = 0);
 };
 
 // The measurements of one node in the current pass, by proposal. A child of a stack is asked at
@@ -42,6 +45,8 @@ struct MeasureCache
     static constexpr int capacity = 16;
 
     std::uint64_t pass = 0;
+    // The pass that kept the measurements of the one before rather than measuring anew.
+    std::uint64_t keptInPass = 0;
     // Which slots hold a measurement of `pass`.
     std::uint16_t filled = 0;
     // How often the node's own sizing ran, over all passes; tests read it.

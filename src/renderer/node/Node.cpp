@@ -17,12 +17,30 @@ QSizeF Node::measure(const ProposedSize &proposal, const LayoutPass &pass)
         return *size;
     ++cache.measurements;
     const QSizeF size = sizeThatFits(proposal, pass);
+    if (cache.pass != pass.id)
+        m_measuredEnvironment = m_environment;
     storeMeasurement(cache, pass, proposal, size);
     return size;
 }
 
+bool Node::keepMeasurements(const LayoutPass &pass)
+{
+    bool kept = pass.previous != 0 && cache.pass == pass.previous && m_measuredEnvironment == m_environment;
+    // Every child is visited: an unchanged subtree keeps its measurements under a changed parent.
+    for (Node *child : children())
+        kept = child->keepMeasurements(pass) && kept;
+    if (kept) {
+        cache.pass = pass.id;
+        cache.keptInPass = pass.id;
+    }
+    return kept;
+}
+
 void Node::place(const QRectF &frame, const LayoutPass &pass)
 {
+    // A subtree that kept its measurements places its children where it placed them last time.
+    if (cache.keptInPass == pass.id && frame == layout.frame)
+        return;
     layout.frame = frame;
     placeChildren(frame, pass);
 }

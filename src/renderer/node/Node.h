@@ -55,6 +55,12 @@ public:
     // Hands the environment down. Nodes that change it or build content from it override.
     virtual void resolve(const EnvironmentPtr &environment, const LayoutPass &pass);
     const Environment &environment() const { return *m_environment; }
+    const EnvironmentPtr &sharedEnvironment() const { return m_environment; }
+
+    // After resolve(): carries the measurements of the previous pass into `pass` for every node
+    // whose environment is the one it was measured in and whose children all carried theirs, so
+    // only what changed is measured again. Answers whether this node's were carried.
+    bool keepMeasurements(const LayoutPass &pass);
 
     // The size the node takes when offered `proposal`, reusing this pass's measurement.
     QSizeF measure(const ProposedSize &proposal, const LayoutPass &pass);
@@ -84,6 +90,10 @@ protected:
     virtual void placeChildren(const QRectF &frame, const LayoutPass &pass);
 
     EnvironmentPtr m_environment;
+
+private:
+    // The environment the cached measurements were made in.
+    EnvironmentPtr m_measuredEnvironment;
 };
 
 // A node that wraps exactly one child and by default is laid out, painted and hit as it.

@@ -198,8 +198,14 @@ void TextNode::paint(PaintContext &context) const
         target.setPen(color);
         m_placed->draw(target, layout.frame, env.multilineTextAlignment);
     };
-    // Glyphs are copied from a kept picture of the placed lines: blitting one picture costs a
-    // fraction of looking up and blending every glyph again.
+    // A text painted again in the same place copies its glyphs from a kept picture of them:
+    // blitting one picture costs a fraction of looking up and blending every glyph again. Its
+    // first paint draws them directly, since most trees are replaced before they repaint.
+    if (m_paintedIdentity != m_placedIdentity) {
+        m_paintedIdentity = m_placedIdentity;
+        draw(painter);
+        return;
+    }
     const PictureKey key { TextPicture, m_placedIdentity, color.rgba64(),
         std::uint64_t(env.multilineTextAlignment) };
     const QRectF area = layout.frame.adjusted(-margin, -margin / 2, margin, margin / 2);

@@ -17,9 +17,15 @@ constexpr double maximumImageEdge = 16384;
 
 void layoutView(const View &root, QSizeF size, const Environment &environment)
 {
-    const LayoutPass pass = LayoutPass::next();
     Node *node = root.node();
-    node->resolve(std::make_shared<const Environment>(environment), pass);
+    const LayoutPass pass = LayoutPass::next(node->cache.pass);
+    // The environment of the last pass when equal, so that every node sees it unchanged by its
+    // address.
+    EnvironmentPtr shared = node->sharedEnvironment();
+    if (!shared || *shared != environment)
+        shared = std::make_shared<const Environment>(environment);
+    node->resolve(shared, pass);
+    node->keepMeasurements(pass);
     const QSizeF measured = node->measure(ProposedSize::of(size), pass);
     node->place(alignedRect(QRectF(QPointF(0, 0), size), measured, Alignment::center()), pass);
 }
