@@ -181,6 +181,24 @@ TEST(StackLayout, ANewPassMeasuresOnlyWhatChangedAndPlacesEverythingAnew)
     EXPECT_EQ(probe->offers.size(), offers);
 }
 
+TEST(StackLayout, ContentBuiltDuringLayoutIsMeasuredAgainInANewEnvironment)
+{
+    // The reader's content keeps its nodes while the reader's size stays, but takes each new
+    // environment while it is placed.
+    const View text = Text(QStringLiteral("Grows"));
+    const View root = GeometryReader([text](QSizeF) { return text.padding(2); }).frame(300.0, 200.0);
+    Environment small = pinnedEnvironment();
+    small.font = Font::system(12);
+    layoutView(root, { 300, 200 }, small);
+    const double smallHeight = text.frame().height();
+    Environment large = small;
+    large.font = Font::system(30);
+    layoutView(root, { 300, 200 }, large);
+    EXPECT_GT(text.frame().height(), 2 * smallHeight);
+    layoutView(root, { 300, 200 }, small);
+    EXPECT_NEAR(text.frame().height(), smallHeight, 0.01);
+}
+
 TEST(StackLayout, EmptyStackTakesNoSpace)
 {
     const View root = VStack({}).padding(EdgeInsets::all(0));

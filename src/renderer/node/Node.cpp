@@ -13,19 +13,27 @@ void Node::resolve(const EnvironmentPtr &environment, const LayoutPass &pass)
 
 QSizeF Node::measure(const ProposedSize &proposal, const LayoutPass &pass)
 {
+    if (m_measuredEnvironment != m_environment) {
+        // Resolved anew since the measurements were made (content built during layout is):
+        // none of them holds.
+        cache.pass = 0;
+        cache.keptInPass = 0;
+        m_measuredEnvironment = m_environment;
+    }
     if (const QSizeF *size = cachedMeasurement(cache, pass, proposal))
         return *size;
     ++cache.measurements;
     const QSizeF size = sizeThatFits(proposal, pass);
-    if (cache.pass != pass.id)
-        m_measuredEnvironment = m_environment;
     storeMeasurement(cache, pass, proposal, size);
     return size;
 }
 
 bool Node::keepMeasurements(const LayoutPass &pass)
 {
-    bool kept = pass.previous != 0 && cache.pass == pass.previous && m_measuredEnvironment == m_environment;
+    // A tree's first pass has nothing to keep.
+    if (pass.previous == 0)
+        return false;
+    bool kept = cache.pass == pass.previous && m_measuredEnvironment == m_environment;
     // Every child is visited: an unchanged subtree keeps its measurements under a changed parent.
     for (Node *child : children())
         kept = child->keepMeasurements(pass) && kept;
@@ -39,7 +47,7 @@ bool Node::keepMeasurements(const LayoutPass &pass)
 void Node::place(const QRectF &frame, const LayoutPass &pass)
 {
     // A subtree that kept its measurements places its children where it placed them last time.
-    if (cache.keptInPass == pass.id && frame == layout.frame)
+    if (cache.keptInPass == pass.id && frame == layout.frame && m_measuredEnvironment == m_environment)
         return;
     layout.frame = frame;
     placeChildren(frame, pass);

@@ -67,16 +67,12 @@ void drawFill(QPainter &painter, const KeptPicture &picture, const QRect &inside
         return;
     }
     const QRect whole = picture.image.rect();
-    drawKeptPicture(painter, picture, QRect(0, 0, whole.width(), inside.top()));
-    drawKeptPicture(painter, picture, QRect(0, inside.top(), inside.left(), inside.height()));
-    drawKeptPicture(painter, picture,
-        QRect(inside.right() + 1, inside.top(), whole.width() - inside.right() - 1, inside.height()));
-    drawKeptPicture(painter, picture,
-        QRect(0, inside.bottom() + 1, whole.width(), whole.height() - inside.bottom() - 1));
-    painter.save();
-    painter.resetTransform();
+    DevicePixels device(painter);
+    device.draw(picture, QRect(0, 0, whole.width(), inside.top()));
+    device.draw(picture, QRect(0, inside.top(), inside.left(), inside.height()));
+    device.draw(picture, QRect(inside.right() + 1, inside.top(), whole.width() - inside.right() - 1, inside.height()));
+    device.draw(picture, QRect(0, inside.bottom() + 1, whole.width(), whole.height() - inside.bottom() - 1));
     painter.fillRect(inside.translated(picture.corner), color);
-    painter.restore();
 }
 
 } // namespace

@@ -147,17 +147,25 @@ std::optional<KeptPicture> keptPicture(
 
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture)
 {
-    drawKeptPicture(painter, picture, picture.image.rect());
+    DevicePixels(painter).draw(picture, picture.image.rect());
 }
 
-void drawKeptPicture(QPainter &painter, const KeptPicture &picture, const QRect &part)
+DevicePixels::DevicePixels(QPainter &painter)
+    : m_painter(painter)
+    , m_transform(painter.worldTransform())
 {
-    if (picture.image.isNull() || part.isEmpty())
-        return;
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(picture.corner + part.topLeft(), picture.image, part);
-    painter.restore();
+    m_painter.resetTransform();
+}
+
+DevicePixels::~DevicePixels()
+{
+    m_painter.setWorldTransform(m_transform);
+}
+
+void DevicePixels::draw(const KeptPicture &picture, const QRect &part)
+{
+    if (!picture.image.isNull() && !part.isEmpty())
+        m_painter.drawImage(picture.corner + part.topLeft(), picture.image, part);
 }
 
 } // namespace vorn

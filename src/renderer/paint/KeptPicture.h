@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QTransform>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,25 @@ struct KeptPicture
 std::optional<KeptPicture> keptPicture(
     QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw);
 
-// Draws `picture` at its device position, or only `part` of it (picture pixels).
+// Draws `picture` at its device position.
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture);
-void drawKeptPicture(QPainter &painter, const KeptPicture &picture, const QRect &part);
+
+// Sets `painter` to draw in device pixels for its lifetime, then gives back its transform; cheaper
+// than saving and restoring the painter's whole state.
+class DevicePixels
+{
+public:
+    explicit DevicePixels(QPainter &painter);
+    ~DevicePixels();
+    DevicePixels(const DevicePixels &) = delete;
+    DevicePixels &operator=(const DevicePixels &) = delete;
+
+    // Draws `part` (picture pixels) of `picture` at its place.
+    void draw(const KeptPicture &picture, const QRect &part);
+
+private:
+    QPainter &m_painter;
+    QTransform m_transform;
+};
 
 } // namespace vorn
