@@ -167,3 +167,28 @@ TEST(TextNode, ACutLineDrawsItsEllipsisAfterTheKeptText)
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
     }
 }
+
+TEST(TextNode, LineBreaksAskedAgainAnswerAsTheFirstTime)
+{
+    FontFamilies families;
+    families.defaultFamily = pinnedFamily();
+    const QFont font = toQFont(Font::system(17), families);
+    const AttributedText text = AttributedText::plain(sentence);
+    const TextMetrics asked(text, font, false);
+    // More offers than the metrics keep, then each again: widths and limits both tell apart.
+    const std::vector<std::pair<double, int>> offers { { 150, 100 }, { 150, 1 }, { 150, 2 }, { 90, 100 },
+        { 90, 3 }, { 300, 100 }, { 300, 1 }, { 0, 100 }, { unbounded, 100 }, { 60, 2 } };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[width, lines] : offers) {
+            const LineBreaks fresh = TextMetrics(text, font, false).breakLines(width, lines);
+            const LineBreaks again = asked.breakLines(width, lines);
+            ASSERT_EQ(again.lines.size(), fresh.lines.size()) << width << " " << lines;
+            EXPECT_EQ(again.truncated, fresh.truncated) << width << " " << lines;
+            for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+                EXPECT_EQ(again.lines[i].start, fresh.lines[i].start);
+                EXPECT_EQ(again.lines[i].end, fresh.lines[i].end);
+                EXPECT_EQ(again.lines[i].width, fresh.lines[i].width);
+            }
+        }
+    }
+}

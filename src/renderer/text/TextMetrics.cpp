@@ -241,6 +241,18 @@ LineBreaks TextMetrics::breakLines(double width, int maxLines) const
 {
     maxLines = std::max(1, maxLines);
     width = std::isfinite(width) ? std::max(0.0, width) : widestLine;
+    for (const std::optional<KnownBreaks> &known : m_knownBreaks) {
+        if (known && known->width == width && known->maxLines == maxLines)
+            return known->breaks;
+    }
+    LineBreaks breaks = computeBreaks(width, maxLines);
+    m_knownBreaks[m_nextKnownBreaks] = KnownBreaks { width, maxLines, breaks };
+    m_nextKnownBreaks = (m_nextKnownBreaks + 1) % m_knownBreaks.size();
+    return breaks;
+}
+
+LineBreaks TextMetrics::computeBreaks(double width, int maxLines) const
+{
     LineBreaks breaks;
     for (std::size_t p = 0; p < m_paragraphs.size(); ++p) {
         const Paragraph &paragraph = m_paragraphs[p];

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,7 @@ public:
     // Greedy breaking at line-break opportunities (anywhere between graphemes when a word is
     // wider than the line); a paragraph break always starts a new line. At most `maxLines`
     // lines (at least 1): when more would follow, the last kept line is cut to fit with "…".
+    // The last few answers are kept: every tree built anew over the same text asks again.
     LineBreaks breakLines(double width, int maxLines) const;
     // breakLines() with no line limit at an unbounded width (a line per paragraph, unless one is
     // wider than any line may be) and the number of its lines at zero width (about one a
@@ -105,6 +107,16 @@ private:
     mutable std::vector<double> m_x; // NaN until known
     std::vector<bool> m_canBreak; // a line may start at this position
     mutable std::vector<bool> m_grapheme;
+    LineBreaks computeBreaks(double width, int maxLines) const;
+
+    struct KnownBreaks
+    {
+        double width = 0;
+        int maxLines = 0;
+        LineBreaks breaks;
+    };
+    mutable std::array<std::optional<KnownBreaks>, 8> m_knownBreaks;
+    mutable std::size_t m_nextKnownBreaks = 0;
     mutable std::optional<LineBreaks> m_naturalBreaks;
     mutable std::optional<int> m_zeroWidthLineCount;
     double m_lineHeight = 0;
