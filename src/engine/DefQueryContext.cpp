@@ -2,6 +2,7 @@
 
 #include "engine/DefQueryContext.h"
 
+#include "engine/RowFieldReader.h"
 #include "engine/RowFilter.h"
 #include "engine/WholeNumber.h"
 
@@ -179,14 +180,18 @@ std::vector<DefRow> DefQueryContext::runQuery(
     kept.reserve(all.size());
     std::vector<PreparedKey> prepared;
     prepared.reserve(all.size() * fields.size());
+    std::vector<RowFieldReader> readers;
+    readers.reserve(fields.size());
+    for (const SortField &field : fields)
+        readers.emplace_back(field.field);
     for (const DefRow &row : all) {
         const bool passes = std::all_of(
             tests.begin(), tests.end(), [&](const RowFilter &test) { return test.matches(row); });
         if (!passes)
             continue;
         kept.push_back(&row);
-        for (const SortField &field : fields)
-            prepared.push_back(row.sortKey(field.field));
+        for (RowFieldReader &reader : readers)
+            prepared.push_back(reader.sortKey(row));
     }
 
     std::size_t count = kept.size();

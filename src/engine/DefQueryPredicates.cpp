@@ -160,6 +160,7 @@ RowFilter::RowFilter(const JSONValue &predicate, const DefQueryContext &context)
     if (!field)
         return;
     m_field = *field;
+    m_reader.emplace(m_field);
 
     const auto compare = [&](Test test, const JSONValue &bound) {
         m_test = test;
@@ -226,7 +227,7 @@ bool RowFilter::matches(const DefRow &row) const
     case Test::gte:
         break;
     }
-    const std::optional<SortKey> key = row.sortKey(m_field);
+    const std::optional<SortKey> key = m_reader->sortKey(row);
     return key && matchesKey(*key);
 }
 

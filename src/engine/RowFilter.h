@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DefRow.h"
+#include "engine/RowFieldReader.h"
 #include "engine/SortKey.h"
 #include "protocol/JSONValue.h"
 
@@ -30,6 +31,8 @@ private:
     Test m_test = Test::never;
     std::vector<RowFilter> m_parts; // of "and", "or" and "not"
     QString m_field;
+    // Reads the field of a range, a comparison or a period; it learns where rows keep it.
+    mutable std::optional<RowFieldReader> m_reader;
     // The operand of "valid", "equal" and "oneOf".
     JSONValue m_operand;
     // The bounds of a range or a comparison; the seconds of a period's start and end.

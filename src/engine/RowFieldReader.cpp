@@ -1,0 +1,46 @@
+#include "engine/RowFieldReader.h"
+
+#include <iterator>
+
+namespace vorn {
+
+namespace {
+
+// Stepping through more values than this costs more than searching for the name.
+constexpr std::size_t furthestPlace = 8;
+
+} // namespace
+
+RowFieldReader::RowFieldReader(QString field)
+    : m_field(std::move(field))
+    , m_rowProperty(m_field == QLatin1StringView("kind") || m_field == QLatin1StringView("at")
+          || m_field == QLatin1StringView("images"))
+{
+}
+
+std::optional<SortKey> RowFieldReader::sortKey(const DefRow &row)
+{
+    if (m_rowProperty)
+        return row.sortKey(m_field);
+    const JSONValue *value = find(row.values);
+    if (!value || value->isNull())
+        return std::nullopt;
+    return SortKey::of(*value);
+}
+
+const JSONValue *RowFieldReader::find(const JSONValue::Object &values)
+{
+    if (m_place && *m_place < values.size()) {
+        const auto guess = std::next(values.begin(), std::ptrdiff_t(*m_place));
+        if (guess->first == m_field)
+            return &guess->second;
+    }
+    const auto found = values.find(m_field);
+    if (found == values.end())
+        return nullptr;
+    const auto place = std::size_t(std::distance(values.begin(), found));
+    m_place = place <= furthestPlace ? std::optional(place) : std::nullopt;
+    return &found->second;
+}
+
+} // namespace vorn

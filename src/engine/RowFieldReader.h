@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/DefRow.h"
+#include "engine/SortKey.h"
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+
+namespace vorn {
+
+// Reads the sort key of one field from row after row, as DefRow::sortKey() does. The rows of a
+// board mostly hold the same fields, so a row value is looked for first at the place it held in
+// the row before, which spares the text comparisons of a search by name.
+class RowFieldReader
+{
+public:
+    explicit RowFieldReader(QString field);
+
+    std::optional<SortKey> sortKey(const DefRow &row);
+
+private:
+    const JSONValue *find(const JSONValue::Object &values);
+
+    QString m_field;
+    // "kind", "at" and "images" are read from the row itself.
+    bool m_rowProperty = false;
+    // The field's place among the row values of the row before, when it had one.
+    std::optional<std::size_t> m_place;
+};
+
+} // namespace vorn
