@@ -192,3 +192,24 @@ TEST(TextNode, LineBreaksAskedAgainAnswerAsTheFirstTime)
         }
     }
 }
+
+TEST(TextNode, AtZeroWidthTakesALineAGraphemeUpToItsLimit)
+{
+    FontFamilies families;
+    families.defaultFamily = pinnedFamily();
+    const QString word = QStringLiteral("Wide words");
+    const int everyLine = int(TextMetrics(AttributedText::plain(word), toQFont(Font::system(17), families), false)
+                                  .breakLines(0, std::numeric_limits<int>::max())
+                                  .lines.size());
+    ASSERT_GT(everyLine, 5);
+    for (const std::optional<int> limit : { std::optional<int>(1), std::optional<int>(2),
+             std::optional<int>(everyLine), std::optional<int>(everyLine + 3), std::optional<int>() }) {
+        TextView text = Text(word);
+        const View limited = limit ? text.lineLimit(*limit) : View(text);
+        const LayoutPass pass = LayoutPass::next();
+        limited.node()->resolve(std::make_shared<const Environment>(pinnedEnvironment()), pass);
+        const QSizeF size = limited.node()->measure({ 0.0, std::nullopt }, pass);
+        EXPECT_NEAR(size.height(), std::min(everyLine, limit.value_or(everyLine)) * lineHeight(), 0.01)
+            << limit.value_or(-1);
+    }
+}

@@ -117,7 +117,8 @@ std::optional<QSizeF> TextNode::sizeAtEitherEnd(double width, int lines) const
     if (width == 0) {
         // At zero width every line is cut to nothing: only their number counts. A text that
         // does not fit its lines may shrink, which the full fit works out.
-        const int count = text.zeroWidthLineCount();
+        // Counting one line past the limit tells whether the text fits it.
+        const int count = text.zeroWidthLineCount(lines == std::numeric_limits<int>::max() ? lines : lines + 1);
         if (count > lines && environment().minimumScaleFactor < 1)
             return std::nullopt;
         return QSizeF(0, double(std::min(count, lines)) * text.lineHeight());

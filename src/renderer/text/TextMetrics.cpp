@@ -282,11 +282,26 @@ const LineBreaks &TextMetrics::naturalBreaks() const
     return *m_naturalBreaks;
 }
 
-int TextMetrics::zeroWidthLineCount() const
+int TextMetrics::zeroWidthLineCount(int atMost) const
 {
-    if (!m_zeroWidthLineCount)
-        m_zeroWidthLineCount = int(breakLines(0, std::numeric_limits<int>::max()).lines.size());
-    return *m_zeroWidthLineCount;
+    if (m_zeroWidthLinesComplete || m_zeroWidthLines >= atMost)
+        return std::min(m_zeroWidthLines, atMost);
+    // Breaks as breakLines(0, no limit) does, stopping at the count asked for.
+    int count = 0;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        int start = paragraph.start;
+        do {
+            if (count == atMost) {
+                m_zeroWidthLines = count;
+                return count;
+            }
+            start = lineEnd(paragraph, start, 0);
+            ++count;
+        } while (start < paragraph.end);
+    }
+    m_zeroWidthLines = count;
+    m_zeroWidthLinesComplete = true;
+    return std::min(count, atMost);
 }
 
 } // namespace vorn

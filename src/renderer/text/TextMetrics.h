@@ -49,10 +49,11 @@ public:
     // The last few answers are kept: every tree built anew over the same text asks again.
     LineBreaks breakLines(double width, int maxLines) const;
     // breakLines() with no line limit at an unbounded width (a line per paragraph, unless one is
-    // wider than any line may be) and the number of its lines at zero width (about one a
-    // grapheme). Stacks offer every text these two widths in every pass; both are found once.
+    // wider than any line may be), and the number of its lines at zero width (about one a
+    // grapheme), counted no further than `atMost`. Stacks offer every text these two widths in
+    // every pass; both are found once, and a text of few lines is not broken at every grapheme.
     const LineBreaks &naturalBreaks() const;
-    int zeroWidthLineCount() const;
+    int zeroWidthLineCount(int atMost) const;
 
     // A run of glyphs to draw at `offset` from a line's origin. Each run's first glyph sits at
     // x = 0 inside it, because QPainter draws a run's underline and strike-out from the point it
@@ -118,7 +119,9 @@ private:
     mutable std::array<std::optional<KnownBreaks>, 8> m_knownBreaks;
     mutable std::size_t m_nextKnownBreaks = 0;
     mutable std::optional<LineBreaks> m_naturalBreaks;
-    mutable std::optional<int> m_zeroWidthLineCount;
+    // Lines counted at zero width so far, and whether that was all of them.
+    mutable int m_zeroWidthLines = 0;
+    mutable bool m_zeroWidthLinesComplete = false;
     double m_lineHeight = 0;
     double m_ascent = 0;
     double m_ellipsisWidth = 0;
