@@ -30,32 +30,42 @@ View shapesOffThePixelGrid()
         .frame(FlexibleFrame { .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
 }
 
-QImage blankImage(double scale)
+// An image for a canvas drawn `scale` times larger on a device of `ratio` pixels to a point,
+// as a high-density screen is.
+QImage blankImage(double scale, double ratio)
 {
-    QImage image((canvas * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((canvas * scale * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }
 
-// Paints through the raster engine, which draws shapes and texts from kept pictures.
-QImage paintedOnRaster(const View &root, double scale)
+struct Scales
 {
-    QImage image = blankImage(scale);
+    double scale;
+    double ratio;
+};
+const Scales everyScale[] = { { 1, 1 }, { 1.5, 1 }, { 2, 1 }, { 1, 2 }, { 1.5, 2 } };
+
+// Paints through the raster engine, which draws shapes and texts from kept pictures.
+QImage paintedOnRaster(const View &root, Scales scales)
+{
+    QImage image = blankImage(scales.scale, scales.ratio);
     QPainter painter(&image);
-    paintView(root, painter, scale);
+    paintView(root, painter, scales.scale);
     return image;
 }
 
 // Paints as recorded drawing calls replayed onto the same raster: every shape and text drawn
 // directly, the pixels kept pictures must reproduce.
-QImage paintedDirectly(const View &root, double scale)
+QImage paintedDirectly(const View &root, Scales scales)
 {
     QPicture recording;
     {
         QPainter painter(&recording);
-        paintView(root, painter, scale);
+        paintView(root, painter, scales.scale);
     }
-    QImage image = blankImage(scale);
+    QImage image = blankImage(scales.scale, scales.ratio);
     QPainter painter(&image);
     recording.play(&painter);
     return image;
@@ -80,14 +90,16 @@ int differingPixels(const QImage &a, const QImage &b, int tolerance)
 
 TEST(KeptPicture, ShapesFromKeptPicturesHaveTheirDirectPixelsAtAnyScale)
 {
-    for (double scale : { 1.0, 1.5, 2.0 }) {
+    for (const Scales scales : everyScale) {
         const View root = shapesOffThePixelGrid();
         layoutView(root, canvas, pinnedEnvironment());
-        const QImage direct = paintedDirectly(root, scale);
+        const QImage direct = paintedDirectly(root, scales);
         // Blending a translucent edge pixel into a clear picture first may round a channel by one.
-        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scales), direct, 1), 0)
+            << "scale " << scales.scale << ", ratio " << scales.ratio;
         // The second paint copies the kept pictures.
-        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scales), direct, 1), 0)
+            << "scale " << scales.scale << ", ratio " << scales.ratio;
     }
 }
 
@@ -103,13 +115,13 @@ TEST(KeptPicture, TextsFromKeptPicturesHaveTheirDirectGlyphs)
               .frame(FlexibleFrame { .maxWidth = 200, .alignment = Alignment::topLeading() });
     const std::vector<QColor> inks { labelColor().resolve(Appearance::Light),
         labelColor().resolve(Appearance::Light), secondary.resolve(Appearance::Light) };
-    for (double scale : { 1.0, 2.0 }) {
+    for (const Scales scales : everyScale) {
         layoutView(root, canvas, pinnedEnvironment());
-        QImage direct = blankImage(scale);
+        QImage direct = blankImage(scales.scale, scales.ratio);
         {
             QPainter painter(&direct);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            painter.scale(scale, scale);
+            painter.scale(scales.scale, scales.scale);
             const std::vector<TextNode *> texts = nodesOf<TextNode>(root.node());
             ASSERT_EQ(texts.size(), inks.size());
             for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -117,8 +129,11 @@ TEST(KeptPicture, TextsFromKeptPicturesHaveTheirDirectGlyphs)
                 texts[i]->shapedInFrame()->draw(painter, texts[i]->layout.frame, HorizontalAlignment::Leading);
             }
         }
-        // Glyph coverage blended into a clear picture first may round a channel by one.
-        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
-        EXPECT_EQ(differingPixels(paintedOnRaster(root, scale), direct, 1), 0) << "scale " << scale;
+        // A text's first paint draws its glyphs; the second copies them from a kept picture, in
+        // which blending a glyph's coverage into a clear picture first may round a channel by one.
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scales), direct, 1), 0)
+            << "scale " << scales.scale << ", ratio " << scales.ratio;
+        EXPECT_EQ(differingPixels(paintedOnRaster(root, scales), direct, 1), 0)
+            << "scale " << scales.scale << ", ratio " << scales.ratio;
     }
 }

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QHashFunctions>
 #include <QMutex>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -56,7 +57,7 @@ bool drawsLikeAPicture(const QPainter &painter)
 {
     const QPaintEngine *engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster
-        && painter.worldTransform().type() <= QTransform::TxScale
+        && painter.deviceTransform().type() <= QTransform::TxScale
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
@@ -122,7 +123,8 @@ std::optional<KeptPicture> keptPicture(
 {
     if (!drawsLikeAPicture(painter))
         return std::nullopt;
-    const QTransform transform = painter.worldTransform();
+    // Device pixels, which on a high-density screen are finer than the painter's own.
+    const QTransform transform = painter.deviceTransform();
     const QRectF device = transform.mapRect(area);
     const auto placeable = [](double position) { return std::abs(position) <= maximumPosition; };
     if (!(device.width() * device.height() <= maximumPixels) || !placeable(device.left())
@@ -154,7 +156,9 @@ DevicePixels::DevicePixels(QPainter &painter)
     : m_painter(painter)
     , m_transform(painter.worldTransform())
 {
-    m_painter.resetTransform();
+    // The device's own scale stays under the world transform: undo it.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
+    m_painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
 }
 
 DevicePixels::~DevicePixels()

@@ -40,7 +40,8 @@ std::optional<KeptPicture> keptPicture(
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture);
 
 // Sets `painter` to draw in device pixels for its lifetime, then gives back its transform; cheaper
-// than saving and restoring the painter's whole state.
+// than saving and restoring the painter's whole state. Device pixels are the device's own, also
+// on a high-density screen.
 class DevicePixels
 {
 public:
