@@ -112,4 +112,13 @@ void buildLayoutAndPaint(benchmark::State &state)
 }
 BENCHMARK(buildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 
+// The same with texts never shaped before: a screen of new content drawn for the first time.
+void buildLayoutAndPaintNewTexts(benchmark::State &state)
+{
+    int edition = 0;
+    drawFromScratch(
+        state, [&edition] { return screenOfCards(++edition); }, screen);
+}
+BENCHMARK(buildLayoutAndPaintNewTexts)->Unit(benchmark::kMillisecond);
+
 } // namespace
