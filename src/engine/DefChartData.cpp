@@ -4,6 +4,7 @@
 #include "definitions/Palettes.h"
 #include "engine/ColorNames.h"
 #include "engine/DefQueryContext.h"
+#include "engine/RowFieldReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,8 +100,9 @@ private:
 CategoryIndex orderedCategories(const std::vector<DefRow> &rows, const QString &field, const DefModel &model)
 {
     CategoryIndex index;
+    RowFieldReader reader(field);
     for (const DefRow &row : rows)
-        index.add(row.value(field));
+        index.add(reader.value(row));
     index.reorder(categoryOrder(model, field, index.values()));
     return index;
 }
@@ -210,8 +212,9 @@ Axis categoryAxis(const DefChart &chart, const DefQueryContext &context, const s
         axis.buckets.push_back(
             { categoryKey(value), categoryLabel(context.model, field, value), std::nullopt });
     axis.rowBuckets.reserve(rows.size());
+    RowFieldReader reader(field);
     for (const DefRow &row : rows)
-        axis.rowBuckets.push_back(categories.position(row.value(field)));
+        axis.rowBuckets.push_back(categories.position(reader.value(row)));
     return axis;
 }
 
@@ -247,9 +250,12 @@ DefChartData buildPlain(
     };
     std::vector<Cell> placed;
     placed.reserve(rows.size());
+    std::optional<RowFieldReader> colorReader;
+    if (chart.color)
+        colorReader.emplace(*chart.color);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const qsizetype bucket = axis.rowBuckets[i];
-        const qsizetype series = chart.color ? categories.position(rows[i].value(*chart.color)) : 0;
+        const qsizetype series = colorReader ? categories.position(colorReader->value(rows[i])) : 0;
         if (bucket >= 0 && series >= 0)
             placed.push_back({ series, bucket, i });
     }

@@ -1,6 +1,7 @@
 // DefQueryContext: aggregate steps, the six aggregate operations and metrics.
 
 #include "engine/DefQueryContext.h"
+#include "engine/RowFieldReader.h"
 
 #include <algorithm>
 
@@ -65,8 +66,9 @@ std::optional<double> DefQueryContext::aggregate(
     if (op == u"count") {
         if (!field)
             return double(rows.size());
+        RowFieldReader reader(*field);
         const auto counted = std::count_if(
-            rows.begin(), rows.end(), [&](const DefRow *row) { return row->value(*field).has_value(); });
+            rows.begin(), rows.end(), [&](const DefRow *row) { return reader.value(*row).has_value(); });
         return double(counted);
     }
     if (!field)
@@ -74,8 +76,9 @@ std::optional<double> DefQueryContext::aggregate(
 
     std::vector<double> numbers;
     numbers.reserve(rows.size());
+    RowFieldReader reader(*field);
     for (const DefRow *row : rows) {
-        if (auto value = row->value(*field)) {
+        if (auto value = reader.value(*row)) {
             if (auto number = aggregatedNumber(*value))
                 numbers.push_back(*number);
         }

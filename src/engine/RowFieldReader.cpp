@@ -18,6 +18,16 @@ RowFieldReader::RowFieldReader(QString field)
 {
 }
 
+std::optional<JSONValue> RowFieldReader::value(const DefRow &row)
+{
+    if (m_rowProperty)
+        return row.value(m_field);
+    const JSONValue *value = find(row.values);
+    if (!value || value->isNull())
+        return std::nullopt;
+    return *value;
+}
+
 std::optional<SortKey> RowFieldReader::sortKey(const DefRow &row)
 {
     if (m_rowProperty)

@@ -9,7 +9,7 @@
 
 namespace vorn {
 
-// Reads the sort key of one field from row after row, as DefRow::sortKey() does. The rows of a
+// Reads one field from row after row, as DefRow::value() and DefRow::sortKey() do. The rows of a
 // board mostly hold the same fields, so a row value is looked for first at the place it held in
 // the row before, which spares the text comparisons of a search by name.
 class RowFieldReader
@@ -17,6 +17,7 @@ class RowFieldReader
 public:
     explicit RowFieldReader(QString field);
 
+    std::optional<JSONValue> value(const DefRow &row);
     std::optional<SortKey> sortKey(const DefRow &row);
 
 private:

@@ -47,6 +47,7 @@ TEST(RowFieldReader, ReadsEachRowAsTheRowItselfDoes)
         RowFieldReader reader(field);
         for (int round = 0; round < 2; ++round) {
             for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(reader.value(rows[i]), rows[i].value(field)) << field.toStdString() << " row " << i;
                 const std::optional<SortKey> expected = rows[i].sortKey(field);
                 const std::optional<SortKey> read = reader.sortKey(rows[i]);
                 ASSERT_EQ(read.has_value(), expected.has_value()) << field.toStdString() << " row " << i;
