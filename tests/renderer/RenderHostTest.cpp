@@ -78,3 +78,30 @@ TEST(RenderHost, AButtonShowsItsPressedLookUntilReleasedAndActsOnRelease)
     QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(100, 59));
     EXPECT_EQ(presses, 1);
 }
+
+TEST(RenderHost, DrawsItsShapesInPlaceInsideAWindow)
+{
+    // Inside a window the host paints into the window's buffer at its own offset; shapes copied
+    // from kept pictures land where drawn shapes would.
+    QWidget window;
+    window.resize(300, 220);
+    auto *host = new RenderHost(&window);
+    host->setGeometry(40, 60, 200, 100);
+    host->setEnvironment(pinnedEnvironment());
+    host->setContent([] {
+        return RoundedRectangle(8, AppearanceColor(Qt::blue))
+            .frame(100.0, 50.0)
+            .frame(200.0, 100.0, Alignment::topLeading());
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int paint = 0; paint < 2; ++paint) {
+        const QImage shot = window.grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const auto at = [&](int x, int y) { return shot.pixelColor(QPoint(x, y) * ratio); };
+        EXPECT_EQ(at(40 + 50, 60 + 25), QColor(Qt::blue)) << "paint " << paint;
+        EXPECT_EQ(at(40 + 96, 60 + 46), QColor(Qt::blue)) << "paint " << paint;
+        EXPECT_NE(at(40 + 104, 60 + 25), QColor(Qt::blue)) << "paint " << paint;
+        EXPECT_NE(at(40 + 50, 60 + 54), QColor(Qt::blue)) << "paint " << paint;
+    }
+}

@@ -53,11 +53,24 @@ PictureCache &pictureCache()
     return cache;
 }
 
+double pixelRatio(const QPainter &painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatio() : 1;
+}
+
+// From the painter's coordinates to the device's own pixels, without the offset of a widget
+// painted into its window's buffer, which drawing adds again.
+QTransform toDevicePixels(const QPainter &painter)
+{
+    const double ratio = pixelRatio(painter);
+    return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+}
+
 bool drawsLikeAPicture(const QPainter &painter)
 {
     const QPaintEngine *engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster
-        && painter.deviceTransform().type() <= QTransform::TxScale
+    return engine && engine->type() == QPaintEngine::Raster && !painter.viewTransformEnabled()
+        && toDevicePixels(painter).type() <= QTransform::TxScale
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
@@ -124,7 +137,7 @@ std::optional<KeptPicture> keptPicture(
     if (!drawsLikeAPicture(painter))
         return std::nullopt;
     // Device pixels, which on a high-density screen are finer than the painter's own.
-    const QTransform transform = painter.deviceTransform();
+    const QTransform transform = toDevicePixels(painter);
     const QRectF device = transform.mapRect(area);
     const auto placeable = [](double position) { return std::abs(position) <= maximumPosition; };
     if (!(device.width() * device.height() <= maximumPixels) || !placeable(device.left())
@@ -157,7 +170,7 @@ DevicePixels::DevicePixels(QPainter &painter)
     , m_transform(painter.worldTransform())
 {
     // The device's own scale stays under the world transform: undo it.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
+    const double ratio = pixelRatio(painter);
     m_painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
 }
 
