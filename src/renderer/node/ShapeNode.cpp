@@ -89,7 +89,7 @@ bool ShapeNode::paintKept(QPainter &painter, const QColor &color) const
     });
     if (!picture)
         return false;
-    drawFill(painter, *picture, whollyCovered(*picture, m_shape, frame, painter.deviceTransform()), color);
+    drawFill(painter, *picture, whollyCovered(*picture, m_shape, frame, painter.combinedTransform()), color);
     return true;
 }
 

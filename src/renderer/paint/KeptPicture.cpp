@@ -58,12 +58,12 @@ double pixelRatio(const QPainter &painter)
     return painter.device() ? painter.device()->devicePixelRatio() : 1;
 }
 
-// From the painter's coordinates to the device's own pixels, without the offset of a widget
-// painted into its window's buffer, which drawing adds again.
+// From the painter's coordinates to the device's own pixels (its pixel ratio is part of the view
+// transform), without the offset of a widget painted into its window's buffer, which drawing
+// adds again.
 QTransform toDevicePixels(const QPainter &painter)
 {
-    const double ratio = pixelRatio(painter);
-    return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    return painter.combinedTransform();
 }
 
 bool drawsLikeAPicture(const QPainter &painter)
