@@ -159,8 +159,7 @@ RowFilter::RowFilter(const JSONValue &predicate, const DefQueryContext &context)
     const auto field = m.field ? m.field->string() : std::nullopt;
     if (!field)
         return;
-    m_field = *field;
-    m_reader.emplace(m_field);
+    m_reader.emplace(*field);
 
     const auto compare = [&](Test test, const JSONValue &bound) {
         m_test = test;
@@ -209,13 +208,13 @@ bool RowFilter::matches(const DefRow &row) const
     case Test::negated:
         return !m_parts.front().matches(row);
     case Test::valid:
-        return *m_operand.boolean() == row.value(m_field).has_value();
+        return *m_operand.boolean() == m_reader->value(row).has_value();
     case Test::equal: {
-        const std::optional<JSONValue> value = row.value(m_field);
+        const std::optional<JSONValue> value = m_reader->value(row);
         return value && *value == m_operand;
     }
     case Test::oneOf: {
-        const std::optional<JSONValue> value = row.value(m_field);
+        const std::optional<JSONValue> value = m_reader->value(row);
         const JSONValue::Array &candidates = *m_operand.array();
         return value && std::find(candidates.begin(), candidates.end(), *value) != candidates.end();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/CategoryOrder.h"
 #include "engine/DefQueryContext.h"
+#include "engine/RowFieldReader.h"
 #include "engine/ValueTexts.h"
 
 #include <algorithm>
@@ -63,9 +64,10 @@ std::vector<DefSection> byField(
     const bool byKind = field == u"kind";
     const std::optional<DefField> modelField = byKind ? std::nullopt : context.model.field(field);
     Groups groups;
+    RowFieldReader reader(field);
     for (const DefRow &row : rows) {
         const CategoryValue value
-            = byKind ? (row.kind ? CategoryValue(JSONValue(*row.kind)) : std::nullopt) : row.value(field);
+            = byKind ? (row.kind ? CategoryValue(JSONValue(*row.kind)) : std::nullopt) : reader.value(row);
         if (!value) {
             groups.add(
                 u"~"_s, [] { return u"None"_s; }, std::nullopt, row);

@@ -30,8 +30,7 @@ private:
 
     Test m_test = Test::never;
     std::vector<RowFilter> m_parts; // of "and", "or" and "not"
-    QString m_field;
-    // Reads the field of a range, a comparison or a period; it learns where rows keep it.
+    // Reads the field of every test on one; it learns where rows keep it.
     mutable std::optional<RowFieldReader> m_reader;
     // The operand of "valid", "equal" and "oneOf".
     JSONValue m_operand;
