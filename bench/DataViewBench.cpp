@@ -1,6 +1,7 @@
 // The data views of a large board, from the board definition to pixels: a chart of 10,000 rows in
 // 400 hourly buckets and 20 series, and a list of 200 row cards.
 #include "board/Board.h"
+#include "engine/DefChart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,10 +45,9 @@ std::shared_ptr<DefContext> context()
 }
 
 // Each drawing starts with empty caches, as a new render context does.
-void draw(benchmark::State &state, const char *node, QSizeF size)
+void draw(benchmark::State &state, const JSONValue &tree, QSizeF size)
 {
     static const std::shared_ptr<DefContext> ctx = context();
-    const JSONValue tree = *JSONValue::parse(QByteArrayView(node));
     for (auto _ : state) {
         ctx->q.memo = std::make_shared<RowsMemo>();
         ctx->q.presets = std::make_shared<PresetMemo>();
@@ -58,16 +58,18 @@ void draw(benchmark::State &state, const char *node, QSizeF size)
 
 void hourlyChart(benchmark::State &state)
 {
-    draw(state, R"({"type": "Chart", "title": "Amounts", "spec": {"mark": "bar", "encoding": {
+    const JSONValue description = *JSONValue::parse(R"({"mark": "bar", "encoding": {
         "x": {"field": "when", "timeUnit": "yearmonthdatehours"}, "y": {"aggregate": "sum", "field": "amount"},
-        "color": {"field": "group"}}}})",
-        { 1280, 400 });
+        "color": {"field": "group"}}})");
+    const JSONValue chart(JSONValue::Object { { QStringLiteral("type"), JSONValue(QStringLiteral("Chart")) },
+        { QStringLiteral("title"), JSONValue(QStringLiteral("Amounts")) }, { chartDescriptionKey, description } });
+    draw(state, chart, { 1280, 400 });
 }
 BENCHMARK(hourlyChart)->Unit(benchmark::kMillisecond);
 
 void listOfCards(benchmark::State &state)
 {
-    draw(state, R"({"type": "List"})", { 800, 20000 });
+    draw(state, *JSONValue::parse(R"({"type": "List"})"), { 800, 20000 });
 }
 BENCHMARK(listOfCards)->Unit(benchmark::kMillisecond);
 

@@ -155,8 +155,8 @@ std::optional<DefChart::Layer> DefChart::Layer::parse(const JSONValue &entry,
     JSONValue::Array transform = inheritedTransform;
     if (const JSONValue::Array *own = entry[u"transform"_s].array())
         transform.insert(transform.end(), own->begin(), own->end());
-    JSONValue::Object layerSpec = *members;
-    layerSpec.insert_or_assign(u"transform"_s, JSONValue(std::move(transform)));
+    JSONValue::Object layerDescription = *members;
+    layerDescription.insert_or_assign(u"transform"_s, JSONValue(std::move(transform)));
 
     std::optional<QString> layerTitle = title;
     if (!layerTitle) {
@@ -164,7 +164,7 @@ std::optional<DefChart::Layer> DefChart::Layer::parse(const JSONValue &entry,
         if (it != enclosing.end())
             layerTitle = it->second.string();
     }
-    std::optional<DefChart> chart = DefChart::parse(JSONValue(std::move(layerSpec)), layerTitle, model);
+    std::optional<DefChart> chart = DefChart::parse(JSONValue(std::move(layerDescription)), layerTitle, model);
     if (!chart)
         return std::nullopt;
 

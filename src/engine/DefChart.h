@@ -12,6 +12,9 @@ namespace vorn {
 
 struct DefModel;
 
+// The key under which a "Chart" node carries its description: the name servers send.
+inline const QString chartDescriptionKey = QStringLiteral("spec");
+
 // A "Chart" node's description, read from the small subset of a Vega-Lite style grammar that
 // boards use: one aggregated measure along one dimension, optionally split into coloured series
 // by a field, with the transform list that later serves as the chart's query. A layered chart

@@ -32,16 +32,25 @@ struct Drawn
     std::vector<double> bars;
 };
 
-Drawn draw(const char *node)
+// A "Chart" node carrying `description` (JSON text), with `title` when given.
+JSONValue chartNode(const char *description, const char *title = nullptr)
 {
-    const View view = chartView(DefNodeView { parsed(node), nullptr, log() });
+    JSONValue::Object node { { u"type"_s, text("Chart") }, { chartDescriptionKey, parsed(description) } };
+    if (title)
+        node.emplace(u"title"_s, text(title));
+    return JSONValue(std::move(node));
+}
+
+Drawn draw(const JSONValue &node)
+{
+    const View view = chartView(DefNodeView { node, nullptr, log() });
     layOut(view);
     return { view, drawnTexts(view), int(nodesOf<CanvasNode>(view.node()).size()), barFractions(view) };
 }
 
-TEST(ChartViewTest, ASpecThatDoesNotReadDrawsNothing)
+TEST(ChartViewTest, ADescriptionThatDoesNotReadDrawsNothing)
 {
-    const Drawn drawn = draw(R"({"type": "Chart", "title": "Hours", "spec": 3})");
+    const Drawn drawn = draw(chartNode("3", "Hours"));
     EXPECT_TRUE(drawn.texts.isEmpty());
     EXPECT_TRUE(drawn.view.frame().isEmpty());
 }
@@ -51,35 +60,36 @@ TEST(ChartViewTest, DrawsBarsOverCategoriesAndTimeChartsOverDates)
     struct Case
     {
         const char *name;
-        const char *node;
+        const char *title;
+        const char *description;
         QStringList texts;
         int canvases;
         std::vector<double> bars;
     };
     const Case cases[] = {
         { "bars per team, the unit below",
-            R"({"type": "Chart", "title": "Hours", "spec": {"mark": "bar", "encoding": {"x": {"field": "team"},
-               "y": {"aggregate": "sum", "field": "hours"}}}})",
+            "Hours", R"({"mark": "bar", "encoding": {"x": {"field": "team"},
+               "y": {"aggregate": "sum", "field": "hours"}}})",
             { u"Hours"_s, u"a"_s, u"2.5 h"_s, u"b"_s, u"1 h"_s, u"h"_s }, 0, { 1, 0.4 } },
         { "no value shows the title and None yet alone",
-            R"({"type": "Chart", "title": "Hours", "spec": {"mark": "bar", "transform": [{"filter": {"field": "team", "equal": "z"}}],
-               "encoding": {"x": {"field": "team"}, "y": {"aggregate": "sum", "field": "hours"}}}})",
+            "Hours", R"({"mark": "bar", "transform": [{"filter": {"field": "team", "equal": "z"}}],
+               "encoding": {"x": {"field": "team"}, "y": {"aggregate": "sum", "field": "hours"}}})",
             { u"Hours"_s, u"None yet"_s }, 0, {} },
         { "one series over days has no legend",
-            R"({"type": "Chart", "title": "Days", "spec": {"mark": "line", "encoding": {"x": {"field": "day", "timeUnit": "yearmonthdate"},
-               "y": {"aggregate": "count"}}}})",
+            "Days", R"({"mark": "line", "encoding": {"x": {"field": "day", "timeUnit": "yearmonthdate"},
+               "y": {"aggregate": "count"}}})",
             { u"Days"_s, u"0"_s, u"0.5"_s, u"1"_s, u"1.5"_s, u"2"_s, u"Mar 4"_s, u"Mar 5"_s, u"Mar 6"_s }, 1,
             {} },
         { "two series over days carry a legend",
-            R"({"type": "Chart", "title": "Teams", "spec": {"mark": "bar", "encoding": {"x": {"field": "day", "timeUnit": "yearmonthdate"},
-               "y": {"aggregate": "sum", "field": "hours"}, "color": {"field": "team"}}}})",
+            "Teams", R"({"mark": "bar", "encoding": {"x": {"field": "day", "timeUnit": "yearmonthdate"},
+               "y": {"aggregate": "sum", "field": "hours"}, "color": {"field": "team"}}})",
             { u"Teams"_s, u"0"_s, u"0.5"_s, u"1"_s, u"1.5"_s, u"2"_s, u"Mar 4"_s, u"Mar 5"_s, u"Mar 6"_s,
                 u"a"_s, u"b"_s, u"h"_s },
             1, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Drawn drawn = draw(c.node);
+        const Drawn drawn = draw(chartNode(c.description, c.title));
         EXPECT_EQ(drawn.texts, c.texts);
         EXPECT_EQ(drawn.canvases, c.canvases);
         ASSERT_EQ(drawn.bars.size(), c.bars.size());
@@ -90,8 +100,8 @@ TEST(ChartViewTest, DrawsBarsOverCategoriesAndTimeChartsOverDates)
 
 TEST(ChartViewTest, TimeChartIsHundredThirtyPointsHighAcrossTheTile)
 {
-    const Drawn drawn = draw(R"({"type": "Chart", "spec": {"mark": "area", "encoding": {"x": {"field": "day",
-        "timeUnit": "yearmonthdate"}, "y": {"aggregate": "count"}}}})");
+    const Drawn drawn = draw(chartNode(R"({"mark": "area", "encoding": {"x": {"field": "day",
+        "timeUnit": "yearmonthdate"}, "y": {"aggregate": "count"}}})"));
     const auto canvases = nodesOf<CanvasNode>(drawn.view.node());
     ASSERT_EQ(canvases.size(), 1u);
     const QRectF plot = canvases[0]->layout.frame;

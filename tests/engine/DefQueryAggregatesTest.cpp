@@ -88,7 +88,7 @@ TEST(DefQueryAggregates, Operations)
     EXPECT_EQ(aggregate({}, "sum", "v"), std::nullopt);
 }
 
-TEST(DefQueryAggregates, SpecComesFromTheFirstUsableStep)
+TEST(DefQueryAggregates, TheAggregateStepIsTheFirstUsableOne)
 {
     struct Case
     {

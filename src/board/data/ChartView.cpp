@@ -65,7 +65,7 @@ View legend(const DefChartData &data, Appearance scheme)
 View chartView(const DefNodeView &view)
 {
     const DefContext &ctx = *view.ctx;
-    const JSONValue *description = view.key(u"spec"_s);
+    const JSONValue *description = view.key(chartDescriptionKey);
     const std::optional<DefChart> chart
         = DefChart::parse(description ? *description : JSONValue(), view.text(u"title"_s), ctx.def.model);
     if (!chart)

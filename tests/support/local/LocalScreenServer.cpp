@@ -3,6 +3,7 @@
 // --local`.
 
 #include "TestScreenServer.h"
+#include "engine/DefChart.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,7 +20,7 @@ constexpr int port = 3001;
 const QByteArray pairingDeck = R"({"state":"unclaimed","code":"K7QM2X","expires_at":"2099-01-01T00:00:00Z"})";
 
 // A small family board: a week of runs on the first card, then one run on each of the others.
-const QByteArray assignedDeck = R"({
+const QByteArray assignedDeck = QByteArray(R"({
   "state": "assigned", "form": "native", "module": "notes", "mode": "cards", "version": "1",
   "board": { "id": "b-local", "name": "Family Board" },
   "time_zone": "UTC",
@@ -52,7 +53,7 @@ const QByteArray assignedDeck = R"({
         { "type": "Metric", "label": "Distance", "goal": "{{board.goal}}",
           "query": { "transform": [ { "aggregate": [ { "op": "sum", "field": "km" } ] } ] } } ] },
       { "type": "HStack", "alignment": "top", "spacing": 16, "children": [
-        { "type": "Chart", "title": "Distance by day", "spec": { "mark": "bar",
+        { "type": "Chart", "title": "Distance by day", ")") + chartDescriptionKey.toUtf8() + R"(": { "mark": "bar",
           "encoding": { "x": { "field": "day", "timeUnit": "yearmonthdate" },
                         "y": { "aggregate": "sum", "field": "km" }, "color": { "field": "who" } } } },
         { "type": "List", "sectionBy": "who" } ] } ] },
