@@ -41,6 +41,11 @@ std::optional<JSONValue> DefRow::value(const QString &name) const
     return it->second;
 }
 
+bool DefRow::isProperty(const QString &name)
+{
+    return name == QLatin1StringView("kind") || name == QLatin1StringView("at") || name == QLatin1StringView("images");
+}
+
 std::optional<SortKey> DefRow::sortKey(const QString &name) const
 {
     // A row time reads as its ISO-8601 text of whole seconds, whose key is that whole second.
@@ -53,7 +58,7 @@ std::optional<SortKey> DefRow::sortKey(const QString &name) const
             return SortKey(double(wholeSeconds));
         }
     }
-    if (name == QLatin1StringView("kind") || name == QLatin1StringView("at") || name == QLatin1StringView("images")) {
+    if (isProperty(name)) {
         const std::optional<JSONValue> found = value(name);
         if (!found)
             return std::nullopt;

@@ -35,6 +35,9 @@ struct DefRow
     // The value a query or a view reads under a name: "kind", "at" (as an ISO-8601 text of
     // whole seconds), "images", or a row value. None when absent; a null row value is absent.
     std::optional<JSONValue> value(const QString &name) const;
+    // Whether `name` reads one of the row's own properties ("kind", "at", "images") rather than
+    // a row value.
+    static bool isProperty(const QString &name);
     // The sort key of value(name), found without writing and reading back a time; none when
     // absent.
     std::optional<SortKey> sortKey(const QString &name) const;

@@ -13,8 +13,7 @@ constexpr std::size_t furthestPlace = 8;
 
 RowFieldReader::RowFieldReader(QString field)
     : m_field(std::move(field))
-    , m_rowProperty(m_field == QLatin1StringView("kind") || m_field == QLatin1StringView("at")
-          || m_field == QLatin1StringView("images"))
+    , m_rowProperty(DefRow::isProperty(m_field))
 {
 }
 

@@ -24,7 +24,6 @@ private:
     const JSONValue *find(const JSONValue::Object &values);
 
     QString m_field;
-    // "kind", "at" and "images" are read from the row itself.
     bool m_rowProperty = false;
     // The field's place among the row values of the row before, when it had one.
     std::optional<std::size_t> m_place;
