@@ -57,7 +57,7 @@ DefChart hourlyChart(const DefModel &model)
     return *DefChart::parse(description.value(), std::nullopt, model);
 }
 
-// A new drawing each time: the chart's query runs and sorts 10,000 rows, then they are bucketed.
+// A new drawing each time: the chart's query runs over 10,000 rows, then they are bucketed.
 void chartDataFreshDrawing(benchmark::State &state)
 {
     DefQueryContext context = chartContext();
@@ -69,19 +69,6 @@ void chartDataFreshDrawing(benchmark::State &state)
         benchmark::DoNotOptimize(data);
         if (data.axis.size() != 400 || data.series.size() != 20)
             state.SkipWithError("unexpected chart shape");
-    }
-}
-
-// The rows already cached by the drawing: axes, series and aggregates alone.
-void chartDataCachedRows(benchmark::State &state)
-{
-    DefQueryContext context = chartContext();
-    const DefChart chart = hourlyChart(context.model);
-    const ColorPair accent { u"#000000"_s, u"#FFFFFF"_s };
-    DefChartData::build(chart, context, DefTheme {}, accent);
-    for (auto _ : state) {
-        DefChartData data = DefChartData::build(chart, context, DefTheme {}, accent);
-        benchmark::DoNotOptimize(data);
     }
 }
 
@@ -118,7 +105,6 @@ void presetCardsWithoutMemo(benchmark::State &state)
 } // namespace
 
 BENCHMARK(chartDataFreshDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(chartDataCachedRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(presetBoardOf200Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(presetCardsWithoutMemo)->Unit(benchmark::kMicrosecond);
 

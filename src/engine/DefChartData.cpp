@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -21,18 +22,22 @@ double secondsOf(const QDateTime &date)
     return double(date.toMSecsSinceEpoch()) / 1000.0;
 }
 
+// The moments whose UTC year has four digits, as milliseconds since 1970.
+constexpr qint64 firstFourDigitYearMSecs = -30610224000000; // 1000-01-01T00:00:00Z
+constexpr qint64 endOfFourDigitYearsMSecs = 253402300800000; // 10000-01-01T00:00:00Z
+
 // A row's date on a time axis: its value's sort key when that is a number (a date text as its
 // moment, a plain number as seconds, a boolean as 1 or 0).
-std::optional<double> rowSeconds(const DefRow &row, const QString &field)
+std::optional<double> rowSeconds(const DefRow &row, RowFieldReader &reader, bool readsTime)
 {
     // A row's time reads as its ISO-8601 text of whole seconds, which is slow to write and read
     // again for every row; within the years that text can hold, the floor of the time is the same.
-    if (field == u"at" && row.at && row.at->isValid()) {
-        const int year = row.at->toUTC().date().year();
-        if (year >= 1000 && year <= 9999)
-            return std::floor(double(row.at->toMSecsSinceEpoch()) / 1000.0);
+    if (readsTime && row.at && row.at->isValid()) {
+        const qint64 msecs = row.at->toMSecsSinceEpoch();
+        if (msecs >= firstFourDigitYearMSecs && msecs < endOfFourDigitYearsMSecs)
+            return std::floor(double(msecs) / 1000.0);
     }
-    const std::optional<JSONValue> value = row.value(field);
+    const JSONValue *value = reader.read(row);
     if (!value)
         return std::nullopt;
     const SortKey key = SortKey::of(*value);
@@ -54,24 +59,34 @@ qsizetype bucketAt(double seconds, const std::vector<double> &starts)
 class CategoryIndex
 {
 public:
-    void add(const CategoryValue &value)
+    // The position of `value` (null for absent), added at the end when new.
+    std::size_t add(const JSONValue *value)
     {
         if (!value) {
             if (!m_absent) {
                 m_absent = m_values.size();
                 m_values.push_back(std::nullopt);
             }
-            return;
+            return *m_absent;
         }
-        if (m_positions.try_emplace(*value, m_values.size()).second)
-            m_values.push_back(value);
+        const auto [entry, added] = m_positions.try_emplace(*value, m_values.size());
+        if (added)
+            m_values.push_back(*value);
+        return entry->second;
     }
 
     const std::vector<CategoryValue> &values() const { return m_values; }
 
-    // Replaces the order of the values; they must be the same values.
-    void reorder(std::vector<CategoryValue> ordered)
+    // Replaces the order of the values with `ordered`, the same values. Returns the new position
+    // of each old one; -1 for a value found nowhere, one that equals nothing, not even itself.
+    std::vector<qsizetype> reorder(std::vector<CategoryValue> ordered)
     {
+        std::vector<qsizetype> moved(m_values.size(), -1);
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            const qsizetype old = ordered[i] ? position(*ordered[i]) : m_absent ? qsizetype(*m_absent) : -1;
+            if (old >= 0)
+                moved[std::size_t(old)] = qsizetype(i);
+        }
         m_values = std::move(ordered);
         m_positions.clear();
         m_absent.reset();
@@ -81,30 +96,40 @@ public:
             else
                 m_absent = i;
         }
-    }
-
-    qsizetype position(const CategoryValue &value) const
-    {
-        if (!value)
-            return m_absent ? qsizetype(*m_absent) : -1;
-        auto it = m_positions.find(*value);
-        return it == m_positions.end() ? -1 : qsizetype(it->second);
+        return moved;
     }
 
 private:
+    qsizetype position(const JSONValue &value) const
+    {
+        auto it = m_positions.find(value);
+        return it == m_positions.end() ? -1 : qsizetype(it->second);
+    }
+
     std::vector<CategoryValue> m_values;
     std::unordered_map<JSONValue, std::size_t> m_positions;
     std::optional<std::size_t> m_absent;
 };
 
-CategoryIndex orderedCategories(const std::vector<DefRow> &rows, const QString &field, const DefModel &model)
+// A field's categories in order, and the position of each row's value among them (-1 for none).
+struct RowCategories
 {
     CategoryIndex index;
+    std::vector<qsizetype> rowPositions;
+};
+
+RowCategories orderedCategories(const std::vector<const DefRow *> &rows, const QString &field, const DefModel &model)
+{
+    RowCategories categories;
+    categories.rowPositions.reserve(rows.size());
     RowFieldReader reader(field);
-    for (const DefRow &row : rows)
-        index.add(reader.value(row));
-    index.reorder(categoryOrder(model, field, index.values()));
-    return index;
+    for (const DefRow *row : rows)
+        categories.rowPositions.push_back(qsizetype(categories.index.add(reader.read(*row))));
+    const std::vector<qsizetype> moved
+        = categories.index.reorder(categoryOrder(model, field, categories.index.values()));
+    for (qsizetype &position : categories.rowPositions)
+        position = moved[std::size_t(position)];
+    return categories;
 }
 
 std::optional<ColorPair> explicitColor(
@@ -165,14 +190,16 @@ struct Axis
     std::vector<qsizetype> rowBuckets;
 };
 
-Axis timeAxis(const DefChart &chart, const DefQueryContext &context, const std::vector<DefRow> &rows)
+Axis timeAxis(const DefChart &chart, const DefQueryContext &context, const std::vector<const DefRow *> &rows)
 {
     const DefFormat::Unit unit = *chart.dimension.unit;
     std::vector<std::optional<double>> rowDates;
     rowDates.reserve(rows.size());
     std::optional<double> earliest;
-    for (const DefRow &row : rows) {
-        rowDates.push_back(rowSeconds(row, chart.dimension.field));
+    RowFieldReader reader(chart.dimension.field);
+    const bool readsTime = chart.dimension.field == u"at";
+    for (const DefRow *row : rows) {
+        rowDates.push_back(rowSeconds(*row, reader, readsTime));
         if (rowDates.back() && (!earliest || *rowDates.back() < *earliest))
             earliest = rowDates.back();
     }
@@ -203,19 +230,38 @@ Axis timeAxis(const DefChart &chart, const DefQueryContext &context, const std::
     return axis;
 }
 
-Axis categoryAxis(const DefChart &chart, const DefQueryContext &context, const std::vector<DefRow> &rows)
+Axis categoryAxis(const DefChart &chart, const DefQueryContext &context, const std::vector<const DefRow *> &rows)
 {
     const QString &field = chart.dimension.field;
-    const CategoryIndex categories = orderedCategories(rows, field, context.model);
+    RowCategories categories = orderedCategories(rows, field, context.model);
     Axis axis;
-    for (const CategoryValue &value : categories.values())
+    for (const CategoryValue &value : categories.index.values())
         axis.buckets.push_back(
             { categoryKey(value), categoryLabel(context.model, field, value), std::nullopt });
-    axis.rowBuckets.reserve(rows.size());
-    RowFieldReader reader(field);
-    for (const DefRow &row : rows)
-        axis.rowBuckets.push_back(categories.position(reader.value(row)));
+    axis.rowBuckets = std::move(categories.rowPositions);
     return axis;
+}
+
+// A placed row's cell. The cells are visited cell by cell, and within a cell in query order.
+struct Cell
+{
+    std::size_t series;
+    std::size_t bucket;
+    std::size_t row;
+};
+
+// The cells in the order of `key`, each below `keyCount`, equal keys in the order they came: one
+// counting pass, whose cost grows with the cells and the keys but not with their product.
+std::vector<Cell> sortedByKey(const std::vector<Cell> &cells, std::size_t keyCount, std::size_t Cell::*key)
+{
+    std::vector<std::size_t> starts(keyCount + 1, 0);
+    for (const Cell &cell : cells)
+        ++starts[cell.*key + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<Cell> sorted(cells.size());
+    for (const Cell &cell : cells)
+        sorted[starts[cell.*key]++] = cell;
+    return sorted;
 }
 
 DefChartData buildPlain(
@@ -225,49 +271,39 @@ DefChartData buildPlain(
         { u"data"_s, JSONValue(context.model.records ? u"records"_s : u"notes"_s) },
         { u"transform"_s, chart.transform.value_or(JSONValue(JSONValue::Array())) },
     });
-    const SharedRows shared = context.rows(query, {});
-    const std::vector<DefRow> &rows = *shared;
+    const std::vector<const DefRow *> rows = context.keptRows(query, {});
 
-    CategoryIndex categories;
+    RowCategories categories;
     if (chart.color)
         categories = orderedCategories(rows, *chart.color, context.model);
     else
-        categories.add(std::nullopt);
-    const std::vector<CategoryValue> &categoryValues = categories.values();
+        categories.index.add(nullptr);
+    const std::vector<CategoryValue> &categoryValues = categories.index.values();
     const std::vector<ColorPair> colors
         = seriesColors(categoryValues, chart.color, theme, context.model, accent);
 
     const bool timed = chart.dimension.temporal && chart.dimension.unit;
     Axis axis = timed ? timeAxis(chart, context, rows) : categoryAxis(chart, context, rows);
 
-    // Each placed row's cell (series, bucket), visited cell by cell and within a cell in query
-    // order. Only cells that hold rows cost anything, however many series and buckets there are.
-    struct Cell
-    {
-        qsizetype series;
-        qsizetype bucket;
-        std::size_t row;
-    };
     std::vector<Cell> placed;
     placed.reserve(rows.size());
-    std::optional<RowFieldReader> colorReader;
-    if (chart.color)
-        colorReader.emplace(*chart.color);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const qsizetype bucket = axis.rowBuckets[i];
-        const qsizetype series = colorReader ? categories.position(colorReader->value(rows[i])) : 0;
+        const qsizetype series = chart.color ? categories.rowPositions[i] : 0;
         if (bucket >= 0 && series >= 0)
-            placed.push_back({ series, bucket, i });
+            placed.push_back({ std::size_t(series), std::size_t(bucket), i });
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Cell &a, const Cell &b) {
-        return a.series != b.series ? a.series < b.series : a.bucket < b.bucket;
-    });
+    placed = sortedByKey(placed, axis.buckets.size(), &Cell::bucket);
+    placed = sortedByKey(placed, categoryValues.size(), &Cell::series);
 
     DefChartData data;
     data.chart = chart;
     const bool counting = chart.measure.op == u"count";
     auto next = placed.begin();
     std::vector<const DefRow *> cellRows;
+    std::optional<RowFieldReader> measured;
+    if (chart.measure.field)
+        measured.emplace(*chart.measure.field);
     for (std::size_t s = 0; s < categoryValues.size(); ++s) {
         const CategoryValue &category = categoryValues[s];
         DefChartData::Series series;
@@ -277,14 +313,13 @@ DefChartData buildPlain(
         series.values.reserve(axis.buckets.size());
         for (std::size_t b = 0; b < axis.buckets.size(); ++b) {
             cellRows.clear();
-            for (; next != placed.end() && next->series == qsizetype(s) && next->bucket == qsizetype(b);
-                 ++next)
-                cellRows.push_back(&rows[next->row]);
+            for (; next != placed.end() && next->series == s && next->bucket == b; ++next)
+                cellRows.push_back(rows[next->row]);
             if (cellRows.empty() && !counting)
                 series.values.push_back(std::nullopt);
             else
-                series.values.push_back(
-                    DefQueryContext::aggregate(cellRows, chart.measure.op, chart.measure.field));
+                series.values.push_back(DefQueryContext::aggregate(
+                    cellRows, chart.measure.op, measured ? &*measured : nullptr));
         }
         data.series.push_back(std::move(series));
     }
@@ -369,7 +404,8 @@ void DefChartData::sortAxis(std::vector<Bucket> &axis)
 qsizetype DefChartData::timeBucketIndex(
     const DefRow &row, const QString &field, const std::vector<QDateTime> &starts)
 {
-    const std::optional<double> seconds = rowSeconds(row, field);
+    RowFieldReader reader(field);
+    const std::optional<double> seconds = rowSeconds(row, reader, field == u"at");
     if (!seconds)
         return -1;
     std::vector<double> startSeconds;

@@ -63,36 +63,53 @@ std::optional<double> DefQueryContext::aggregate(
 std::optional<double> DefQueryContext::aggregate(
     std::span<const DefRow *const> rows, const QString &op, const std::optional<QString> &field)
 {
+    std::optional<RowFieldReader> reader;
+    if (field)
+        reader.emplace(*field);
+    return aggregate(rows, op, reader ? &*reader : nullptr);
+}
+
+std::optional<double> DefQueryContext::aggregate(
+    std::span<const DefRow *const> rows, const QString &op, RowFieldReader *field)
+{
     if (op == u"count") {
         if (!field)
             return double(rows.size());
-        RowFieldReader reader(*field);
         const auto counted = std::count_if(
-            rows.begin(), rows.end(), [&](const DefRow *row) { return reader.value(*row).has_value(); });
+            rows.begin(), rows.end(), [&](const DefRow *row) { return field->read(*row) != nullptr; });
         return double(counted);
     }
     if (!field)
         return std::nullopt;
 
+    // Only a median needs all the numbers at once; the other operations take them as they come.
+    const bool median = op == u"median";
     std::vector<double> numbers;
-    numbers.reserve(rows.size());
-    RowFieldReader reader(*field);
+    std::size_t count = 0;
+    double sum = 0;
+    double least = 0;
+    double most = 0;
     for (const DefRow *row : rows) {
-        if (auto value = reader.value(*row)) {
-            if (auto number = aggregatedNumber(*value))
-                numbers.push_back(*number);
-        }
+        const JSONValue *value = field->read(*row);
+        const std::optional<double> number = value ? aggregatedNumber(*value) : std::nullopt;
+        if (!number)
+            continue;
+        if (median)
+            numbers.push_back(*number);
+        sum += *number;
+        // The first of equal extremes stays, as it would in a search of the numbers.
+        least = count == 0 || *number < least ? *number : least;
+        most = count == 0 || most < *number ? *number : most;
+        ++count;
     }
-    if (numbers.empty())
+    if (count == 0)
         return std::nullopt;
 
-    if (op == u"sum" || op == u"mean") {
-        double sum = 0;
-        for (double number : numbers)
-            sum += number;
-        return op == u"sum" ? sum : sum / double(numbers.size());
-    }
-    if (op == u"median") {
+    if (op == u"sum")
+        return sum;
+    if (op == u"mean")
+        return sum / double(count);
+    if (median) {
         const std::size_t middle = numbers.size() / 2;
         std::nth_element(numbers.begin(), numbers.begin() + middle, numbers.end());
         const double upper = numbers[middle];
@@ -102,9 +119,9 @@ std::optional<double> DefQueryContext::aggregate(
         return (lower + upper) / 2;
     }
     if (op == u"min")
-        return *std::min_element(numbers.begin(), numbers.end());
+        return least;
     if (op == u"max")
-        return *std::max_element(numbers.begin(), numbers.end());
+        return most;
     return std::nullopt;
 }
 

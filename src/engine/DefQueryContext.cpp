@@ -151,6 +151,17 @@ SharedRows DefQueryContext::rows(
 std::vector<DefRow> DefQueryContext::runQuery(
     const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters) const
 {
+    const std::vector<const DefRow *> kept = keptRows(query, inheritedFilters);
+    std::vector<DefRow> result;
+    result.reserve(kept.size());
+    for (const DefRow *row : kept)
+        result.push_back(*row);
+    return result;
+}
+
+std::vector<const DefRow *> DefQueryContext::keptRows(
+    const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters) const
+{
     const JSONValue object = query && query->isObject() ? *query : JSONValue(JSONValue::Object {});
 
     const JSONValue *data = member(object, u"data");
@@ -214,15 +225,17 @@ std::vector<DefRow> DefQueryContext::runQuery(
             return decided < 0;
         return kept[a]->index < kept[b]->index;
     };
+    // Rows mostly come in the order asked for already, which a look at each neighbour confirms
+    // for less than a full sort costs.
     if (count < order.size())
         std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(), before);
-    else
+    else if (!std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
 
-    std::vector<DefRow> result;
+    std::vector<const DefRow *> result;
     result.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        result.push_back(*kept[order[i]]);
+        result.push_back(kept[order[i]]);
     return result;
 }
 

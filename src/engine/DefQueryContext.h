@@ -19,6 +19,8 @@
 
 namespace vorn {
 
+class RowFieldReader;
+
 // The data side of one drawing of a board: the field model, the rows, the board values, the
 // format and reference time, and the drawing's caches. Built afresh for every drawing and
 // copied freely while it is built; copies share the caches.
@@ -68,6 +70,9 @@ struct DefQueryContext
     // The rows of a query: source, filters, sort, limit. Uncached.
     std::vector<DefRow> runQuery(
         const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters = {}) const;
+    // The same rows by address into `records` or `notes`, for a reader done before they change.
+    std::vector<const DefRow *> keptRows(
+        const std::optional<JSONValue> &query, const std::vector<JSONValue> &inheritedFilters = {}) const;
 
     // The "filter" members of the query's "transform" steps, in step order.
     static std::vector<JSONValue> filters(const std::optional<JSONValue> &query);
@@ -90,6 +95,10 @@ struct DefQueryContext
     // The same over rows held elsewhere, by address.
     static std::optional<double> aggregate(
         std::span<const DefRow *const> rows, const QString &op, const std::optional<QString> &field);
+    // The same, reading the field through `field` (none for a count of the rows), which keeps
+    // what it learns of the rows from one call to the next.
+    static std::optional<double> aggregate(
+        std::span<const DefRow *const> rows, const QString &op, RowFieldReader *field);
     MetricValue metric(const JSONValue &query) const;
 };
 

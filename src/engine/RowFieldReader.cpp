@@ -17,14 +17,20 @@ RowFieldReader::RowFieldReader(QString field)
 {
 }
 
+const JSONValue *RowFieldReader::read(const DefRow &row)
+{
+    if (m_rowProperty) {
+        m_property = row.value(m_field);
+        return m_property ? &*m_property : nullptr;
+    }
+    const JSONValue *value = find(row.values);
+    return value && !value->isNull() ? value : nullptr;
+}
+
 std::optional<JSONValue> RowFieldReader::value(const DefRow &row)
 {
-    if (m_rowProperty)
-        return row.value(m_field);
-    const JSONValue *value = find(row.values);
-    if (!value || value->isNull())
-        return std::nullopt;
-    return *value;
+    const JSONValue *value = read(row);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 std::optional<SortKey> RowFieldReader::sortKey(const DefRow &row)

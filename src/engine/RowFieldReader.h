@@ -17,6 +17,8 @@ class RowFieldReader
 public:
     explicit RowFieldReader(QString field);
 
+    // The value under the field, or null when absent: kept until the next read from this reader.
+    const JSONValue *read(const DefRow &row);
     std::optional<JSONValue> value(const DefRow &row);
     std::optional<SortKey> sortKey(const DefRow &row);
 
@@ -27,6 +29,8 @@ private:
     bool m_rowProperty = false;
     // The field's place among the row values of the row before, when it had one.
     std::optional<std::size_t> m_place;
+    // The last value read from one of the row's own properties, which no row stores as such.
+    std::optional<JSONValue> m_property;
 };
 
 } // namespace vorn

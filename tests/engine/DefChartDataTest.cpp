@@ -8,6 +8,7 @@
 #include "engine/DefQueryContext.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vorn;
 using vorn::test::field;
@@ -312,6 +313,30 @@ TEST(DefChartDataTest, CategoryAxisOrdersAndSplitsIntoSeries)
     EXPECT_FALSE(DefChartData::matchesCategory(ctx.records[3], u"mood"_s, std::nullopt));
     EXPECT_FALSE(
         DefChartData::matchesCategory(record(9, nullptr, R"({"mood": 1})"), u"mood"_s, JSONValue(u"1"_s)));
+}
+
+// A value that equals nothing, not even itself, still names a series and a bucket of its own,
+// but no row is ever found in them; rows after it keep their places.
+TEST(DefChartDataTest, AValueThatEqualsNothingHoldsNoRows)
+{
+    DefQueryContext ctx = context();
+    ctx.records = { record(0, "2025-03-05T10:00:00Z", R"({"category": "x", "mood": "calm"})"),
+        record(1, "2025-03-04T10:00:00Z", R"({"category": "x"})"),
+        record(2, "2025-03-03T10:00:00Z", R"({"category": "y", "mood": "calm"})"),
+        record(3, "2025-03-02T10:00:00Z", R"({"category": "y", "mood": "busy"})") };
+    const JSONValue notANumber(std::numeric_limits<double>::quiet_NaN());
+    ctx.records[1].values.insert_or_assign(u"mood"_s, notANumber);
+    ctx.records[2].values.insert_or_assign(u"category"_s, notANumber);
+
+    const DefChartData data = build(ctx, R"({"encoding": {"x": {"field": "category"},
+        "y": {"aggregate": "count"}, "color": {"field": "mood"}}})");
+    ASSERT_EQ(data.axis.size(), 3u);
+    ASSERT_EQ(data.series.size(), 3u);
+    EXPECT_EQ(data.series[0].label, u"calm"_s);
+    EXPECT_EQ(data.series[0].values, (Values { 1.0, 0.0, 0.0 }));
+    EXPECT_EQ(data.series[1].values, (Values { 0.0, 0.0, 0.0 }));
+    EXPECT_EQ(data.series[2].label, u"busy"_s);
+    EXPECT_EQ(data.series[2].values, (Values { 0.0, 0.0, 1.0 }));
 }
 
 TEST(DefChartDataTest, SeriesColours)
