@@ -137,3 +137,61 @@ TEST(KeptPicture, TextsFromKeptPicturesHaveTheirDirectGlyphs)
             << "scale " << scales.scale << ", ratio " << scales.ratio;
     }
 }
+
+// A tree built anew over a text already painted copies the picture the first tree's text made,
+// and only where everything that decides its pixels is the same.
+TEST(KeptPicture, ATreeBuiltAnewCopiesOnlyPicturesOfItsOwnLines)
+{
+    struct Look
+    {
+        QString text;
+        double width;
+        int lineLimit;
+        QColor ink;
+        HorizontalAlignment alignment;
+    };
+    const auto tree = [](const Look &look) {
+        return Text(look.text)
+            .lineLimit(look.lineLimit)
+            .foregroundStyle(AppearanceColor(look.ink))
+            .multilineTextAlignment(look.alignment)
+            .padding(EdgeInsets { 4.4, 3.1, 0, 0 })
+            .frame(FlexibleFrame { .maxWidth = look.width, .alignment = Alignment::topLeading() })
+            .frame(FlexibleFrame { .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
+    };
+    const QString text = QStringLiteral("Order 1234 is long enough to wrap onto lines of its own");
+    const Look first { text, 150, 3, Qt::black, HorizontalAlignment::Leading };
+    const Look looks[] = {
+        first, // the same lines, copied from the first tree's picture at once
+        // Figures of one width: another text in the same frame.
+        { QStringLiteral("Order 5678 is long enough to wrap onto lines of its own"), 150, 3, Qt::black,
+            HorizontalAlignment::Leading },
+        { text, 110, 3, Qt::black, HorizontalAlignment::Leading },
+        { text, 150, 1, Qt::black, HorizontalAlignment::Leading },
+        { text, 150, 3, Qt::darkBlue, HorizontalAlignment::Leading },
+        { text, 150, 3, Qt::black, HorizontalAlignment::Trailing },
+    };
+    const Scales scales { 1, 1 };
+    for (int paint = 0; paint < 2; ++paint) {
+        const View root = tree(first);
+        layoutView(root, canvas, pinnedEnvironment());
+        paintedOnRaster(root, scales);
+    }
+    for (const Look &look : looks) {
+        const View root = tree(look);
+        layoutView(root, canvas, pinnedEnvironment());
+        const std::vector<TextNode *> texts = nodesOf<TextNode>(root.node());
+        ASSERT_EQ(texts.size(), 1u);
+        QImage direct = blankImage(scales.scale, scales.ratio);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.setPen(look.ink);
+            texts[0]->shapedInFrame()->draw(painter, texts[0]->layout.frame, look.alignment);
+        }
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_EQ(differingPixels(paintedOnRaster(root, scales), direct, 1), 0)
+                << look.text.toStdString() << ", width " << look.width << ", lines " << look.lineLimit
+                << ", paint " << paint;
+    }
+}
