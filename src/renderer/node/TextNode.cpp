@@ -88,9 +88,9 @@ std::shared_ptr<const TextMetrics> TextNode::scaledMetrics(double scale) const
 
 TextNode::Fitted TextNode::fit(double width, int lines) const
 {
-    LineBreaks breaks = metrics()->breakLines(width, lines);
+    std::shared_ptr<const LineBreaks> breaks = metrics()->sharedBreaks(width, lines);
     const double minimumScale = environment().minimumScaleFactor;
-    if (!breaks.truncated || !(minimumScale < 1) || !std::isfinite(width))
+    if (!breaks->truncated || !(minimumScale < 1) || !std::isfinite(width))
         return { metrics(), std::move(breaks) };
     // Shrink by the share of the widest paragraph that fits, but no further than allowed.
     const LineBreaks &natural = metrics()->naturalBreaks();
@@ -103,8 +103,8 @@ TextNode::Fitted TextNode::fit(double width, int lines) const
     double scale = std::clamp(std::floor(share * 100) / 100, smallest, 1.0);
     for (int step = 0;; ++step) {
         std::shared_ptr<const TextMetrics> scaled = scaledMetrics(scale);
-        LineBreaks scaledBreaks = scaled->breakLines(width, lines);
-        if (!scaledBreaks.truncated || scale <= smallest || step == 4)
+        std::shared_ptr<const LineBreaks> scaledBreaks = scaled->sharedBreaks(width, lines);
+        if (!scaledBreaks->truncated || scale <= smallest || step == 4)
             return { std::move(scaled), std::move(scaledBreaks) };
         scale = step == 3 ? smallest : std::max(smallest, scale - 0.02);
     }
@@ -140,9 +140,9 @@ QSizeF TextNode::sizeThatFits(const ProposedSize &proposal, const LayoutPass &)
     if (const std::optional<QSizeF> size = m_sizes.find(width, lines))
         return *size;
     const Fitted fitted = fit(width, lines);
-    const QSizeF size = textSize(*fitted.metrics, fitted.breaks, width);
-    const bool whole = fitted.metrics == metrics() && !fitted.breaks.truncated;
-    m_sizes.store(width, whole ? int(fitted.breaks.lines.size()) : lines, whole, size);
+    const QSizeF size = textSize(*fitted.metrics, *fitted.breaks, width);
+    const bool whole = fitted.metrics == metrics() && !fitted.breaks->truncated;
+    m_sizes.store(width, whole ? int(fitted.breaks->lines.size()) : lines, whole, size);
     return size;
 }
 

@@ -40,7 +40,7 @@ private:
     struct Fitted
     {
         std::shared_ptr<const TextMetrics> metrics;
-        LineBreaks breaks;
+        std::shared_ptr<const LineBreaks> breaks;
     };
 
     void resolveShrinking();

@@ -45,7 +45,7 @@ QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFo
     return formats;
 }
 
-ShapedText::ShapedText(std::shared_ptr<const TextMetrics> metrics, LineBreaks breaks)
+ShapedText::ShapedText(std::shared_ptr<const TextMetrics> metrics, std::shared_ptr<const LineBreaks> breaks)
     : m_metrics(std::move(metrics))
     , m_breaks(std::move(breaks))
 {
@@ -77,7 +77,7 @@ void drawRun(QPainter &painter, QPointF origin, const TextMetrics::PlacedRun &pl
 
 QString ShapedText::lineText(int index) const
 {
-    const LineBreaks::Line &line = m_breaks.lines.at(std::size_t(index));
+    const LineBreaks::Line &line = m_breaks->lines.at(std::size_t(index));
     QString text = m_metrics->text().mid(line.start, line.end - line.start);
     if (isTruncated() && index + 1 == lineCount())
         text += QChar(0x2026);
@@ -90,16 +90,16 @@ void ShapedText::draw(QPainter &painter, const QRectF &rect, HorizontalAlignment
         : alignment == HorizontalAlignment::Center                    ? 0.5
                                                                       : 1;
     if (m_glyphs.empty()) {
-        for (const LineBreaks::Line &line : m_breaks.lines)
+        for (const LineBreaks::Line &line : m_breaks->lines)
             m_glyphs.push_back(m_metrics->glyphRuns(line.start, line.end));
     }
     double top = rect.top();
-    for (std::size_t i = 0; i < m_breaks.lines.size(); ++i) {
-        const LineBreaks::Line &line = m_breaks.lines[i];
+    for (std::size_t i = 0; i < m_breaks->lines.size(); ++i) {
+        const LineBreaks::Line &line = m_breaks->lines[i];
         const double x = rect.left() + std::max(0.0, rect.width() - line.width) * fraction;
         for (const TextMetrics::PlacedRun &placed : m_glyphs[i])
             drawRun(painter, QPointF(x, top) + placed.offset, placed);
-        if (isTruncated() && i + 1 == m_breaks.lines.size()) {
+        if (isTruncated() && i + 1 == m_breaks->lines.size()) {
             const double textWidth = line.width - m_metrics->ellipsisWidth();
             for (const TextMetrics::PlacedRun &placed : m_metrics->ellipsisGlyphs())
                 drawRun(painter, QPointF(x + textWidth, top) + placed.offset, placed);

@@ -21,11 +21,11 @@ QSizeF textSize(const TextMetrics &metrics, const LineBreaks &breaks, double wid
 class ShapedText
 {
 public:
-    ShapedText(std::shared_ptr<const TextMetrics> metrics, LineBreaks breaks);
+    ShapedText(std::shared_ptr<const TextMetrics> metrics, std::shared_ptr<const LineBreaks> breaks);
 
     const TextMetrics &metrics() const { return *m_metrics; }
-    int lineCount() const { return int(m_breaks.lines.size()); }
-    bool isTruncated() const { return m_breaks.truncated; }
+    int lineCount() const { return int(m_breaks->lines.size()); }
+    bool isTruncated() const { return m_breaks->truncated; }
     double firstBaseline() const { return m_metrics->ascent(); }
     // The characters drawn on line `index`, "…" included.
     QString lineText(int index) const;
@@ -35,7 +35,7 @@ public:
 
 private:
     std::shared_ptr<const TextMetrics> m_metrics;
-    LineBreaks m_breaks;
+    std::shared_ptr<const LineBreaks> m_breaks;
     // Each line's glyphs, taken from the metrics on first draw: most texts of a long screen are
     // laid out but never drawn.
     mutable std::vector<std::vector<TextMetrics::PlacedRun>> m_glyphs;

@@ -244,13 +244,18 @@ int TextMetrics::cutForEllipsis(int start, int end, double width) const
 
 LineBreaks TextMetrics::breakLines(double width, int maxLines) const
 {
+    return *sharedBreaks(width, maxLines);
+}
+
+std::shared_ptr<const LineBreaks> TextMetrics::sharedBreaks(double width, int maxLines) const
+{
     maxLines = std::max(1, maxLines);
     width = std::isfinite(width) ? std::max(0.0, width) : widestLine;
     for (const std::optional<KnownBreaks> &known : m_knownBreaks) {
         if (known && known->width == width && known->maxLines == maxLines)
             return known->breaks;
     }
-    LineBreaks breaks = computeBreaks(width, maxLines);
+    auto breaks = std::make_shared<const LineBreaks>(computeBreaks(width, maxLines));
     m_knownBreaks[m_nextKnownBreaks] = KnownBreaks { width, maxLines, breaks };
     m_nextKnownBreaks = (m_nextKnownBreaks + 1) % m_knownBreaks.size();
     return breaks;

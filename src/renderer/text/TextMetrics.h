@@ -48,6 +48,8 @@ public:
     // lines (at least 1): when more would follow, the last kept line is cut to fit with "…".
     // The last few answers are kept: every tree built anew over the same text asks again.
     LineBreaks breakLines(double width, int maxLines) const;
+    // The same, shared with the kept answer rather than copied.
+    std::shared_ptr<const LineBreaks> sharedBreaks(double width, int maxLines) const;
     // breakLines() with no line limit at an unbounded width (a line per paragraph, unless one is
     // wider than any line may be), and the number of its lines at zero width (about one a
     // grapheme), counted no further than `atMost`. Stacks offer every text these two widths in
@@ -117,7 +119,7 @@ private:
     {
         double width = 0;
         int maxLines = 0;
-        LineBreaks breaks;
+        std::shared_ptr<const LineBreaks> breaks;
     };
     mutable std::array<std::optional<KnownBreaks>, 8> m_knownBreaks;
     mutable std::size_t m_nextKnownBreaks = 0;
