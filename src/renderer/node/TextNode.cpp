@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -165,10 +166,11 @@ void TextNode::placeChildren(const QRectF &frame, const LayoutPass &)
 {
     if (m_placed && m_placedSize == frame.size())
         return;
-    m_placedLines = maxLines(frame.height());
-    Fitted fitted = fit(frame.width(), m_placedLines);
+    Fitted fitted = fit(frame.width(), maxLines(frame.height()));
     m_placed = std::make_shared<const ShapedText>(std::move(fitted.metrics), std::move(fitted.breaks));
     m_placedSize = frame.size();
+    static std::atomic<std::uint64_t> placements { 0 };
+    m_placedIdentity = ++placements;
 }
 
 double TextNode::firstBaseline(QSizeF size, const LayoutPass &)
@@ -197,17 +199,18 @@ void TextNode::paint(PaintContext &context) const
         target.setPen(color);
         m_placed->draw(target, layout.frame, env.multilineTextAlignment);
     };
-    // A text painted again in the same place, by this tree or by a tree built anew over the same
-    // text, copies its glyphs from a kept picture of them: blitting one picture costs a fraction
-    // of looking up and blending every glyph again. Its first paint draws them directly, since a
-    // text painted once would only pay for the picture. The metrics drawn, the frame and the line
-    // limit decide the lines.
-    const PictureKey key { TextPicture, m_placed->metrics().identity(), keyBits(layout.frame.width()),
-        keyBits(layout.frame.height()), std::uint64_t(m_placedLines), color.rgba64(),
+    // A text painted again in the same place copies its glyphs from a kept picture of them:
+    // blitting one picture costs a fraction of looking up and blending every glyph again. Its
+    // first paint draws them directly, since most trees are replaced before they repaint.
+    if (m_paintedIdentity != m_placedIdentity) {
+        m_paintedIdentity = m_placedIdentity;
+        draw(painter);
+        return;
+    }
+    const PictureKey key { TextPicture, m_placedIdentity, color.rgba64(),
         std::uint64_t(env.multilineTextAlignment) };
     const QRectF area = layout.frame.adjusted(-margin, -margin / 2, margin, margin / 2);
-    if (const std::optional<KeptPicture> picture
-        = keptPicture(painter, area, key, draw, PictureMaking::atSecondPaint))
+    if (const std::optional<KeptPicture> picture = keptPicture(painter, area, key, draw))
         drawKeptPicture(painter, *picture);
     else
         draw(painter);

@@ -83,7 +83,8 @@ private:
     std::shared_ptr<const ShapedText> m_placed;
     QSizeF m_placedSize;
     // Names this placement of the lines among all placements, for the kept picture of its glyphs.
-    int m_placedLines = 0;
+    std::uint64_t m_placedIdentity = 0;
+    mutable std::uint64_t m_paintedIdentity = 0;
     FittedSizes m_sizes;
     double m_sizesScaleFactor = 1;
 };

@@ -17,8 +17,6 @@ namespace {
 // The largest picture kept, in device pixels: a card of a 4K screen, not a whole screen.
 constexpr double maximumPixels = 1024.0 * 1024.0;
 constexpr qsizetype cacheKibibytes = 64 * 1024;
-// Drawings remembered as painted once: the texts of a few screens.
-constexpr qsizetype paintedOnceKept = 8 * 1024;
 // Device positions whose pixels can be counted in an int; far beyond any screen.
 constexpr double maximumPosition = 1 << 24;
 
@@ -47,9 +45,6 @@ struct PictureCache
 {
     QMutex mutex;
     QCache<FullKey, Cut> pictures { cacheKibibytes };
-    // Drawings painted once so far, of those that make their picture at the second paint: kept
-    // apart, so that a stream of texts painted once does not push pictures out.
-    QCache<FullKey, bool> paintedOnce { paintedOnceKept };
 };
 
 PictureCache &pictureCache()
@@ -136,8 +131,8 @@ std::uint64_t keyBits(double value)
     return std::bit_cast<std::uint64_t>(value);
 }
 
-std::optional<KeptPicture> keptPicture(QPainter &painter, const QRectF &area, const PictureKey &key,
-    const std::function<void(QPainter &)> &draw, PictureMaking making)
+std::optional<KeptPicture> keptPicture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw)
 {
     if (!drawsLikeAPicture(painter))
         return std::nullopt;
@@ -159,10 +154,6 @@ std::optional<KeptPicture> keptPicture(QPainter &painter, const QRectF &area, co
     const QMutexLocker lock(&cache.mutex);
     if (const Cut *kept = cache.pictures.object(full))
         return KeptPicture { kept->image, corner + kept->shift };
-    if (making == PictureMaking::atSecondPaint && !cache.paintedOnce.remove(full)) {
-        cache.paintedOnce.insert(full, new bool(true));
-        return std::nullopt;
-    }
     const QTransform toPicture = transform * QTransform::fromTranslate(-corner.x(), -corner.y());
     const Cut cut = pixels.isEmpty() ? Cut() : cutToDrawing(rasterise(painter, pixels, toPicture, draw));
     cache.pictures.insert(full, new Cut(cut), std::max<qsizetype>(1, cut.image.sizeInBytes() / 1024));

@@ -19,10 +19,6 @@ enum PictureKind : std::uint64_t { ShapePicture = 1, TextPicture };
 
 std::uint64_t keyBits(double value);
 
-// When a picture is made: at the first paint of its drawing, or at the second, for drawings that
-// are mostly painted once and whose picture would only add a cost then.
-enum class PictureMaking { atFirstPaint, atSecondPaint };
-
 // A drawing rasterised once into device pixels and copied on later paints.
 struct KeptPicture
 {
@@ -36,9 +32,9 @@ struct KeptPicture
 // exactly the coverage a direct drawing would give. None where copying a picture would not give
 // a direct drawing's pixels or is not worth it: a device other than a raster, a rotating
 // transform, another composition mode than source-over, or an area larger than the cache takes
-// in one picture; and, made at the second paint, at the first paint of the drawing.
-std::optional<KeptPicture> keptPicture(QPainter &painter, const QRectF &area, const PictureKey &key,
-    const std::function<void(QPainter &)> &draw, PictureMaking making = PictureMaking::atFirstPaint);
+// in one picture.
+std::optional<KeptPicture> keptPicture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw);
 
 // Draws `picture` at its device position.
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture);

@@ -23,7 +23,6 @@ class ShapedText
 public:
     ShapedText(std::shared_ptr<const TextMetrics> metrics, std::shared_ptr<const LineBreaks> breaks);
 
-    const TextMetrics &metrics() const { return *m_metrics; }
     int lineCount() const { return int(m_breaks->lines.size()); }
     bool isTruncated() const { return m_breaks->truncated; }
     double firstBaseline() const { return m_metrics->ascent(); }

@@ -7,7 +7,6 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -92,9 +91,6 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
     return ellipsis;
 }
 
-// Metrics made so far, whose count gives each its identity.
-std::atomic<std::uint64_t> createdMetrics { 0 };
-
 } // namespace
 
 QPaintDevice *referenceDevice()
@@ -111,7 +107,6 @@ QPaintDevice *referenceDevice()
 
 TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool strikethrough)
     : m_text(text.text)
-    , m_identity(++createdMetrics)
 {
     const int length = int(m_text.size());
     m_x.assign(std::size_t(length) + 1, std::numeric_limits<double>::quiet_NaN());

@@ -78,8 +78,6 @@ public:
     double ascent() const { return m_ascent; }
     double ellipsisWidth() const { return m_ellipsisWidth; }
     const QString &text() const { return m_text; }
-    // A number no other metrics ever have, for keys of what is drawn from these.
-    std::uint64_t identity() const { return m_identity; }
 
 private:
     struct Paragraph
@@ -101,7 +99,6 @@ private:
     int cutForEllipsis(int start, int end, double width) const;
 
     QString m_text;
-    std::uint64_t m_identity;
     std::vector<Paragraph> m_paragraphs;
     // Pen position at a character boundary within its paragraph, asked of the shaped line on
     // first use: breaking a line needs it only at break opportunities.
