@@ -208,13 +208,13 @@ bool RowFilter::matches(const DefRow &row) const
     case Test::negated:
         return !m_parts.front().matches(row);
     case Test::valid:
-        return *m_operand.boolean() == m_reader->value(row).has_value();
+        return *m_operand.boolean() == (m_reader->read(row) != nullptr);
     case Test::equal: {
-        const std::optional<JSONValue> value = m_reader->value(row);
+        const JSONValue *value = m_reader->read(row);
         return value && *value == m_operand;
     }
     case Test::oneOf: {
-        const std::optional<JSONValue> value = m_reader->value(row);
+        const JSONValue *value = m_reader->read(row);
         const JSONValue::Array &candidates = *m_operand.array();
         return value && std::find(candidates.begin(), candidates.end(), *value) != candidates.end();
     }
