@@ -472,6 +472,8 @@ namespace {
 TEST_F(NowTest, LongWordsStayWithinThePanelsWidth)
 {
     const QString word = QStringLiteral("W").repeated(5000);
+    // A native preset, whose compact report is longer than the panel is wide.
+    model->setSelectedID(QStringLiteral("appletv"));
     JSONValue::Object message { { QStringLiteral("state"), JSONValue(QStringLiteral("unassigned")) },
         { QStringLiteral("message"), JSONValue(word) } };
     model->noteDeck(Deck::read(JSONValue(message)).value(), 1);
