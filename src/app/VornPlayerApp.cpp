@@ -1,6 +1,7 @@
 #include "app/VornPlayerApp.h"
 
 #include "app/PlayerWindow.h"
+#include "board/image/ImagePipeline.h"
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
 
@@ -27,6 +28,9 @@ PlayerModel &VornPlayerApp::model()
     if (!m_model) {
         m_model = std::make_unique<PlayerModel>(m_settings, m_cookies, Clock::system(), m_sounds, m_pictures);
         m_model->setWebsiteDataStores(&m_stores);
+        // Pictures too large to decode would otherwise just never show.
+        QObject::connect(&ImagePipeline::shared(), &ImagePipeline::refused, m_model.get(),
+            [model = m_model.get()](const QString &text) { model->log(text, true); });
     }
     return *m_model;
 }

@@ -1,14 +1,13 @@
 #include "board/image/ImagePipeline.h"
 
+#include "EncodedPictures.h"
 #include "FakeClock.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
-#include "board/image/ImageDecoder.h"
 #include "board/image/RemoteImage.h"
 #include "renderer/view/ViewBuilders.h"
 #include "renderer/view/ViewRendering.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,16 +17,7 @@ using namespace std::chrono_literals;
 namespace vorn {
 namespace {
 
-QByteArray encoded(QSize size, const char *format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using test::encodedPicture;
 
 ScriptedAnswer picture(const QByteArray &bytes)
 {
@@ -50,7 +40,7 @@ protected:
     QTemporaryDir cache;
     FakeClock clock;
     TestScreenServer server;
-    const QByteArray png = encoded(QSize(300, 200), "png");
+    const QByteArray png = encodedPicture(QSize(300, 200), "png");
 };
 
 TEST_F(ImagePipelineTest, ConcurrentRequestsForOneKeyShareOneDownload)
@@ -86,7 +76,7 @@ TEST_F(ImagePipelineTest, ASuccessfulAnswerIsServedFromTheResponseCacheAcrossRun
     const QUrl url = server.url(QStringLiteral("a.png"));
     completed(pipeline()->image(url, 50));
     // The disk part outlives the pipeline; the server's picture changing makes no difference.
-    server.setDefaultAnswer("GET", "/a.png", picture(encoded(QSize(10, 10), "png")));
+    server.setDefaultAnswer("GET", "/a.png", picture(encodedPicture(QSize(10, 10), "png")));
     EXPECT_EQ(completed(pipeline()->image(url, 400)).size(), QSize(300, 200));
     EXPECT_EQ(server.requestCount(), 1);
 }
@@ -128,12 +118,34 @@ TEST_F(ImagePipelineTest, BytesThatAreNoPictureGiveNothing)
 
 TEST_F(ImagePipelineTest, ALargePhotoIsDecodedAtTheDrawnPixelSize)
 {
-    server.setDefaultAnswer("GET", "/photo.jpg", picture(encoded(QSize(4000, 3000), "jpeg")));
+    server.setDefaultAnswer("GET", "/photo.jpg", picture(encodedPicture(QSize(4000, 3000), "jpeg")));
     auto images = pipeline();
     const int pixels = RemoteImage::maxPixels(440, 2);
     EXPECT_EQ(pixels, 880);
     EXPECT_EQ(
         completed(images->image(server.url(QStringLiteral("photo.jpg")), pixels)).size(), QSize(880, 660));
+}
+
+TEST_F(ImagePipelineTest, ARefusedPictureIsNamedInTheLogOncePerAddress)
+{
+    const QByteArray huge = test::pngAnnouncing(QSize(100000, 100000));
+    server.setDefaultAnswer("GET", "/huge.png", picture(huge));
+    server.setDefaultAnswer("GET", "/other.png", picture(huge));
+    auto images = pipeline();
+    QSignalSpy refused(images.get(), &ImagePipeline::refused);
+    const QUrl first = server.url(QStringLiteral("huge.png"));
+
+    EXPECT_TRUE(completed(images->image(first, 100)).isNull());
+    EXPECT_TRUE(completed(images->image(first, 440)).isNull());
+    clock.advance(2 * ImagePipeline::Settings().failureMemory);
+    EXPECT_TRUE(completed(images->image(first, 100)).isNull());
+    EXPECT_TRUE(completed(images->image(server.url(QStringLiteral("other.png")), 100)).isNull());
+
+    ASSERT_EQ(refused.size(), 2);
+    EXPECT_EQ(refused[0][0].toString(),
+        QStringLiteral("Picture not shown: 100000 × 100000 pixels is more than the player decodes: ")
+            + first.toString());
+    EXPECT_TRUE(refused[1][0].toString().endsWith(QStringLiteral("/other.png")));
 }
 
 TEST_F(ImagePipelineTest, OnlyHttpAddressesWithAHostAreFetched)
@@ -194,24 +206,6 @@ TEST_F(ImagePipelineTest, AStalledServerFailsAfterTheTimeOut)
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return outcome->has_value(); }));
     EXPECT_TRUE((*outcome)->isNull());
     EXPECT_EQ(server.requestCount(), 1);
-}
-
-TEST(ImageDecoderTest, RefusesPicturesBeyondThePixelBudgetFromTheirHeader)
-{
-    QByteArray bitmap = encoded(QSize(64, 64), "bmp");
-    EXPECT_EQ(decodeThumbnail(bitmap, 32, 64 * 64).size(), QSize(32, 32));
-    EXPECT_TRUE(decodeThumbnail(bitmap, 32, 64 * 64 - 1).isNull());
-
-    // A header that claims 5000 × 5000 is refused before any pixel is allocated.
-    const qint32 side = 5000;
-    bitmap.replace(18, 4, reinterpret_cast<const char *>(&side), 4);
-    bitmap.replace(22, 4, reinterpret_cast<const char *>(&side), 4);
-    EXPECT_TRUE(decodeThumbnail(bitmap, 880, ImagePipeline::maxSourcePixels).isNull());
-}
-
-TEST(ImageDecoderTest, SmallPicturesKeepTheirSize)
-{
-    EXPECT_EQ(decodeThumbnail(encoded(QSize(30, 20), "png"), 880, 1 << 20).size(), QSize(30, 20));
 }
 
 TEST(RemoteImageTest, PixelSizeIsTheDrawnSizeTimesTheScaleBounded)

@@ -1,4 +1,6 @@
 #include "BoardTestSupport.h"
+#include "ViewTreeSupport.h"
+#include "renderer/node/TextNode.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -92,3 +94,27 @@ TEST(LiveCanvas, DrawsAtTheBareStageSizeWhenItsSizeIsNotDrawable)
 }
 
 } // namespace
+
+TEST(LiveCanvas, AsksForPicturesAtTheStagesScaleAsTheCardPlayerDoes)
+{
+    // Pictures are decoded for the display scale their views read from the environment; the stage
+    // is drawn at 640 × 360 and then enlarged, so a picture decoded at 1× would be blurred.
+    const struct
+    {
+        QSizeF size;
+        double scale;
+    } cases[] = { { { 1920, 1080 }, 3 }, { { 640, 360 }, 1 }, { { 320, 360 }, 0.5 } };
+    for (const auto &c : cases) {
+        const LiveCanvas canvas {
+            LiveDrawing { parsed(R"({"type": "Text", "text": "Hi"})"), boardDefinition() }, u"Ada"_s, c.size
+        };
+        const View view = canvas.body();
+        layoutView(view, c.size);
+        const auto texts = vorn::testing::nodesOf<TextNode>(view.node());
+        ASSERT_EQ(texts.size(), 1u);
+        const auto &values = texts[0]->environment().values;
+        const auto scale = values.find(RemoteImage::displayScaleKey);
+        ASSERT_NE(scale, values.end()) << c.size.width();
+        EXPECT_DOUBLE_EQ(scale->second.toDouble(), c.scale) << c.size.width();
+    }
+}

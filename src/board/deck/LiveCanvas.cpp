@@ -3,6 +3,7 @@
 #include "board/context/RenderContext.h"
 #include "board/deck/Screenful.h"
 #include "board/deck/TemplatePadding.h"
+#include "board/image/RemoteImage.h"
 #include "board/node/DefNodeView.h"
 #include "renderer/view/ViewBuilders.h"
 #include "renderer/view/ViewRendering.h"
@@ -50,11 +51,13 @@ View LiveCanvas::stage(double s) const
     if (drawing) {
         if (const std::optional<LiveRenderContext> rendered = renderContext(*drawing)) {
             const DefNodeView root { drawing->tree, rendered->row, rendered->ctx, Appearance::Dark };
-            // Drawn at the design size, cut at the stage's edge, then scaled as one picture.
+            // Drawn at the design size, cut at the stage's edge, then scaled as one picture;
+            // pictures inside are decoded for the scaled size, so they stay sharp.
             return root.body()
                 .padding(templatePadding(drawing->tree))
                 .frame(stageWidth, stageHeight, Alignment::topLeading())
                 .clipped()
+                .environment(RemoteImage::displayScaleKey, s)
                 .scaleEffect(s)
                 .frame(stageSize.width(), stageSize.height())
                 .compositingGroup();

@@ -13,6 +13,9 @@ namespace vorn {
 
 namespace {
 
+// The longest address written out in the log; longer ones are cut.
+constexpr qsizetype maxNamedAddress = 300;
+
 int boundedPixels(int maxPixels)
 {
     return std::clamp(maxPixels, 1, ImagePipeline::maxPixelSide);
@@ -105,8 +108,12 @@ QCoro::Task<void> ImagePipeline::load(QPromise<QImage> promise, QUrl url, int ma
     QImage image;
     const std::optional<QByteArray> bytes = co_await download(url);
     if (self && bytes) {
-        image
-            = co_await QtConcurrent::run(decodeThumbnail, *bytes, boundedPixels(maxPixels), maxSourcePixels);
+        const Result<QImage, DecodeFailure> decoded
+            = co_await QtConcurrent::run(decodeThumbnail, *bytes, boundedPixels(maxPixels), decodeBudget);
+        if (decoded)
+            image = *decoded;
+        else if (self && decoded.error().reason == DecodeFailure::Reason::TooLarge)
+            nameRefusal(url, decoded.error().announced);
     }
     promise.addResult(image);
     promise.finish();
@@ -158,6 +165,20 @@ void ImagePipeline::scheduleChanged()
             Q_EMIT changed();
         },
         Qt::QueuedConnection);
+}
+
+void ImagePipeline::nameRefusal(const QUrl &url, QSize announced)
+{
+    if (m_namedRefusals.size() >= maxNamedRefusals)
+        m_namedRefusals.clear();
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (m_namedRefusals.contains(address))
+        return;
+    m_namedRefusals.insert(address);
+    Q_EMIT refused(QStringLiteral("Picture not shown: %1 × %2 pixels is more than the player decodes: %3")
+                       .arg(announced.width())
+                       .arg(announced.height())
+                       .arg(address.left(maxNamedAddress)));
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/image/ImageDecoder.h"
 #include "board/image/ImageFetch.h"
 #include "board/image/ResponseCache.h"
 #include "protocol/Clock.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <chrono>
 #include <qcoro/qcorotask.h>
@@ -39,9 +41,13 @@ public:
     static constexpr qsizetype decodedBytes = 96 * 1024 * 1024;
     // The longest side asked for; a decoded picture of this size (64 MiB) fits the decoded cache.
     static constexpr int maxPixelSide = 4096;
-    // Pictures with more pixels are refused: most formats decode at full size before scaling,
-    // so a 5000 × 5000 bitmap would take 100 MB on its way to a thumbnail.
-    static constexpr qint64 maxSourcePixels = 4096 * 4096;
+    // Pictures that announce more pixels are refused. Most formats decode at full size before
+    // scaling, so a 5000 × 5000 bitmap would take 100 MB on its way to a thumbnail. JPEG decodes
+    // straight to the size drawn, so a 48-megapixel photo (8000 × 6000) shows: measured peaks
+    // are 23 MB for a baseline one and 160 MB for a progressive one (218 MB at this bound).
+    static constexpr DecodeBudget decodeBudget { .fullSizePixels = 4096 * 4096, .scaledPixels = 8192 * 8192 };
+    // Addresses of refused pictures named so far; beyond this many, names start over.
+    static constexpr qsizetype maxNamedRefusals = 256;
 
     explicit ImagePipeline(Settings settings, QObject *parent = nullptr);
     ~ImagePipeline() override;
@@ -66,6 +72,8 @@ Q_SIGNALS:
     // New pictures are decoded; views that wait for one should draw again. Emitted once per turn
     // of the event loop however many loads ended.
     void changed();
+    // A picture was refused for its size: a line for the player's log, once per address.
+    void refused(const QString &text);
 
 private:
     QFuture<QImage> startLoad(const QUrl &url, int maxPixels);
@@ -74,6 +82,7 @@ private:
     QCoro::Task<void> loadForView(QUrl url, int maxPixels);
     bool failedRecently(const QString &key) const;
     void scheduleChanged();
+    void nameRefusal(const QUrl &url, QSize announced);
 
     Settings m_settings;
     QNetworkAccessManager m_network;
@@ -81,6 +90,7 @@ private:
     QCache<QString, QImage> m_decoded;
     QHash<QString, QFuture<QImage>> m_inFlight;
     QHash<QString, std::chrono::nanoseconds> m_failedAt;
+    QSet<QString> m_namedRefusals;
     bool m_changePending = false;
 };
 
