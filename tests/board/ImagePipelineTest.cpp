@@ -139,13 +139,16 @@ TEST_F(ImagePipelineTest, ARefusedPictureIsNamedInTheLogOncePerAddress)
     EXPECT_TRUE(completed(images->image(first, 440)).isNull());
     clock.advance(2 * ImagePipeline::Settings().failureMemory);
     EXPECT_TRUE(completed(images->image(first, 100)).isNull());
-    EXPECT_TRUE(completed(images->image(server.url(QStringLiteral("other.png")), 100)).isNull());
+    QUrl withPassword = server.url(QStringLiteral("other.png"));
+    withPassword.setUserInfo(QStringLiteral("ann:s3cret"));
+    EXPECT_TRUE(completed(images->image(withPassword, 100)).isNull());
 
     ASSERT_EQ(refused.size(), 2);
     EXPECT_EQ(refused[0][0].toString(),
         QStringLiteral("Picture not shown: 100000 × 100000 pixels is more than the player decodes: ")
             + first.toString());
     EXPECT_TRUE(refused[1][0].toString().endsWith(QStringLiteral("/other.png")));
+    EXPECT_FALSE(refused[1][0].toString().contains(QStringLiteral("s3cret")));
 }
 
 TEST_F(ImagePipelineTest, OnlyHttpAddressesWithAHostAreFetched)

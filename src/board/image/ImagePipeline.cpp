@@ -171,7 +171,8 @@ void ImagePipeline::nameRefusal(const QUrl &url, QSize announced)
 {
     if (m_namedRefusals.size() >= maxNamedRefusals)
         m_namedRefusals.clear();
-    const QString address = url.toString(QUrl::FullyEncoded);
+    // A password in the address stays out of the log.
+    const QString address = url.toString(QUrl::FullyEncoded | QUrl::RemoveUserInfo);
     if (m_namedRefusals.contains(address))
         return;
     m_namedRefusals.insert(address);
