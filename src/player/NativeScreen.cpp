@@ -184,7 +184,7 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
         bool leftOffline = false;
         {
             const std::unique_ptr<CommandEventStream> stream = std::move(opened).value();
-            while (std::optional<CommandEnvelope> command = co_await stream->next(cancel)) {
+            while (std::optional<CommandEventReader::Item> item = co_await stream->next(cancel)) {
                 if (cancel.isCancelled())
                     co_return;
                 // Offline drops the command unanswered and leaves the stream until the network
@@ -193,7 +193,11 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
                     leftOffline = true;
                     break;
                 }
-                run(std::move(*command), QStringLiteral("stream"), client);
+                // An event too large to read may have been a command that now goes unanswered.
+                if (!item->ok())
+                    m_model.log(QStringLiteral("Live stream: ") + item->error().description(), true);
+                else
+                    run(std::move(*item).value(), QStringLiteral("stream"), client);
             }
             if (cancel.isCancelled())
                 co_return;
