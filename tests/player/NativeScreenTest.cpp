@@ -49,6 +49,16 @@ protected:
         settle();
     }
 
+    // Starts the screen on an assigned deck and lets the 3 s pass after which its stream opens.
+    std::shared_ptr<TestEventStream> startWithOpenStream()
+    {
+        server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+        auto stream = server.enqueueEventStream("GET", "/screen/events");
+        startScreen();
+        step(3);
+        return stream;
+    }
+
     // Waits until every loop is asleep again (or reading an open stream), so that nothing of the
     // present moment is still under way.
     void settle()
@@ -405,10 +415,7 @@ TEST_F(NativeScreenTest, StreamStaysShutWhileOfflineAndDropsTheCommandThatFindsI
 // A command too large to read goes unanswered; the log says why, and the stream goes on.
 TEST_F(NativeScreenTest, AStreamEventDroppedForItsSizeIsLoggedAndTheStreamGoesOn)
 {
-    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
-    const auto stream = server.enqueueEventStream("GET", "/screen/events");
-    startScreen();
-    step(3);
+    const auto stream = startWithOpenStream();
     ASSERT_TRUE(model->streamLive());
 
     const QByteArray huge
@@ -432,10 +439,7 @@ TEST_F(NativeScreenTest, AStreamEventDroppedForItsSizeIsLoggedAndTheStreamGoesOn
 // broke right behind it: that is an end, not a failure.
 TEST_F(NativeScreenTest, CommandFindingTheNetworkOfflineEndsTheStreamEvenIfItBrokeBehindIt)
 {
-    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
-    const auto stream = server.enqueueEventStream("GET", "/screen/events");
-    startScreen();
-    step(3);
+    const auto stream = startWithOpenStream();
     ASSERT_TRUE(model->streamLive());
 
     model->setNetwork({ true, 0 });
@@ -451,10 +455,7 @@ TEST_F(NativeScreenTest, CommandFindingTheNetworkOfflineEndsTheStreamEvenIfItBro
 
 TEST_F(NativeScreenTest, StreamReopensThreeSecondsAfterItEndsOrFails)
 {
-    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
-    const auto stream = server.enqueueEventStream("GET", "/screen/events");
-    startScreen();
-    step(3);
+    const auto stream = startWithOpenStream();
     ASSERT_TRUE(model->streamLive());
 
     stream->finish();
