@@ -6,9 +6,9 @@
 namespace vorn {
 
 // A read-only text that can be selected and copied, shown plain (never as markup), cut to what
-// the panel can show but copied whole, and wrapped at word boundaries or, for a word wider than the panel (a
-// compact JSON report, a long address), anywhere. It is as tall as its text, up to `maxLines`
-// lines; beyond that it scrolls.
+// the panel can show but copied whole, and wrapped at word boundaries or, for a word wider than
+// the panel (a compact JSON report, a long address), anywhere. It is as tall as its text, up to
+// `maxLines` lines; beyond that it scrolls.
 class SelectableText : public QTextEdit
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ public:
 
     // The text as it came; what is shown is cut to the panel's limit.
     void setText(const QString &text);
-    QString text() const { return m_text; }
     QString shown() const { return toPlainText(); }
     // What copying the selection gives: the selected text as shown, except that a selection that
     // reaches the cut mark of a cut text goes on to the end of the whole text, so selecting all

@@ -15,8 +15,6 @@ struct OversizedEvent
 
     // "Dropped an event of 3145728 bytes, over the limit of 1048576."
     QString description() const;
-
-    friend bool operator==(const OversizedEvent &, const OversizedEvent &) = default;
 };
 
 } // namespace vorn
