@@ -113,14 +113,22 @@ void NativeScreenView::updatePlayer()
 
 bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
 {
-    // The card player acts on key-down presses only: a held key of its own repeats nothing, and
-    // the repeats of other keys pass on.
-    if (watched == m_host && m_player && event->type() == QEvent::KeyPress) {
+    // The live surface and the card player act on key-down presses only: a held key of theirs
+    // repeats nothing (a live session would post every repeat to the server), and the repeats of
+    // other keys pass on.
+    if (watched == m_host && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->isAutoRepeat() && DeckPlayer::takesKey(key->key()))
+        if (key->isAutoRepeat() && takesKey(key->key()))
             return true;
     }
     return ScaledScreenWidget::eventFilter(watched, event);
+}
+
+bool NativeScreenView::takesKey(int key) const
+{
+    if (m_screen.state().live)
+        return NativeScreen::takesLiveKey(key);
+    return m_player && DeckPlayer::takesKey(key);
 }
 
 void NativeScreenView::focusLiveSurface()

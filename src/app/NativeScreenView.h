@@ -46,6 +46,8 @@ private:
     View liveSurface(const Deck::Live &live, const std::optional<LiveDrawing> &drawing);
     void stateChanged();
     void focusLiveSurface();
+    // Whether the screen on show acts on this key.
+    bool takesKey(int key) const;
     void updatePlayer();
 
     Clock &m_clock;

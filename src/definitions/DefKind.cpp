@@ -12,12 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Letters, digits and case-ignorable marks (apostrophes, combining marks, ...) continue a word;
-// anything else (white space, "_", "-") starts a new one. A digit does not break a word, so
-// "2nd_floor" becomes "2nd_Floor", not "2Nd_Floor".
+// Letters and case-ignorable marks (apostrophes, combining marks, ...) continue a word; anything
+// else (white space, "_", "-", a digit) starts a new one. The titles are the ones a device shows
+// for the same kinds, so a digit breaks a word as it does there: "2nd_floor" becomes "2Nd_Floor".
 bool continuesWord(char32_t c)
 {
-    return QChar::isLetterOrNumber(c) || u_hasBinaryProperty(UChar32(c), UCHAR_CASE_IGNORABLE);
+    return QChar::isLetter(c) || u_hasBinaryProperty(UChar32(c), UCHAR_CASE_IGNORABLE);
 }
 
 // Every word's first letter in title case, its other letters in lower case.

@@ -3,6 +3,8 @@
 #include "devpanel/PanelText.h"
 
 #include <QEvent>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <cmath>
 
 namespace vorn {
@@ -28,11 +30,35 @@ SelectableText::SelectableText(QWidget *parent, int maxLines)
 
 void SelectableText::setText(const QString &text)
 {
+    if (text == m_text)
+        return;
+    m_text = text;
     const QString shown = shownText(text);
+    // A cut text is its first characters followed by the cut mark.
+    m_shownPrefix = shown == text ? std::nullopt : std::optional(shown.size() - 1);
     if (shown == toPlainText())
         return;
     setPlainText(shown);
     updateGeometry();
+}
+
+QString SelectableText::selectedText() const
+{
+    const QTextCursor cursor = textCursor();
+    QString selected = cursor.selection().toPlainText();
+    // The document's last position is after the cut mark.
+    if (m_shownPrefix && cursor.hasSelection() && cursor.selectionEnd() == document()->characterCount() - 1) {
+        selected.chop(1);
+        selected += QStringView(m_text).sliced(*m_shownPrefix);
+    }
+    return selected;
+}
+
+QMimeData *SelectableText::createMimeDataFromSelection() const
+{
+    auto *copied = new QMimeData;
+    copied->setText(selectedText());
+    return copied;
 }
 
 int SelectableText::heightForWidth(int width) const

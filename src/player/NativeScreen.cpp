@@ -184,7 +184,7 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
         bool leftOffline = false;
         {
             const std::unique_ptr<CommandEventStream> stream = std::move(opened).value();
-            while (std::optional<CommandEnvelope> command = co_await stream->next(cancel)) {
+            while (std::optional<CommandEventReader::Item> item = co_await stream->next(cancel)) {
                 if (cancel.isCancelled())
                     co_return;
                 // Offline drops the command unanswered and leaves the stream until the network
@@ -193,7 +193,11 @@ QCoro::Task<void> NativeScreen::listen(ScreenClient client, CancellationToken ca
                     leftOffline = true;
                     break;
                 }
-                run(std::move(*command), QStringLiteral("stream"), client);
+                // An event too large to read may have been a command that now goes unanswered.
+                if (!item->ok())
+                    m_model.log(QStringLiteral("Live stream: ") + item->error().description(), true);
+                else
+                    run(std::move(*item).value(), QStringLiteral("stream"), client);
             }
             if (cancel.isCancelled())
                 co_return;
@@ -344,33 +348,46 @@ void NativeScreen::applyLive(const std::optional<Deck::Live> &live)
     }
 }
 
-bool NativeScreen::keyPress(int key)
+namespace {
+
+// The keys a live session sends on, by the names the server knows them by.
+std::optional<QString> liveKeyName(int key)
 {
     switch (key) {
-    case Qt::Key_Escape:
+    case Qt::Key_Up:
+        return QStringLiteral("up");
+    case Qt::Key_Down:
+        return QStringLiteral("down");
+    case Qt::Key_Left:
+        return QStringLiteral("left");
+    case Qt::Key_Right:
+        return QStringLiteral("right");
+    case Qt::Key_Return:
+        return QStringLiteral("select");
+    case Qt::Key_Space:
+        return QStringLiteral("playPause");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool NativeScreen::takesLiveKey(int key)
+{
+    return key == Qt::Key_Escape || liveKeyName(key).has_value();
+}
+
+bool NativeScreen::keyPress(int key)
+{
+    if (key == Qt::Key_Escape) {
         exitLive();
         return true;
-    case Qt::Key_Up:
-        sendKey(QStringLiteral("up"));
-        return true;
-    case Qt::Key_Down:
-        sendKey(QStringLiteral("down"));
-        return true;
-    case Qt::Key_Left:
-        sendKey(QStringLiteral("left"));
-        return true;
-    case Qt::Key_Right:
-        sendKey(QStringLiteral("right"));
-        return true;
-    case Qt::Key_Return:
-        sendKey(QStringLiteral("select"));
-        return true;
-    case Qt::Key_Space:
-        sendKey(QStringLiteral("playPause"));
-        return true;
-    default:
-        return false;
     }
+    const std::optional<QString> name = liveKeyName(key);
+    if (name)
+        sendKey(*name);
+    return name.has_value();
 }
 
 namespace {

@@ -57,6 +57,8 @@ public:
     QCoro::Task<CommandReply> look(QString commandID);
     // A key pressed on the live view (a Qt::Key); false when it is not one of ours.
     bool keyPress(int key);
+    // Whether keyPress() acts on this key.
+    static bool takesLiveKey(int key);
     // Posts a key as live input while a session is on.
     void sendKey(const QString &name);
     // Ends the session on the screen and tells the server.

@@ -2,17 +2,43 @@
 
 namespace vorn {
 
+void CommandEventReader::feed(QByteArrayView chunk, std::deque<Item> &items)
+{
+    m_lines.feed(chunk, [this, &items](const QString &line) { readLine(line, items); });
+}
+
+void CommandEventReader::finish(std::deque<Item> &items)
+{
+    m_lines.finish([this, &items](const QString &line) { readLine(line, items); });
+}
+
+namespace {
+
+void keepCommands(std::deque<CommandEventReader::Item> &items, std::deque<CommandEnvelope> &commands)
+{
+    for (CommandEventReader::Item &item : items) {
+        if (item.ok())
+            commands.push_back(std::move(item).value());
+    }
+}
+
+} // namespace
+
 void CommandEventReader::feed(QByteArrayView chunk, std::deque<CommandEnvelope> &commands)
 {
-    m_lines.feed(chunk, [this, &commands](const QString &line) { readLine(line, commands); });
+    std::deque<Item> items;
+    feed(chunk, items);
+    keepCommands(items, commands);
 }
 
 void CommandEventReader::finish(std::deque<CommandEnvelope> &commands)
 {
-    m_lines.finish([this, &commands](const QString &line) { readLine(line, commands); });
+    std::deque<Item> items;
+    finish(items);
+    keepCommands(items, commands);
 }
 
-void CommandEventReader::readLine(QStringView line, std::deque<CommandEnvelope> &commands)
+void CommandEventReader::readLine(QStringView line, std::deque<Item> &items)
 {
     if (line.startsWith(u"event:")) {
         m_eventName = line.sliced(6).trimmed().toString();
@@ -23,15 +49,18 @@ void CommandEventReader::readLine(QStringView line, std::deque<CommandEnvelope> 
             m_nesting.append(bytes);
             m_dataRead = false;
         }
-        if (m_data.size() > maxEventDataBytes)
+        if (m_data.size() > maxEventDataBytes) {
+            // The part of the line that the line splitter already cut off counts too.
+            items.push_back(Item::failure(OversizedEvent { m_data.size() + m_lines.cutBytes() }));
             clearEvent();
+        }
     }
 
     if (!m_dataRead && m_eventName == u"command" && m_nesting.mayBeWhole()) {
         m_dataRead = true;
         auto envelope = CommandEnvelope::parse(m_data);
         if (envelope) {
-            commands.push_back(std::move(envelope).value());
+            items.push_back(std::move(envelope).value());
             clearEvent();
         }
     }

@@ -3,6 +3,8 @@
 #include "protocol/CommandEnvelope.h"
 #include "protocol/JSONNesting.h"
 #include "protocol/LineSplitter.h"
+#include "protocol/OversizedEvent.h"
+#include "protocol/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,13 +27,20 @@ public:
     // bytes: a server that never completes an event cannot exhaust memory.
     static constexpr qsizetype maxEventDataBytes = 1024 * 1024;
 
-    // Appends every command that `chunk` completes to `commands`.
-    void feed(QByteArrayView chunk, std::deque<CommandEnvelope> &commands);
+    // What the body gives: a command, or the note of an event dropped for its size.
+    using Item = Result<CommandEnvelope, OversizedEvent>;
+
+    // Appends every command that `chunk` completes, and every event it drops, to `items`.
+    void feed(QByteArrayView chunk, std::deque<Item> &items);
     // The body has ended: its last line, when it had no break, is read too.
+    void finish(std::deque<Item> &items);
+
+    // The same for readers that keep the commands alone.
+    void feed(QByteArrayView chunk, std::deque<CommandEnvelope> &commands);
     void finish(std::deque<CommandEnvelope> &commands);
 
     // One line, without its break.
-    void readLine(QStringView line, std::deque<CommandEnvelope> &commands);
+    void readLine(QStringView line, std::deque<Item> &items);
 
 private:
     void clearEvent();

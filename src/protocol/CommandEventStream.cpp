@@ -27,10 +27,10 @@ CommandEventStream::~CommandEventStream()
     releaseNetwork();
 }
 
-QCoro::Task<std::optional<CommandEnvelope>> CommandEventStream::next(CancellationToken cancel)
+QCoro::Task<std::optional<CommandEventReader::Item>> CommandEventStream::next(CancellationToken cancel)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    while (m_commands.empty() && m_state == State::Open) {
+    while (m_items.empty() && m_state == State::Open) {
         SleepAwaiter consumer(cancel);
         m_consumer = &consumer;
         const bool woken = co_await consumer.wait();
@@ -42,11 +42,11 @@ QCoro::Task<std::optional<CommandEnvelope>> CommandEventStream::next(Cancellatio
             co_return std::nullopt;
         }
     }
-    if (m_commands.empty())
+    if (m_items.empty())
         co_return std::nullopt;
-    CommandEnvelope command = std::move(m_commands.front());
-    m_commands.pop_front();
-    co_return command;
+    CommandEventReader::Item item = std::move(m_items.front());
+    m_items.pop_front();
+    co_return item;
 }
 
 void CommandEventStream::stop()
@@ -60,14 +60,14 @@ void CommandEventStream::stop()
             m_error = m_reply->errorString();
         }
     }
-    m_commands.clear();
+    m_items.clear();
 }
 
 void CommandEventStream::readAvailable()
 {
-    const std::size_t before = m_commands.size();
-    m_reader.feed(takeBody(), m_commands);
-    if (m_commands.size() > before)
+    const std::size_t before = m_items.size();
+    m_reader.feed(takeBody(), m_items);
+    if (m_items.size() > before)
         wakeConsumer();
 }
 
@@ -82,12 +82,12 @@ void CommandEventStream::readFinished()
     if (m_state != State::Open)
         return;
     if (m_reply->error() == QNetworkReply::NoError) {
-        m_reader.feed(takeBody(), m_commands);
-        m_reader.finish(m_commands);
+        m_reader.feed(takeBody(), m_items);
+        m_reader.finish(m_items);
         m_state = State::Ended;
     } else {
         // What arrived before the failure still counts, but not a last line cut off by it.
-        m_reader.feed(takeBody(), m_commands);
+        m_reader.feed(takeBody(), m_items);
         m_state = State::Failed;
         m_error = m_reply->errorString();
     }

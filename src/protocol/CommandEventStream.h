@@ -29,10 +29,14 @@ class SleepAwaiter;
 // (a reply dies with its manager); both are deleted through the event loop when the stream goes.
 // Reading starts at once, also from what the reply already holds.
 //
-// The consumer takes commands one by one:
+// The consumer takes commands one by one, with the note of each event dropped for its size in
+// between, in the order the body gave them:
 //
-//     while (std::optional<CommandEnvelope> command = co_await stream->next(cancel))
-//         ...;
+//     while (std::optional<CommandEventReader::Item> item = co_await stream->next(cancel)) {
+//         if (!item->ok())
+//             log(item->error().description());
+//         ...
+//     }
 //     // none: the stream is over; error() says why, when it failed
 //
 // Commands read before the end are still handed out first; the buffer keeps every command until
@@ -52,9 +56,10 @@ public:
     CommandEventStream(const CommandEventStream &) = delete;
     CommandEventStream &operator=(const CommandEventStream &) = delete;
 
-    // The next command, waiting for it; none once the stream is over and every command read has
-    // been taken, or when `cancel` is cancelled (which stops the stream). One call at a time.
-    QCoro::Task<std::optional<CommandEnvelope>> next(CancellationToken cancel = {});
+    // The next command or dropped event, waiting for it; none once the stream is over and every
+    // one read has been taken, or when `cancel` is cancelled (which stops the stream). One call at
+    // a time.
+    QCoro::Task<std::optional<CommandEventReader::Item>> next(CancellationToken cancel = {});
 
     // Aborts the request; commands not yet taken are dropped.
     void stop();
@@ -75,7 +80,7 @@ private:
     // Receives the reply's signals: no connection outlives the stream.
     QObject m_context;
     CommandEventReader m_reader;
-    std::deque<CommandEnvelope> m_commands;
+    std::deque<CommandEventReader::Item> m_items;
     State m_state = State::Open;
     std::optional<QString> m_error;
     // The waiting next() call, if any.

@@ -1,5 +1,7 @@
 #include "protocol/LineSplitter.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 LineSplitter::LineSplitter(qsizetype maxLineBytes)
@@ -41,9 +43,9 @@ void LineSplitter::finish(const LineHandler &onLine)
 
 void LineSplitter::append(QByteArrayView bytes)
 {
-    const qsizetype room = m_maxLineBytes - m_partial.size();
-    if (room > 0)
-        m_partial.append(bytes.first(std::min(room, bytes.size())));
+    const qsizetype kept = std::clamp(m_maxLineBytes - m_partial.size(), qsizetype(0), bytes.size());
+    m_partial.append(bytes.first(kept));
+    m_cutBytes += bytes.size() - kept;
 }
 
 void LineSplitter::emitLine(const LineHandler &onLine)
@@ -51,6 +53,7 @@ void LineSplitter::emitLine(const LineHandler &onLine)
     const QString line = QString::fromUtf8(m_partial);
     m_partial.clear();
     onLine(line);
+    m_cutBytes = 0;
 }
 
 } // namespace vorn

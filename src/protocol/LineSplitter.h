@@ -24,12 +24,16 @@ public:
     // The body has ended: a last line without a break is handed on.
     void finish(const LineHandler &onLine);
 
+    // While a line is handed on: how many of its bytes were dropped past the limit.
+    qsizetype cutBytes() const { return m_cutBytes; }
+
 private:
     void append(QByteArrayView bytes);
     void emitLine(const LineHandler &onLine);
 
     qsizetype m_maxLineBytes;
     QByteArray m_partial;
+    qsizetype m_cutBytes = 0;
     bool m_afterCarriageReturn = false;
 };
 

@@ -87,6 +87,22 @@ TEST_F(NativeScreenViewTest, KeysOnTheLiveSurfaceBecomeLiveInput)
     EXPECT_EQ(liveMessages().count(keyMessage("up")), 2);
 }
 
+// Holding a key posts it once: its repeats are not new presses, so the server is not flooded.
+TEST_F(NativeScreenViewTest, AHeldKeyOfTheLiveSurfacePostsOnce)
+{
+    startLive();
+    for (const Qt::Key key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return,
+             Qt::Key_Space, Qt::Key_Escape }) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&view->host(), &repeat);
+    }
+    EXPECT_TRUE(view->screen().state().live.has_value());
+    QTest::keyClick(&view->host(), Qt::Key_Right);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return !liveMessages().isEmpty(); }));
+    pumpEvents();
+    EXPECT_EQ(liveMessages(), QList<JSONValue> { keyMessage("right") });
+}
+
 TEST_F(NativeScreenViewTest, AClickSendsSelectAndTakesTheFocus)
 {
     startLive();

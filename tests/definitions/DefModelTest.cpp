@@ -247,8 +247,8 @@ TEST(DefModelTest, KindTitlesCapitaliseEachWord)
         { "LOUD-noise", "Loud-Noise" },
         { "two words", "Two Words" },
         { "don't stop", "Don't Stop" },
-        { "2nd_floor", "2nd_Floor" },
-        { "floor2b", "Floor2b" },
+        { "2nd_floor", "2Nd_Floor" },
+        { "floor2b", "Floor2B" },
         { "\u00e9COLE", "\u00c9cole" },
         { "", "" },
     };

@@ -13,6 +13,8 @@
 #include "protocol/ScreenClient.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -251,6 +253,43 @@ TEST_F(ReportsTest, AnHtmlPresetShowsTheTokenAloneWithoutTheEngine)
     EXPECT_FALSE(panel->reports()->userAgent()->shown().contains(preset.engineUserAgent));
 }
 
+// A report longer than the panel shows is cut for showing only: copying it gives what the client
+// sends, and a selection within the shown part copies just that part.
+TEST_F(ReportsTest, ALongReportIsCopiedWhole)
+{
+    DevicePreset preset = model->preset();
+    preset.form = DrawForm::Native;
+    for (int module = 0; module < 150; ++module)
+        preset.modules.append(QStringLiteral("module_%1").arg(module));
+    model->setPreset(preset);
+    SelectableText *text = panel->reports()->report();
+    const QString report = model->preset().report();
+    ASSERT_GT(report.size(), maxShownCharacters);
+    EXPECT_EQ(text->shown(), report.left(maxShownCharacters) + QChar(0x2026));
+
+    const auto select = [text](int from, int to) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+    };
+    text->selectAll();
+    text->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), report);
+    // From within the text through the cut mark: the rest of the whole text.
+    select(500, maxShownCharacters + 1);
+    EXPECT_EQ(text->selectedText(), report.sliced(500));
+    // Backwards, the same.
+    select(maxShownCharacters + 1, 500);
+    EXPECT_EQ(text->selectedText(), report.sliced(500));
+    // Up to the cut mark but not over it, and within the shown part: what is shown.
+    select(0, maxShownCharacters);
+    EXPECT_EQ(text->selectedText(), report.left(maxShownCharacters));
+    select(10, 20);
+    text->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), report.mid(10, 10));
+}
+
 class ServerTest : public PanelTest
 {
 protected:
@@ -444,6 +483,17 @@ TEST_F(NowTest, ServerTextsArePlainAndCut)
     const QString result = QStringLiteral("200: ") + huge;
     model->setLastActionResult(result);
     EXPECT_EQ(panel->send()->result()->shown(), result.left(maxShownCharacters) + QChar(0x2026));
+
+    // Each of them is copied whole.
+    const std::pair<SelectableText *, QString> copied[] = {
+        { panel->now()->status(), huge },
+        { panel->now()->error(), huge },
+        { panel->send()->result(), result },
+    };
+    for (const auto &[text, whole] : copied) {
+        text->selectAll();
+        EXPECT_EQ(text->selectedText(), whole);
+    }
 }
 
 } // namespace
@@ -481,6 +531,10 @@ TEST_F(NowTest, LongWordsStayWithinThePanelsWidth)
     started(model->receive(
         command(QStringLiteral("c1"), word + QStringLiteral(".play")), QStringLiteral("page")));
     model->setLastActionResult(word);
+    // A native preset's report lists its modules: far wider than the panel in any font.
+    DevicePreset preset = model->preset();
+    preset.form = DrawForm::Native;
+    model->setPreset(preset);
     panel->resize(400, 900);
     panel->show();
     pumpEvents();

@@ -49,6 +49,16 @@ protected:
         settle();
     }
 
+    // Starts the screen on an assigned deck and lets the 3 s pass after which its stream opens.
+    std::shared_ptr<TestEventStream> startWithOpenStream()
+    {
+        server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
+        auto stream = server.enqueueEventStream("GET", "/screen/events");
+        startScreen();
+        step(3);
+        return stream;
+    }
+
     // Waits until every loop is asleep again (or reading an open stream), so that nothing of the
     // present moment is still under way.
     void settle()
@@ -402,14 +412,34 @@ TEST_F(NativeScreenTest, StreamStaysShutWhileOfflineAndDropsTheCommandThatFindsI
     EXPECT_TRUE(sounds.played.isEmpty());
 }
 
+// A command too large to read goes unanswered; the log says why, and the stream goes on.
+TEST_F(NativeScreenTest, AStreamEventDroppedForItsSizeIsLoggedAndTheStreamGoesOn)
+{
+    const auto stream = startWithOpenStream();
+    ASSERT_TRUE(model->streamLive());
+
+    const QByteArray huge
+        = envelope("c1", "chime", "play", R"({"pad":")" + QByteArray(3 * 1024 * 1024 / 2, 'x') + R"("})");
+    stream->send(commandEvent(huge));
+    stream->send(commandEvent(envelope("c2", "chime", "play")));
+    ASSERT_TRUE(
+        TestScreenServer::waitUntil([&] { return server.requests("POST", "/screen/ack").size() == 1; }));
+    EXPECT_EQ(bodies("POST", "/screen/ack"), QList<JSONValue> { ack("c2") });
+    EXPECT_TRUE(model->streamLive());
+    const auto dropped = std::find_if(model->entries().begin(), model->entries().end(),
+        [](const LogEntry &entry) { return entry.text.startsWith(QStringLiteral("Live stream: Dropped")); });
+    ASSERT_NE(dropped, model->entries().end());
+    EXPECT_EQ(dropped->text,
+        QStringLiteral("Live stream: Dropped an event of %1 bytes, over the limit of 1048576.")
+            .arg(huge.size()));
+    EXPECT_TRUE(dropped->failed);
+}
+
 // The command that finds the network offline is what leaves the stream, even when the connection
 // broke right behind it: that is an end, not a failure.
 TEST_F(NativeScreenTest, CommandFindingTheNetworkOfflineEndsTheStreamEvenIfItBrokeBehindIt)
 {
-    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
-    const auto stream = server.enqueueEventStream("GET", "/screen/events");
-    startScreen();
-    step(3);
+    const auto stream = startWithOpenStream();
     ASSERT_TRUE(model->streamLive());
 
     model->setNetwork({ true, 0 });
@@ -425,10 +455,7 @@ TEST_F(NativeScreenTest, CommandFindingTheNetworkOfflineEndsTheStreamEvenIfItBro
 
 TEST_F(NativeScreenTest, StreamReopensThreeSecondsAfterItEndsOrFails)
 {
-    server.setDefaultAnswer("GET", "/screen/deck", json(assignedDeck));
-    const auto stream = server.enqueueEventStream("GET", "/screen/events");
-    startScreen();
-    step(3);
+    const auto stream = startWithOpenStream();
     ASSERT_TRUE(model->streamLive());
 
     stream->finish();

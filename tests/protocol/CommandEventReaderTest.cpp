@@ -20,6 +20,15 @@ QString ids(const std::deque<CommandEnvelope> &commands)
     return list.join(u',');
 }
 
+// The ids of the commands, and "dropped" with the size of each dropped event, in order.
+QString ids(const std::deque<CommandEventReader::Item> &items)
+{
+    QStringList list;
+    for (const CommandEventReader::Item &item : items)
+        list.append(item.ok() ? item->id : QStringLiteral("dropped %1").arg(item.error().bytes));
+    return list.join(u',');
+}
+
 // Each line with the ids of the commands it completes.
 struct LineCase
 {
@@ -75,37 +84,42 @@ TEST(CommandEventReaderTest, LineGrammar)
         SCOPED_TRACE(test.name);
         CommandEventReader reader;
         for (const auto &[line, expected] : test.lines) {
-            std::deque<CommandEnvelope> commands;
+            std::deque<CommandEventReader::Item> commands;
             reader.readLine(line, commands);
             EXPECT_EQ(ids(commands), expected) << qPrintable(line.left(40));
         }
     }
 }
 
-TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyte)
+TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyteAndADroppedEventIsReported)
 {
     CommandEventReader reader;
-    std::deque<CommandEnvelope> commands;
+    std::deque<CommandEventReader::Item> items;
     // Just under the cap: still delivered.
     const QString pad(CommandEventReader::maxEventDataBytes - 200, u'x');
     const QString big = QStringLiteral(
         R"({"v":1,"type":"command","id":"big","module":"m","action":"a","args":{"pad":"%1"}})")
                             .arg(pad);
-    reader.readLine(QStringLiteral("event: command"), commands);
-    reader.readLine(QString(u"data: " + big), commands);
-    EXPECT_EQ(ids(commands), QStringLiteral("big"));
+    reader.readLine(QStringLiteral("event: command"), items);
+    reader.readLine(QString(u"data: " + big), items);
+    EXPECT_EQ(ids(items), QStringLiteral("big"));
 
     // Past the cap: the event is dropped as if an empty line had come, name included, so the
-    // next envelope needs an event line of its own.
-    commands.clear();
-    reader.readLine(QStringLiteral("event: command"), commands);
-    reader.readLine(QStringLiteral(R"(data: {"v":1,"type":"command","id":"lost","args":{"pad":")"), commands);
-    reader.readLine(QString(u"data: " + pad), commands);
-    reader.readLine(QString(u"data: " + pad), commands);
-    reader.readLine(QString(u"data: " + envelope(QStringLiteral("after"))), commands);
-    EXPECT_EQ(ids(commands), QString());
-    reader.readLine(QStringLiteral("event: command"), commands);
-    EXPECT_EQ(ids(commands), QStringLiteral("after"));
+    // next envelope needs an event line of its own. The drop is reported with the data's size
+    // at the line that passed the cap.
+    items.clear();
+    const QString head = QStringLiteral(R"({"v":1,"type":"command","id":"lost","args":{"pad":")");
+    reader.readLine(QStringLiteral("event: command"), items);
+    reader.readLine(QString(u"data: " + head), items);
+    reader.readLine(QString(u"data: " + pad), items);
+    EXPECT_EQ(ids(items), QString());
+    reader.readLine(QString(u"data: " + pad), items);
+    EXPECT_EQ(ids(items), QStringLiteral("dropped %1").arg(head.size() + 2 * pad.size()));
+    items.clear();
+    reader.readLine(QString(u"data: " + envelope(QStringLiteral("after"))), items);
+    EXPECT_EQ(ids(items), QString());
+    reader.readLine(QStringLiteral("event: command"), items);
+    EXPECT_EQ(ids(items), QStringLiteral("after"));
 }
 
 // A body as chunks, with the ids it yields once it has ended.
@@ -172,17 +186,20 @@ TEST(CommandEventReaderTest, ALineWithoutABreakWaitsForTheEndOfTheBody)
     EXPECT_EQ(ids(commands), QStringLiteral("a"));
 }
 
-TEST(CommandEventReaderTest, AnEndlessLineIsCutAndItsEventDropped)
+// The line splitter keeps only the start of a line longer than any event may be; the dropped
+// event is still reported with the whole line's size.
+TEST(CommandEventReaderTest, AnEndlessLineIsCutAndItsEventDroppedWithItsWholeSize)
 {
     CommandEventReader reader;
-    std::deque<CommandEnvelope> commands;
-    reader.feed("event: command\ndata: {", commands);
+    std::deque<CommandEventReader::Item> items;
+    reader.feed("event: command\ndata: {", items);
     const QByteArray junk(64 * 1024, 'x');
     for (int i = 0; i < 48; ++i) // 3 MiB without a break
-        reader.feed(junk, commands);
+        reader.feed(junk, items);
+    EXPECT_TRUE(items.empty());
     reader.feed(
-        QByteArray("\nevent: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n"), commands);
-    EXPECT_EQ(ids(commands), QStringLiteral("a"));
+        QByteArray("\nevent: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n"), items);
+    EXPECT_EQ(ids(items), QStringLiteral("dropped %1,a").arg(1 + 48 * junk.size()));
 }
 
 } // namespace

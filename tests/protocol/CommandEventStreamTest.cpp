@@ -24,8 +24,8 @@ struct Consumer
 
     QCoro::Task<void> run(CommandEventStream &stream, CancellationToken cancel = {})
     {
-        while (std::optional<CommandEnvelope> command = co_await stream.next(cancel))
-            ids.push_back(command->id);
+        while (std::optional<CommandEventReader::Item> item = co_await stream.next(cancel))
+            ids.push_back(item->ok() ? (*item)->id : item->error().description());
         over = true;
     }
 };
@@ -71,6 +71,24 @@ TEST_F(CommandEventStreamTest, DeliversCommandsAsTheyComeAndEndsWithTheBody)
         (std::vector<QString> { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Ended);
     EXPECT_EQ(stream->error(), std::nullopt);
+}
+
+// An event dropped for its size is handed out in its place among the commands, and wakes a
+// waiting consumer by itself.
+TEST_F(CommandEventStreamTest, AnEventDroppedForItsSizeIsHandedOutInItsPlace)
+{
+    auto stream = open();
+    Consumer consumer;
+    consumer.run(*stream);
+    const QByteArray huge = "event: command\ndata: " + QByteArray(3 * 1024 * 1024 / 2, 'x') + "\n\n";
+    events->send("event: command\ndata: " + envelope("one") + "\n\n" + huge
+        + "event: command\ndata: " + envelope("two") + "\n\n");
+    events->send(huge);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 4; }));
+    const QString dropped = QStringLiteral("Dropped an event of 1572864 bytes, over the limit of 1048576.");
+    EXPECT_EQ(consumer.ids,
+        (std::vector<QString> { QStringLiteral("one"), dropped, QStringLiteral("two"), dropped }));
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Open);
 }
 
 TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommandsRead)

@@ -522,8 +522,8 @@ TEST_F(ScreenClientTest, EventStreamDeliversPushedCommandsAndCancellingClosesIt)
     pushed->sendLine(
         R"(data: {"v":1,"type":"command","id":"c-1","module":"chime","action":"play","args":{}})");
     const auto command = completed(stream->next());
-    ASSERT_TRUE(command.has_value());
-    EXPECT_EQ(command->id, QStringLiteral("c-1"));
+    ASSERT_TRUE(command.has_value() && command->ok());
+    EXPECT_EQ((*command)->id, QStringLiteral("c-1"));
 
     CancellationSource listening;
     const auto waiting = started(stream->next(listening.token()));
