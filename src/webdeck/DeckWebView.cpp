@@ -9,9 +9,10 @@
 #include "webdeck/PagePicture.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
-#include <QFile>
+#include <QJsonDocument>
 #include <QWebChannel>
 #include <QWebEngineCookieStore>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -31,6 +32,8 @@ constexpr auto pingInterval = 3s;
 constexpr auto pingPatience = 10s;
 // How long the page waits for the engine to confirm the seeded cookie before it loads anyway.
 constexpr auto seedPatience = 5s;
+// How long the player's load of the page may take before it is stopped.
+constexpr auto loadPatience = 60s;
 
 // The engine takes only these page zooms and ignores any other.
 constexpr double minZoom = 0.25;
@@ -50,36 +53,16 @@ protected:
     }
 };
 
-QString channelLibrary()
-{
-    static const QString script = [] {
-        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }();
-    return script;
-}
-
-// The script every document of the main frame starts with.
-QWebEngineScript documentScript(const DevicePreset &preset, const NetworkConditions &network)
+// A script that every document of the main frame starts with, in the script world `world`.
+QWebEngineScript documentScript(const QString &name, quint32 world, const QString &source)
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("vornPlayer"));
+    script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(channelLibrary() + QLatin1Char('\n') + DeckWebView::simulationScript(preset, network)
-        + DeckWebView::bridgeScript());
+    script.setSourceCode(source);
     return script;
-}
-
-int defaultPort(const QUrl &url)
-{
-    if (url.scheme() == QLatin1String("https"))
-        return 443;
-    if (url.scheme() == QLatin1String("http"))
-        return 80;
-    return -1;
 }
 
 } // namespace
@@ -93,6 +76,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     , m_server(model.server())
     , m_account(PlayerModel::webCookieKey(m_server, preset.id, storeID))
     , m_preset(preset)
+    , m_origins(m_server)
 {
     QWebEngineProfile *profile = m_stores.acquire(m_storeID);
     m_cookies = new PageCookies(*profile->cookieStore(), this);
@@ -101,16 +85,21 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
+    m_bridge->setOrigins(m_origins.list());
     auto *channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
-    m_page->setWebChannel(channel, QWebEngineScript::MainWorld);
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    // The relay goes into the player's own world, which the page's scripts cannot reach.
+    m_page->scripts().insert(
+        documentScript(QStringLiteral("vornPlayerRelay"), QWebEngineScript::ApplicationWorld, relayScript()));
 
     apply({ m_preset, m_model.network() });
 
     m_seedGuard.setSingleShot(true);
     connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
     connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
-    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::settleAll);
+    connect(m_page, &QWebEnginePage::navigationRequested, this, &DeckWebView::navigationRequested);
+    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
     connect(&m_model, &PlayerModel::networkChanged, this, &DeckWebView::bringUpToDate);
@@ -123,6 +112,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
 DeckWebView::~DeckWebView()
 {
     m_watchdog.cancel();
+    m_loadDeadline.cancel();
     m_page->disconnect(this);
     m_page->disconnect(m_bridge);
     // The bridge first, so that requests waiting for the page end; then the page, which must be
@@ -160,7 +150,7 @@ void DeckWebView::bringUpToDate()
     if (m_applied == next)
         return;
     apply(next);
-    runInPage(simulationScript(next.preset, next.network));
+    m_page->runJavaScript(simulationScript(next.preset, next.network), QWebEngineScript::MainWorld);
 }
 
 void DeckWebView::apply(const Applied &applied)
@@ -169,7 +159,8 @@ void DeckWebView::apply(const Applied &applied)
     // The page's own navigations and reloads start with the values of now, not of when the page
     // was first made.
     m_page->scripts().remove(m_script);
-    m_script = documentScript(applied.preset, applied.network);
+    m_script = documentScript(QStringLiteral("vornPlayer"), QWebEngineScript::MainWorld,
+        simulationScript(applied.preset, applied.network) + bridgeScript());
     m_page->scripts().insert(m_script);
     m_applied = applied;
 }
@@ -184,21 +175,16 @@ QUrl DeckWebView::pageAddress(const QUrl &server)
     return url;
 }
 
-bool DeckWebView::sameOrigin(const QUrl &url, const QUrl &server)
+void DeckWebView::sendToPage(const QJsonObject &message, std::function<void(bool)> delivered)
 {
-    return url.isValid() && !url.host().isEmpty() && url.scheme() == server.scheme()
-        && url.host(QUrl::FullyEncoded) == server.host(QUrl::FullyEncoded)
-        && url.port(defaultPort(url)) == server.port(defaultPort(server));
-}
-
-bool DeckWebView::showsServerOrigin() const
-{
-    return sameOrigin(m_page->url(), m_server);
-}
-
-void DeckWebView::runInPage(const QString &script)
-{
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+    // The message travels as JSON text in a string literal, which no text inside it can end.
+    const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_page->runJavaScript(QStringLiteral("typeof window.__vornRelay === 'function' && window.__vornRelay(")
+            + jsStringLiteral(json) + QLatin1Char(')'),
+        QWebEngineScript::ApplicationWorld, [delivered = std::move(delivered)](const QVariant &result) {
+            if (delivered)
+                delivered(result.typeId() == QMetaType::Bool && result.toBool());
+        });
 }
 
 std::optional<QByteArray> DeckWebView::picture() const
@@ -249,14 +235,38 @@ void DeckWebView::loadNow()
 {
     m_seeding.reset();
     m_seedGuard.stop();
+    m_loadDeadline.cancel();
+    m_loadDeadline = CancellationSource();
+    stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
     m_page->load(pageAddress(m_server));
 }
 
-void DeckWebView::navigationFinished(bool ok)
+QCoro::Task<void> DeckWebView::stopUnanswered(
+    QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel)
 {
-    // Cookies ignore ports: a page of another port on the server's host could have set one that
-    // passes for the device cookie.
-    if (ok && showsServerOrigin())
+    // The engine waits for an answer as long as the connection stays open, and the watchdog
+    // cannot tell: the document shown meanwhile, if any, still answers its pings.
+    const bool elapsed = co_await clock.sleep(loadPatience, cancel);
+    if (!elapsed || !self)
+        co_return;
+    // The engine takes a stopped load for one the user broke off and shows no page of its own
+    // for it, so the log says what happened.
+    self->m_model.log(QStringLiteral("The screen page didn't load within 60 seconds: stopped it."), true);
+    self->m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void DeckWebView::navigationRequested(QWebEngineNavigationRequest &request)
+{
+    if (request.isMainFrame() && m_origins.navigating(request.url(), request.navigationType()))
+        m_bridge->setOrigins(m_origins.list());
+}
+
+void DeckWebView::navigationFinished()
+{
+    m_loadDeadline.cancel();
+    // The device cookie belongs to the server's own origin. Cookies ignore ports: a page of
+    // another port on the server's host could have set one that passes for it.
+    if (TrustedOrigins::originOf(m_page->url()) == serverOrigin())
         syncCookies();
 }
 
@@ -271,17 +281,14 @@ void DeckWebView::syncCookies()
 QCoro::Task<void> DeckWebView::storeIdentityCookie(
     QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account)
 {
-    const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
-        return cookie.name() == "vorn_screen" && PageCookies::bareDomain(cookie.domain()) == host;
-    });
-    if (found == cookies.cend() || found->value().isEmpty())
+    const std::optional<QString> value = PageCookies::deviceCookieValue(cookies, host);
+    if (!value)
         co_return;
-    const QString value = QString::fromUtf8(found->value());
     const std::optional<QString> stored = co_await model->cookies().load(account);
     if (!model)
         co_return;
     if (stored != value)
-        co_await model->cookies().save(account, value);
+        co_await model->cookies().save(account, *value);
     if (model)
         model->noteCookieStore();
 }

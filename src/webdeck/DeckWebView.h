@@ -3,7 +3,9 @@
 #include "protocol/CancellationToken.h"
 #include "protocol/DevicePreset.h"
 #include "protocol/NetworkConditions.h"
+#include "webdeck/TrustedOrigins.h"
 
+#include <QJsonObject>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QTimer>
@@ -12,9 +14,11 @@
 #include <QWebEngineScript>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QWebEngineNavigationRequest;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -30,7 +34,9 @@ class WebsiteDataStoreRegistry;
 // device would show it. The page lives in the preset's own website data store, presents the
 // preset's user agent, starts every document with the simulation object and the page bridge,
 // gets the keychain's device cookie before it loads and gives a new one back, and is ended and
-// reloaded when it stops answering. One host serves one identity of the stage's screen.
+// reloaded when it stops answering. The page bridge talks to the player through a relay in a
+// script world of the player's own, which holds the web channel and serves only documents of the
+// origins the host trusts. One host serves one identity of the stage's screen.
 class DeckWebView : public QWidget
 {
     Q_OBJECT
@@ -49,16 +55,15 @@ public:
 
     // Copies the page's device cookie into the keychain when it is new.
     void syncCookies();
-    // True while the page shows a document of the server's own scheme, host and port: only then
-    // does the player act on what the page says, or run anything of its own in it.
-    bool showsServerOrigin() const;
-    // Runs a script in the page's main frame and world; its result is dropped.
-    void runInPage(const QString &script);
+    // Hands `message` to the page bridge of the document showing, by way of the relay, which
+    // drops it unless the document's origin is trusted; `delivered` learns which it was.
+    void sendToPage(const QJsonObject &message, std::function<void(bool)> delivered = {});
     // The page as JPEG for "live.look"; none when there is no picture to be had.
     std::optional<QByteArray> picture() const;
 
     const DevicePreset &appliedPreset() const { return m_applied.preset; }
     const QString &account() const { return m_account; }
+    const QString &serverOrigin() const { return m_origins.server(); }
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
     bool pingOutstanding() const { return m_askedAt.has_value(); }
@@ -67,12 +72,12 @@ public:
     static QString simulationScript(const DevicePreset &preset, const NetworkConditions &network);
     // The fixed page bridge that follows the simulation object.
     static QString bridgeScript();
+    // The web channel's library and the relay, for the player's own script world.
+    static QString relayScript();
     // A page-script expression whose value is exactly `text`.
     static QString jsStringLiteral(const QString &text);
     // The server's address with the path "screen" appended.
     static QUrl pageAddress(const QUrl &server);
-    // Whether `url` has the scheme, host and port of `server`.
-    static bool sameOrigin(const QUrl &url, const QUrl &server);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -96,12 +101,16 @@ private:
     static QCoro::Task<void> storeIdentityCookie(
         QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
+    // Stops the player's load of the page when it has not finished in time.
+    static QCoro::Task<void> stopUnanswered(
+        QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
     void watchdogPass();
     void bringUpToDate();
     void apply(const Applied &applied);
     void seeded(const QNetworkCookie &cookie);
     void loadNow();
-    void navigationFinished(bool ok);
+    void navigationRequested(QWebEngineNavigationRequest &request);
+    void navigationFinished();
     void processEnded();
 
     PlayerModel &m_model;
@@ -112,6 +121,7 @@ private:
     DevicePreset m_preset;
     Applied m_applied;
     QWebEngineScript m_script;
+    TrustedOrigins m_origins;
 
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
@@ -122,6 +132,7 @@ private:
     std::optional<QNetworkCookie> m_seeding;
     QTimer m_seedGuard;
     quint64 m_loads = 0;
+    CancellationSource m_loadDeadline;
 
     CancellationSource m_watchdog;
     std::optional<std::chrono::nanoseconds> m_askedAt;

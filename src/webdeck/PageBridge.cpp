@@ -20,6 +20,9 @@ constexpr auto answerTimeout = 60s;
 
 const QString noPicture = QStringLiteral("Vorn Player couldn't take the picture.");
 
+// An origin is a scheme, a host of at most 253 characters and a port; anything longer is not one.
+constexpr qsizetype maxOriginLength = 300;
+
 } // namespace
 
 PageBridge::PageBridge(PlayerModel &model, DeckWebView &host, QObject *parent)
@@ -34,6 +37,20 @@ PageBridge::~PageBridge()
     settleAll();
 }
 
+void PageBridge::setOrigins(const QStringList &origins)
+{
+    if (m_origins == origins)
+        return;
+    m_origins = origins;
+    Q_EMIT originsChanged();
+}
+
+void PageBridge::loadStarted()
+{
+    settleAll();
+    m_refusalLogged = false;
+}
+
 void PageBridge::settleAll()
 {
     const auto waiting = std::exchange(m_actions, {});
@@ -44,21 +61,44 @@ void PageBridge::settleAll()
     }
 }
 
-QString PageBridge::replyValue(const CommandReply &reply)
+void PageBridge::settle(quint64 token, const std::optional<QVariantList> &answer)
 {
-    if (reply.isDone())
-        return QStringLiteral("{status:'done'}");
-    if (reply.isFailed())
-        return QStringLiteral("{status:'failed',error:") + DeckWebView::jsStringLiteral(reply.message())
-            + QLatin1Char('}');
-    return QStringLiteral("null");
+    const auto waiting = m_actions.find(token);
+    if (waiting == m_actions.end())
+        return;
+    const Waiting entry = *waiting;
+    m_actions.erase(waiting);
+    auto timeout = entry.timeout;
+    timeout.cancel();
+    entry.answer.resume(answer);
 }
 
-void PageBridge::post(const QJsonValue &message)
+QJsonValue PageBridge::replyValue(const CommandReply &reply)
 {
-    // The bridge script runs in whatever document the page navigates to, and any script of that
-    // document can reach this object: only the server's own documents are listened to.
-    if (!m_host || !m_host->showsServerOrigin() || !message.isObject())
+    if (reply.isDone())
+        return QJsonObject { { QStringLiteral("status"), QStringLiteral("done") } };
+    if (reply.isFailed())
+        return QJsonObject { { QStringLiteral("status"), QStringLiteral("failed") },
+            { QStringLiteral("error"), reply.message() } };
+    return QJsonValue::Null;
+}
+
+void PageBridge::refuse(const QString &origin)
+{
+    // Once per load: the page polls every few seconds, and one line says all there is to say.
+    if (m_refusalLogged)
+        return;
+    m_refusalLogged = true;
+    m_model.log(QStringLiteral("Ignoring messages from ") + origin.left(maxOriginLength)
+            + QStringLiteral(", which is not the screen server."),
+        true);
+}
+
+void PageBridge::post(const QString &origin, const QJsonValue &message)
+{
+    // Only the relay of a document of a trusted origin posts here, and it read that origin where
+    // the page's scripts cannot change it.
+    if (!message.isObject())
         return;
     std::optional<PageMessage> read = PageMessage::read(message.toObject());
     if (!read)
@@ -66,18 +106,19 @@ void PageBridge::post(const QJsonValue &message)
     if (auto *command = std::get_if<PageMessage::Command>(&read->content))
         runPageCommand(std::move(command->command), command->id);
     else if (const auto *answer = std::get_if<PageMessage::ActionAnswer>(&read->content))
-        handleActionAnswer(*answer);
+        settle(answer->token, answer->answer);
     else if (const auto *failure = std::get_if<PageMessage::DeckFailure>(&read->content))
         m_model.log(QStringLiteral("Deck failed: ") + failure->error, true);
     else
-        handleDeckReport(std::get<PageMessage::DeckReport>(read->content));
+        handleDeckReport(std::get<PageMessage::DeckReport>(read->content), origin);
 }
 
-void PageBridge::handleDeckReport(const PageMessage::DeckReport &report)
+void PageBridge::handleDeckReport(const PageMessage::DeckReport &report, const QString &origin)
 {
     if (report.deck) {
         m_model.noteDeck(*report.deck, report.ms);
-        if (m_host)
+        // The device cookie belongs to the server's own origin, not to one it redirected to.
+        if (m_host && origin == m_host->serverOrigin())
             m_host->syncCookies();
         return;
     }
@@ -87,29 +128,23 @@ void PageBridge::handleDeckReport(const PageMessage::DeckReport &report)
         !hello);
 }
 
-void PageBridge::handleActionAnswer(const PageMessage::ActionAnswer &message)
-{
-    const auto waiting = m_actions.find(message.token);
-    if (waiting == m_actions.end())
-        return;
-    const Waiting entry = *waiting;
-    m_actions.erase(waiting);
-    auto timeout = entry.timeout;
-    timeout.cancel();
-    entry.answer.resume(message.answer);
-}
-
 QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)
 {
-    // An action goes out with the page's cookies: never from a document of another origin.
-    if (!m_host || !m_host->showsServerOrigin())
+    if (!m_host)
         co_return std::nullopt;
     const quint64 token = ++m_lastToken;
     const Waiting waiting;
     m_actions.insert(token, waiting);
     expire(token, waiting.timeout.token());
-    m_host->runInPage(QStringLiteral("window.__vornPlayerAction(") + QString::number(token)
-        + QStringLiteral(", ") + DeckWebView::jsStringLiteral(body) + QLatin1Char(')'));
+    // An action goes out with the page's cookies, so the relay hands it only to a document of a
+    // trusted origin. A document without a bridge (the engine's error page while the server is
+    // down) or of another origin answers at once that it took nothing.
+    m_host->sendToPage(QJsonObject { { QStringLiteral("kind"), QStringLiteral("action") },
+                           { QStringLiteral("token"), qint64(token) }, { QStringLiteral("body"), body } },
+        [self = QPointer(this), token](bool delivered) {
+            if (self && !delivered)
+                self->settle(token, std::nullopt);
+        });
     co_return co_await waiting.answer;
 }
 
@@ -117,14 +152,8 @@ QCoro::Task<void> PageBridge::expire(quint64 token, CancellationToken cancel)
 {
     QPointer<PageBridge> self(this);
     const bool elapsed = co_await m_model.clock().sleep(answerTimeout, cancel);
-    if (!elapsed || !self)
-        co_return;
-    const auto waiting = self->m_actions.find(token);
-    if (waiting == self->m_actions.end())
-        co_return;
-    const PageAnswer answer = waiting->answer;
-    self->m_actions.erase(waiting);
-    answer.resume(std::nullopt);
+    if (elapsed && self)
+        self->settle(token, std::nullopt);
 }
 
 QCoro::Task<void> PageBridge::runPageCommand(CommandEnvelope command, qint64 id)
@@ -138,10 +167,10 @@ QCoro::Task<void> PageBridge::runPageCommand(CommandEnvelope command, qint64 id)
     } else {
         reply = co_await model.receive(command, QStringLiteral("page"));
     }
-    if (!self || !self->m_host || !self->m_host->showsServerOrigin())
+    if (!self || !self->m_host)
         co_return;
-    self->m_host->runInPage(QStringLiteral("window.__vornPlayerReply(") + QString::number(id)
-        + QStringLiteral(", ") + replyValue(reply) + QLatin1Char(')'));
+    self->m_host->sendToPage(QJsonObject { { QStringLiteral("kind"), QStringLiteral("reply") },
+        { QStringLiteral("id"), id }, { QStringLiteral("reply"), replyValue(reply) } });
 }
 
 QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)

@@ -4,28 +4,16 @@
 (function () {
   'use strict';
 
-  // Messages go to the player through the web channel, which connects asynchronously: whatever
-  // is posted before it is ready waits here, in order.
-  var endpoint = null;
-  var queued = [];
+  // Messages go to the player through the relay in the player's own script world, which holds
+  // the channel; the page's scripts could post the same, but only for their own document.
+  var toPlayer = 'vornPlayer.toPlayer';
+  var toPage = 'vornPlayer.toPage';
   function post(message) {
     try {
-      if (endpoint)
-        endpoint.post(message);
-      else
-        queued.push(message);
+      window.postMessage({ vornPlayer: toPlayer, message: message }, '/');
     } catch (e) {
       // The page never sees the player's absence: its requests just stay unanswered.
     }
-  }
-  try {
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-      endpoint = channel.objects.vornPlayer || null;
-      var waiting = queued;
-      queued = [];
-      waiting.forEach(post);
-    });
-  } catch (e) {
   }
 
   var replies = {};
@@ -49,7 +37,7 @@
   };
 
   // The player's own requests in the page (actions sent as the screen) answer through here.
-  window.__vornPlayerAction = function (token, body) {
+  function sendAction(token, body) {
     fetch('/screen/action', {
       method: 'POST',
       credentials: 'same-origin',
@@ -62,7 +50,19 @@
     }).catch(function () {
       post({ kind: 'action', token: token });
     });
-  };
+  }
+
+  // What the player sends, by way of the relay: replies to the page's commands and actions.
+  window.addEventListener('message', function (event) {
+    var data = event.data;
+    if (event.source !== window || !data || data.vornPlayer !== toPage || !data.message)
+      return;
+    var message = data.message;
+    if (message.kind === 'reply')
+      window.__vornPlayerReply(message.id, message.reply);
+    else if (message.kind === 'action')
+      sendAction(message.token, message.body);
+  });
 
   var keptFetch = window.fetch.bind(window);
   window.fetch = function (input, init) {

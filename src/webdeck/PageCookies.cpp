@@ -65,4 +65,15 @@ QString PageCookies::bareDomain(const QString &domain)
     return domain.sliced(start, end - start);
 }
 
+std::optional<QString> PageCookies::deviceCookieValue(
+    const QList<QNetworkCookie> &cookies, const QString &host)
+{
+    const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
+        return cookie.name() == "vorn_screen" && bareDomain(cookie.domain()) == host;
+    });
+    if (found == cookies.cend() || found->value().isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(found->value());
+}
+
 } // namespace vorn

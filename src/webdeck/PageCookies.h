@@ -31,6 +31,11 @@ public:
         const QString &value, const QUrl &server, const QDateTime &now);
     // The domain with its leading and trailing dots taken off.
     static QString bareDomain(const QString &domain);
+    // The value of the first "vorn_screen" cookie whose bare domain is exactly `host`, in the
+    // order given; none when there is no such cookie or its value is empty. A subdomain's cookie
+    // is not the server's.
+    static std::optional<QString> deviceCookieValue(
+        const QList<QNetworkCookie> &cookies, const QString &host);
 
 Q_SIGNALS:
     void added(const QNetworkCookie &cookie);

@@ -1,4 +1,5 @@
-// The page scripts of the web deck host: the simulation object, the bridge and the text helper.
+// The page scripts of the web deck host: the simulation object, the bridge, its relay and the text
+// helper.
 #include "protocol/JSONValue.h"
 #include "webdeck/DeckWebView.h"
 
@@ -39,6 +40,13 @@ QString scriptNumber(double value)
     return text;
 }
 
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 QString DeckWebView::simulationScript(const DevicePreset &preset, const NetworkConditions &network)
@@ -51,11 +59,14 @@ QString DeckWebView::simulationScript(const DevicePreset &preset, const NetworkC
 
 QString DeckWebView::bridgeScript()
 {
-    static const QString script = [] {
-        QFile file(QStringLiteral(":/vorn/webdeck/PageBridge.js"));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }();
+    static const QString script = resourceText(QStringLiteral(":/vorn/webdeck/PageBridge.js"));
+    return script;
+}
+
+QString DeckWebView::relayScript()
+{
+    static const QString script = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
+        + QLatin1Char('\n') + resourceText(QStringLiteral(":/vorn/webdeck/PageRelay.js"));
     return script;
 }
 

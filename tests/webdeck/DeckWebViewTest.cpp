@@ -49,17 +49,20 @@ TEST(DeckWebViewScripts, TheSimulationObjectWritesTheReportOfflineFlagAndShortes
     }
 }
 
-TEST(DeckWebViewScripts, SameOriginNeedsSchemeHostAndPort)
+TEST(DeckWebViewScripts, ThePageLivesUnderTheServersPath)
 {
-    const QUrl server(QStringLiteral("http://screens.test:3001/base/"));
-    EXPECT_TRUE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://screens.test:3001/screen")), server));
-    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://screens.test:3002/screen")), server));
-    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test:3001/screen")), server));
-    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("http://other.test:3001/screen")), server));
-    EXPECT_TRUE(DeckWebView::sameOrigin(QUrl(QStringLiteral("https://screens.test/screen")),
-        QUrl(QStringLiteral("https://screens.test:443"))));
-    EXPECT_FALSE(DeckWebView::sameOrigin(QUrl(QStringLiteral("about:blank")), server));
-    EXPECT_EQ(DeckWebView::pageAddress(server), QUrl(QStringLiteral("http://screens.test:3001/base/screen")));
+    const struct
+    {
+        const char *server;
+        const char *page;
+    } cases[] = {
+        { "http://screens.test:3001/base/", "http://screens.test:3001/base/screen" },
+        { "http://screens.test:3001/base", "http://screens.test:3001/base/screen" },
+        { "https://screens.test", "https://screens.test/screen" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            DeckWebView::pageAddress(QUrl(QString::fromUtf8(c.server))), QUrl(QString::fromUtf8(c.page)));
 }
 
 TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromItsScripts)
@@ -236,20 +239,93 @@ TEST_F(DeckWebViewTest, APageStuckInALoopIsEndedAndReloadedWithTheKeychainCookie
     EXPECT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
 }
 
-TEST_F(DeckWebViewTest, APageOfAnotherOriginChangesNothing)
+TEST_F(DeckWebViewTest, TheKeychainIsWrittenOnlyWhenThePagesCookieIsNew)
+{
+    const DevicePreset preset = photoFrame();
+    cookies.saveNow(accountOf(preset), QStringLiteral("same"));
+    server.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=same; Path=/screen; HttpOnly" } }));
+    open(preset);
+    fetchDeck(QStringLiteral("same"));
+    result(QStringLiteral("same"));
+    // Read when seeding, after the finished load and after the deck.
+    ASSERT_TRUE(waitUntil([&] { return counting.loads >= 3; }));
+    pumpEvents();
+    EXPECT_EQ(counting.saves, 0);
+
+    server.enqueue("GET", "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_screen=newer; Path=/screen; HttpOnly" } },
+            unclaimedDeck });
+    fetchDeck(QStringLiteral("newer"));
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("newer"); }));
+    EXPECT_EQ(counting.saves, 1);
+}
+
+TEST_F(DeckWebViewTest, ThePagesCookieIsKeptAfterAnErrorAnswerToo)
+{
+    server.setDefaultAnswer("GET", "/screen",
+        { 503,
+            { { "Content-Type", "text/html" },
+                { "Set-Cookie", "vorn_screen=fresh; Path=/screen; HttpOnly" } },
+            "<p>Down for a moment</p>" });
+    make();
+    ASSERT_TRUE(waitUntil([&] { return loads + failedLoads > 0; }));
+    EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("fresh"); }));
+}
+
+TEST_F(DeckWebViewTest, ALoadThatNeverAnswersIsStoppedAfterAMinute)
+{
+    server.enqueueNeverAnswer("GET", "/screen");
+    make();
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 1; }));
+    // Step by step, as the watchdog pings on the same clock.
+    for (int pass = 0; pass < 19; ++pass) {
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+    }
+    clock.advance(2s);
+    pumpEvents();
+    EXPECT_EQ(failedLoads, 0);
+    EXPECT_TRUE(model->entries().isEmpty());
+
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return failedLoads == 1; }));
+    EXPECT_EQ(loads, 0);
+    ASSERT_EQ(model->entries().size(), 1);
+    EXPECT_EQ(model->entries().first().text,
+        QStringLiteral("The screen page didn't load within 60 seconds: stopped it."));
+    EXPECT_TRUE(model->entries().first().failed);
+    EXPECT_EQ(server.requests("GET", "/screen").size(), 1);
+}
+
+TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
 {
     TestScreenServer other;
+    serveScreen(other);
     other.setDefaultAnswer(
         "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=intruder; Path=/" } }));
-    other.setDefaultAnswer(
-        "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
-    other.setDefaultAnswer("POST", "/screen/action", { 200, {}, {} });
     open();
+    // A command of the server's page waits for the developer's answer while the page moves on.
+    model->setReplyPolicy(ReplyPolicy::Ask);
+    evaluate(QStringLiteral("run('parked', ")
+        + DeckWebView::jsStringLiteral(QStringLiteral(
+            R"({"v":1,"type":"command","id":"parked","module":"chime","action":"play","args":{}})"))
+        + QStringLiteral("); 1"));
+    ASSERT_TRUE(waitUntil([&] { return model->isWaiting(QStringLiteral("parked")); }));
+
     evaluate(QStringLiteral("location.href = ")
         + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
         + QStringLiteral("; 1"));
     ASSERT_TRUE(waitForLoads(2));
     ASSERT_EQ(host->page()->url(), other.url(QStringLiteral("screen")));
+    // While the other page shows, the player starts loading its own, which takes its time: the
+    // address being loaded is the server's now, but the document is not.
+    server.enqueueNeverAnswer("GET", "/screen");
+    host->page()->load(DeckWebView::pageAddress(model->server()));
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 2; }));
+    const qsizetype lines = model->entries().size();
 
     evaluate(QStringLiteral("run('sleep', ")
         + DeckWebView::jsStringLiteral(QStringLiteral(
@@ -259,17 +335,29 @@ TEST_F(DeckWebViewTest, APageOfAnotherOriginChangesNothing)
     EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);
     started(model->sendAction(QStringLiteral("hello"), {}));
     ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+    model->answer(QStringLiteral("parked"), CommandReply::done());
+    // The reply passes the relay's world first; once a later script ran there and in the page,
+    // it would have arrived.
+    evaluate(QStringLiteral("1"), QWebEngineScript::ApplicationWorld);
+    evaluate(QStringLiteral("1"));
 
-    EXPECT_TRUE(model->commands().isEmpty());
+    EXPECT_EQ(evaluate(QStringLiteral("window.replies.length")).toInt(), 0);
+    EXPECT_EQ(model->commands().size(), 1);
     EXPECT_FALSE(model->asleep());
     EXPECT_FALSE(model->lastDeck().has_value());
     EXPECT_EQ(deckLines(), 0);
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
-    EXPECT_TRUE(other.requestCount() > 0);
     for (const RecordedRequest &request : other.requests())
         EXPECT_NE(request.method, QByteArray("POST")) << request.path.constData();
     // Its cookie looks like the device cookie of this host, but came from another port.
     EXPECT_FALSE(cookies.loadNow(account()).has_value());
+    // One line says why, however much the page posts.
+    const QString refused = QStringLiteral("Ignoring messages from ")
+        + TrustedOrigins::originOf(other.baseUrl()) + QStringLiteral(", which is not the screen server.");
+    const auto refusals = std::count_if(model->entries().cbegin(), model->entries().cend(),
+        [&](const LogEntry &entry) { return entry.text == refused && entry.failed; });
+    EXPECT_EQ(refusals, 1);
+    EXPECT_GT(model->entries().size(), lines);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
             server.enqueue("GET", "/screen/deck", *c.answer);
             fetchDeck(QString::fromLatin1(c.name));
         } else {
-            host->bridge()->post(c.message);
+            host->bridge()->post(host->serverOrigin(), c.message);
         }
         ASSERT_TRUE(waitUntil([&] { return model->entries().size() > before; }));
         const LogEntry &line = model->entries().first();
@@ -148,9 +148,11 @@ TEST_F(PageBridgeTest, PageNumbersOutsideTheSafeRangeReadAsZero)
     int index = 0;
     for (const auto &c : cases) {
         const QString id = QStringLiteral("n%1").arg(++index);
-        host->bridge()->post(QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
-            { QStringLiteral("id"), c.id },
-            { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
+        host->bridge()->post(host->serverOrigin(),
+            QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
+                { QStringLiteral("id"), c.id },
+                { QStringLiteral("json"),
+                    commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
         ASSERT_TRUE(waitUntil([&] { return replies().size() == index; }));
         EXPECT_EQ(replies().last().toArray().at(0).toDouble(), double(c.expected)) << c.id.toDouble();
     }
@@ -188,6 +190,66 @@ TEST_F(PageBridgeTest, AnActionGoesOutFromThePageWithItsCookies)
     EXPECT_EQ(
         posts.first().body, QByteArray(R"({"args":{"hand":"left"},"name":"wave","type":"action","v":1})"));
     EXPECT_TRUE(posts.first().header("Cookie").contains("vorn_screen=page-cookie"));
+}
+
+TEST_F(PageBridgeTest, AnActionIsAnsweredAtOnceWhenThePageHasNoBridge)
+{
+    {
+        const TestScreenServer gone;
+        model->setServer(gone.baseUrl());
+    }
+    make();
+    // The engine shows its own page for the refused connection.
+    ASSERT_TRUE(waitUntil([&] { return failedLoads > 0; }));
+    started(model->sendAction(QStringLiteral("wave"), {}));
+    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
+    EXPECT_EQ(model->entries().first().text, QStringLiteral("Action wave: 0 "));
+    EXPECT_TRUE(model->entries().first().failed);
+}
+
+TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavigation)
+{
+    TestScreenServer landing;
+    serveScreen(landing);
+    landing.setDefaultAnswer(
+        "GET", "/screen", htmlAnswer({ { "Set-Cookie", "vorn_screen=landing; Path=/screen; HttpOnly" } }));
+    TestScreenServer elsewhere;
+    serveScreen(elsewhere);
+    server.setDefaultAnswer(
+        "GET", "/screen", ScriptedAnswer::redirect(302, landing.url(QStringLiteral("screen")).toEncoded()));
+    open();
+    ASSERT_EQ(host->page()->url(), landing.url(QStringLiteral("screen")));
+
+    fetchDeck(QStringLiteral("deck"));
+    ASSERT_TRUE(waitUntil([&] { return model->lastDeck().has_value(); }));
+    run(QStringLiteral("sleep"),
+        commandJSON(QStringLiteral("r1"), QStringLiteral("screen"), QStringLiteral("sleep")));
+    EXPECT_EQ(result(QStringLiteral("sleep")), done());
+    EXPECT_TRUE(model->asleep());
+    started(model->sendAction(QStringLiteral("wave"), {}));
+    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
+    EXPECT_EQ(landing.requests("POST", "/screen/action").size(), 1);
+    // The device cookie belongs to the server's own origin, and the landing page's is not.
+    EXPECT_FALSE(cookies.loadNow(account()).has_value());
+
+    evaluate(QStringLiteral("location.href = ")
+        + DeckWebView::jsStringLiteral(elsewhere.url(QStringLiteral("screen")).toString())
+        + QStringLiteral("; 1"));
+    ASSERT_TRUE(waitForLoads(2));
+    const qsizetype lines = model->entries().size();
+    run(QStringLiteral("wake"),
+        commandJSON(QStringLiteral("r2"), QStringLiteral("screen"), QStringLiteral("wake")));
+    fetchDeck(QStringLiteral("again"));
+    result(QStringLiteral("again"));
+    ASSERT_TRUE(waitUntil([&] { return model->entries().size() > lines; }));
+    EXPECT_EQ(model->entries().first().text,
+        QStringLiteral("Ignoring messages from ") + TrustedOrigins::originOf(elsewhere.baseUrl())
+            + QStringLiteral(", which is not the screen server."));
+    EXPECT_EQ(model->entries().size(), lines + 1);
+    EXPECT_EQ(model->commands().size(), 1);
+    EXPECT_TRUE(model->asleep());
 }
 
 class LiveLookTest : public PageBridgeTest

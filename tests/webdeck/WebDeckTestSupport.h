@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountingCookieStore.h"
 #include "Fixtures.h"
 #include "PlayerTestSupport.h"
 #include "TestScreenServer.h"
@@ -47,12 +48,8 @@ struct WebDeckFixture : ModelParts
     WebDeckFixture()
         : stores(directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")))
     {
-        server.setDefaultAnswer("GET", "/screen", htmlAnswer());
-        server.setDefaultAnswer(
-            "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
-        server.setDefaultAnswer("POST", "/screen/action", { 200, {}, "thanks" });
-        server.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
-        model = std::make_unique<PlayerModel>(settings, cookies, clock, sounds, pictures);
+        serveScreen(server);
+        model = std::make_unique<PlayerModel>(settings, counting, clock, sounds, pictures);
         model->setWebsiteDataStores(&stores);
         model->setServer(server.baseUrl());
     }
@@ -64,16 +61,34 @@ struct WebDeckFixture : ModelParts
         pumpEvents();
     }
 
+    // Has `screens` serve the screen page, an unclaimed deck and every post.
+    static void serveScreen(TestScreenServer &screens)
+    {
+        screens.setDefaultAnswer("GET", "/screen", htmlAnswer());
+        screens.setDefaultAnswer(
+            "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
+        screens.setDefaultAnswer("POST", "/screen/action", { 200, {}, "thanks" });
+        screens.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
+    }
+
     static DevicePreset photoFrame() { return DevicePreset::builtIns().front(); }
+
+    // Makes the host for `preset`, which starts loading its page.
+    void make(const DevicePreset &preset = photoFrame())
+    {
+        host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), stores);
+        host->resize(640, 400);
+        QObject::connect(host->page(), &QWebEnginePage::loadFinished, [this](bool ok) {
+            loads += ok ? 1 : 0;
+            failedLoads += ok ? 0 : 1;
+        });
+        host->show();
+    }
 
     // Makes the host for `preset` and waits until its page has loaded.
     void open(const DevicePreset &preset = photoFrame())
     {
-        host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), stores);
-        host->resize(640, 400);
-        QObject::connect(
-            host->page(), &QWebEnginePage::loadFinished, [this](bool ok) { loads += ok ? 1 : 0; });
-        host->show();
+        make(preset);
         ASSERT_TRUE(waitForLoads(1));
     }
 
@@ -85,11 +100,11 @@ struct WebDeckFixture : ModelParts
 
     QString account() const { return host->account(); }
 
-    // Runs a script in the page and waits for its value.
-    QVariant evaluate(const QString &script)
+    // Runs a script in the page and waits for its value; in the page's own world unless told.
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::MainWorld)
     {
         auto value = std::make_shared<std::optional<QVariant>>();
-        host->page()->runJavaScript(script, [value](const QVariant &result) { *value = result; });
+        host->page()->runJavaScript(script, world, [value](const QVariant &result) { *value = result; });
         EXPECT_TRUE(waitUntil([&] { return value->has_value(); })) << script.toStdString();
         return value->value_or(QVariant());
     }
@@ -111,9 +126,12 @@ struct WebDeckFixture : ModelParts
 
     TestScreenServer server;
     WebsiteDataStoreRegistry stores;
+    // The model's keychain: `cookies`, with its reads and writes counted.
+    CountingCookieStore counting { cookies };
     std::unique_ptr<PlayerModel> model;
     std::unique_ptr<DeckWebView> host;
     int loads = 0;
+    int failedLoads = 0;
 };
 
 } // namespace vorn::test
