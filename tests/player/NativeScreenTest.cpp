@@ -1,5 +1,6 @@
 #include "player/NativeScreen.h"
 
+#include "CountingCookieStore.h"
 #include "NativeScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -294,27 +295,6 @@ TEST_F(NativeScreenTest, ANewGenerationRestartsTheLoopsAtOnce)
     step(1);
     EXPECT_EQ(server.requests("GET", "/screen/deck").size(), 3);
 }
-
-// Counts how often the stream loop looks into the cookie store.
-class CountingCookieStore : public DeviceCookieStore
-{
-public:
-    explicit CountingCookieStore(DeviceCookieStore &inner)
-        : m_inner(inner)
-    {
-    }
-    QCoro::Task<std::optional<QString>> load(QString account) override
-    {
-        ++loads;
-        return m_inner.load(account);
-    }
-    QCoro::Task<void> save(QString account, QString cookie) override { return m_inner.save(account, cookie); }
-    QCoro::Task<void> remove(QString account) override { return m_inner.remove(account); }
-    int loads = 0;
-
-private:
-    DeviceCookieStore &m_inner;
-};
 
 TEST_F(NativeScreenTest, StreamWaitsQuietlyUntilItsConditionsHoldInOrder)
 {
