@@ -3,6 +3,7 @@
 #include "renderer/paint/Brush.h"
 #include "renderer/paint/KeptPicture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -23,9 +24,9 @@ bool fillsInParallel(const QPainter &painter)
         || brush.color().alpha() < 255 || painter.compositionMode() != QPainter::CompositionMode_SourceOver;
 }
 
-// The device pixels a fill of `path` can reach: its bounds cut to the device and to the clip
-// while still floating point. A board's padding can make a finite frame far larger than a QRect
-// holds, and converting that to whole pixels would overflow.
+// The pixels a fill of `path` can reach on a raster device: its bounds cut to the device and to
+// the clip while still floating point. A board's padding can make a finite frame far larger than
+// a QRect holds, and converting that to whole pixels would overflow.
 QRect reachedPixels(const QPainter &painter, const QTransform &transform, const QPainterPath &path)
 {
     const QPaintDevice *device = painter.device();
@@ -39,10 +40,14 @@ QRect reachedPixels(const QPainter &painter, const QTransform &transform, const 
 void fillInBands(QPainter &painter, const QPainterPath &path)
 {
     const QTransform transform = painter.worldTransform();
-    const QRect device = reachedPixels(painter, transform, path);
-    if (device.isEmpty())
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !fillsInParallel(painter)
+        || transform.isRotating()) {
+        painter.drawPath(path);
         return;
-    if (device.height() <= bandRows || !fillsInParallel(painter) || transform.isRotating()) {
+    }
+    const QRect device = reachedPixels(painter, transform, path);
+    if (device.height() <= bandRows) {
         painter.drawPath(path);
         return;
     }
