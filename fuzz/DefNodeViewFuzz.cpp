@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "FuzzedNodeTree.h"
 #include "board/Board.h"
 #include "protocol/NativeDeck.h"
 #include "renderer/Renderer.h"
@@ -7,6 +8,7 @@
 #include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <fuzzer/FuzzedDataProvider.h>
 
 using namespace vorn;
 
@@ -59,6 +61,20 @@ const DeckRenderContext &rendered()
     return context;
 }
 
+// An input whose first byte is 0 builds its tree from the bytes that follow; any other input is
+// the tree's JSON text, as the seeds written by hand are.
+std::optional<JSONValue> treeOf(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0 || data[0] != 0)
+        return fuzz::document(data, size);
+    FuzzedDataProvider bytes(data + 1, size - 1);
+    JSONValue tree = fuzz::FuzzedNodeTree(bytes).node();
+    // VORN_FUZZ_SHOW_TREE=1 prints a built tree, to turn a finding into a readable seed.
+    if (qEnvironmentVariableIsSet("VORN_FUZZ_SHOW_TREE"))
+        std::fprintf(stderr, "%s\n", tree.serialize().value().constData());
+    return tree;
+}
+
 QImage drawn(const JSONValue &tree)
 {
     const DefNodeView root { tree, rendered().rowAt(0), rendered().ctx, Appearance::Dark };
@@ -93,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::optional<JSONValue> tree = fuzz::document(data, size);
+    const std::optional<JSONValue> tree = treeOf(data, size);
     if (!tree)
         return 0;
     const QImage first = drawn(*tree);

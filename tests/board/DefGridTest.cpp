@@ -94,6 +94,31 @@ TEST(DefGrid, DrawsOneColumnPerTinyMinimumWithoutAViewPerColumn)
     EXPECT_NEAR(frames[1].left() - frames[0].left(), 8.16, 1e-9);
 }
 
+TEST(DefGrid, TilesInOneRowOfAGridNodeShareTheTallestHeight)
+{
+    const View view = boardNodeView(parsed(R"({"type": "Grid", "children": [
+        {"type": "GroupBox", "children": [{"type": "Text", "text": "short"}]},
+        {"type": "GroupBox", "children": [{"type": "Text", "text": "tall"}, {"type": "Text", "text": "er"},
+            {"type": "Text", "text": "still"}]},
+        {"type": "GroupBox", "children": [{"type": "Text", "text": "alone"}]}]})"))
+                          .body();
+    layoutView(view, QSizeF(400, 600));
+    const std::vector<ShapeNode *> tiles = nodesOf<ShapeNode>(view.node());
+    ASSERT_EQ(tiles.size(), 3u);
+    const QRectF shortTile = tiles[0]->layout.frame, tallTile = tiles[1]->layout.frame;
+    const QRectF lastTile = tiles[2]->layout.frame;
+    // Two columns: the first two tiles side by side, as high as the taller one's content.
+    EXPECT_DOUBLE_EQ(shortTile.top(), tallTile.top());
+    EXPECT_DOUBLE_EQ(shortTile.height(), tallTile.height());
+    EXPECT_GT(tallTile.height(), lastTile.height());
+    // The tile alone in its row keeps the height of its own content, as a tile outside a grid.
+    const View outside
+        = boardNodeView(parsed(R"({"type": "GroupBox", "children": [{"type": "Text", "text": "alone"}]})"))
+              .body();
+    layoutView(outside, QSizeF(196, 600));
+    EXPECT_DOUBLE_EQ(lastTile.height(), nodesOf<ShapeNode>(outside.node()).at(0)->layout.frame.height());
+}
+
 TEST(DefTile, StretchesToItsGridRowAndOtherwiseHugsItsContent)
 {
     const DeckRenderContext rendered = boardContext();

@@ -1,5 +1,7 @@
 #include "BoardTestSupport.h"
 #include "ViewTreeSupport.h"
+#include "renderer/node/ShapeNode.h"
+#include "renderer/node/SpacerNode.h"
 #include "renderer/node/TextNode.h"
 #include "renderer/text/ShapedText.h"
 
@@ -113,6 +115,167 @@ TEST(DefNodeView, AStackOfBlankChildrenDrawsNothingNotEvenItsPaddingOrBackground
         for (int x = 0; x < image.width(); x += 10)
             ASSERT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
     }
+}
+
+TEST(DefNodeView, AChartWhoseDescriptionDoesNotReadTakesNoRoomNorSpacingNorBackground)
+{
+    const char *unreadable
+        = R"({"type": "Chart", "spec": 3, "title": "Hours", "padding": 10, "background": "brand"})";
+    EXPECT_TRUE(blank(unreadable));
+    EXPECT_FALSE(blank(
+        R"({"type": "Chart", "spec": {"mark": "bar", "encoding": {"x": {"field": "title"}, "y": {"aggregate": "count"}}}})"));
+
+    const View alone = boardNodeView(parsed(unreadable)).body();
+    layoutView(alone, QSizeF(300, 300));
+    EXPECT_TRUE(alone.frame().isEmpty());
+    EXPECT_TRUE(nodesOf<ShapeNode>(alone.node()).empty());
+
+    // Between two texts of a stack spaced 20 points, and as the only drawn child of a padded row
+    // beside a spacer, which leaves that row blank too.
+    const View stack = boardNodeView(parsed(R"({"type": "VStack", "spacing": 20, "children": [
+        {"type": "Text", "text": "above"},
+        {"type": "Chart", "spec": 3, "padding": 10, "background": "brand"},
+        {"type": "HStack", "padding": 10, "background": "brand", "children": [
+            {"type": "Chart", "spec": "bars", "padding": 10, "background": "brand"}, {"type": "Spacer"}]},
+        {"type": "Text", "text": "below"}]})"))
+                           .body();
+    EXPECT_EQ(drawnTexts(stack), (QStringList { u"above"_s, u"below"_s }));
+    const auto texts = nodesOf<TextNode>(stack.node());
+    EXPECT_DOUBLE_EQ(texts[1]->layout.frame.top() - texts[0]->layout.frame.bottom(), 20);
+    EXPECT_TRUE(nodesOf<ShapeNode>(stack.node()).empty());
+}
+
+TEST(DefNodeView, DividesEachLabeledContentFromTheNextDrawnChild)
+{
+    const QString shown = u"{\"type\": \"LabeledContent\", \"label\": \"Hours\", \"value\": \"{{hours}}\"}"_s;
+    const QString blankOne
+        = u"{\"type\": \"LabeledContent\", \"label\": \"Gone\", \"value\": \"{{absent}}\"}"_s;
+    const QString text = u"{\"type\": \"Text\", \"text\": \"{{title}}\"}"_s;
+    const struct
+    {
+        const char *type;
+        QStringList children;
+        std::size_t dividers;
+    } cases[] = {
+        { "VStack", { shown, shown, shown }, 2 },
+        { "VStack", { shown, blankOne, shown }, 1 },
+        { "VStack", { shown, shown, blankOne }, 1 },
+        { "VStack", { shown, blankOne }, 0 },
+        { "VStack", { shown, text }, 1 },
+        { "VStack", { text, shown }, 0 },
+        { "HStack", { shown, shown, shown }, 2 },
+        { "ZStack", { shown, blankOne, shown }, 1 },
+        { "Section", { shown, blankOne, shown }, 1 },
+        { "GroupBox", { shown, shown, blankOne }, 1 },
+    };
+    for (const auto &c : cases) {
+        const QByteArray node = u"{\"type\": \"%1\", \"children\": [%2]}"_s
+                                    .arg(QString::fromLatin1(c.type), c.children.join(u", "_s))
+                                    .toUtf8();
+        const View view = boardNodeView(parsed(node.constData())).body();
+        layoutView(view, QSizeF(600, 400));
+        EXPECT_EQ(nodesOf<DividerNode>(view.node()).size(), c.dividers) << node.constData();
+    }
+
+    // The one divider left lies between the two drawn labelled contents.
+    const View stack
+        = boardNodeView(parsed(u"{\"type\": \"VStack\", \"children\": [%1, %2, %1]}"_s.arg(shown, blankOne)
+                                   .toUtf8()
+                                   .constData()))
+              .body();
+    layoutView(stack, QSizeF(600, 400));
+    const auto texts = nodesOf<TextNode>(stack.node());
+    const auto dividers = nodesOf<DividerNode>(stack.node());
+    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(dividers.size(), 1u);
+    EXPECT_GT(dividers[0]->layout.frame.top(), texts[1]->layout.frame.bottom());
+    EXPECT_LT(dividers[0]->layout.frame.bottom(), texts[2]->layout.frame.top());
+}
+
+TEST(DefNodeView, ReadsAlignmentNamesExactlyAndCentresAnythingElse)
+{
+    using H = HorizontalAlignment;
+    using V = VerticalAlignment;
+    const struct
+    {
+        const char *alignment;
+        H horizontal;
+        V vertical;
+        Alignment frame;
+    } cases[] = {
+        { R"("leading")", H::Leading, V::Center, Alignment::leading() },
+        { R"("trailing")", H::Trailing, V::Center, Alignment::trailing() },
+        { R"("top")", H::Center, V::Top, Alignment::top() },
+        { R"("bottom")", H::Center, V::Bottom, Alignment::bottom() },
+        { R"("firstTextBaseline")", H::Center, V::FirstTextBaseline, Alignment::center() },
+        { R"("topLeading")", H::Center, V::Center, Alignment::topLeading() },
+        { R"("topTrailing")", H::Center, V::Center, Alignment::topTrailing() },
+        { R"("bottomLeading")", H::Center, V::Center, Alignment::bottomLeading() },
+        { R"("bottomTrailing")", H::Center, V::Center, Alignment::bottomTrailing() },
+        { R"("Leading")", H::Center, V::Center, Alignment::center() },
+        { R"("Top")", H::Center, V::Center, Alignment::center() },
+        { R"(" leading")", H::Center, V::Center, Alignment::center() },
+        { R"(1)", H::Center, V::Center, Alignment::center() },
+        { R"(["leading"])", H::Center, V::Center, Alignment::center() },
+        { R"(null)", H::Center, V::Center, Alignment::center() },
+    };
+    for (const auto &c : cases) {
+        const QByteArray node = QByteArray(R"({"type": "VStack", "alignment": )") + c.alignment + "}";
+        const DefNodeView view = boardNodeView(parsed(node.constData()));
+        EXPECT_EQ(view.horizontalAlignment(), c.horizontal) << c.alignment;
+        EXPECT_EQ(view.verticalAlignment(), c.vertical) << c.alignment;
+        EXPECT_EQ(view.frameAlignment(), c.frame) << c.alignment;
+    }
+
+    // Each stack places its children by its own reader: a short text against the long one's
+    // trailing edge, a short text against the tall one's bottom, in a row and in an overlay.
+    const auto frames = [](const char *node, QSizeF size) {
+        const View view = boardNodeView(parsed(node)).body();
+        layoutView(view, size);
+        std::vector<QRectF> frames;
+        for (TextNode *text : nodesOf<TextNode>(view.node()))
+            frames.push_back(text->layout.frame);
+        return frames;
+    };
+    const auto vertical = frames(R"({"type": "VStack", "alignment": "trailing", "children": [
+        {"type": "Text", "text": "a"}, {"type": "Text", "text": "a longer line"}]})",
+        QSizeF(600, 400));
+    EXPECT_DOUBLE_EQ(vertical.at(0).right(), vertical.at(1).right());
+    const auto horizontal = frames(R"({"type": "HStack", "alignment": "bottom", "children": [
+        {"type": "Text", "text": "a", "font": "caption"}, {"type": "Text", "text": "B", "font": "largeTitle"}]})",
+        QSizeF(600, 400));
+    EXPECT_DOUBLE_EQ(horizontal.at(0).bottom(), horizontal.at(1).bottom());
+    const auto overlay = frames(R"({"type": "ZStack", "alignment": "bottomTrailing", "children": [
+        {"type": "Text", "text": "a", "font": "caption"}, {"type": "Text", "text": "Big", "font": "largeTitle"}]})",
+        QSizeF(600, 400));
+    EXPECT_DOUBLE_EQ(overlay.at(0).right(), overlay.at(1).right());
+    EXPECT_DOUBLE_EQ(overlay.at(0).bottom(), overlay.at(1).bottom());
+}
+
+TEST(DefNodeView, DrawsAGroupBoxAsATileWithItsTitleAndFixedSpacing)
+{
+    // The fixture theme's density is 1: 12 points of tile padding, 8 between the parts whatever
+    // the node's "spacing".
+    const View box = boardNodeView(parsed(R"({"type": "GroupBox", "label": "{{title}} night", "spacing": 40,
+        "children": [{"type": "Text", "text": "a"}, {"type": "Text", "text": "{{absent}}"}, {"type": "Text", "text": "b"}]})"))
+                         .body();
+    EXPECT_EQ(drawnTexts(box), (QStringList { u"Monday night"_s, u"a"_s, u"b"_s }));
+    const auto texts = nodesOf<TextNode>(box.node());
+    const auto surfaces = nodesOf<ShapeNode>(box.node());
+    ASSERT_EQ(surfaces.size(), 1u);
+    const QRectF tile = surfaces[0]->layout.frame;
+    EXPECT_DOUBLE_EQ(tile.width(), 600);
+    EXPECT_DOUBLE_EQ(texts[0]->layout.frame.left() - tile.left(), 12);
+    EXPECT_DOUBLE_EQ(texts[0]->layout.frame.top() - tile.top(), 12);
+    EXPECT_DOUBLE_EQ(texts[1]->layout.frame.top() - texts[0]->layout.frame.bottom(), 8);
+    EXPECT_DOUBLE_EQ(texts[2]->layout.frame.top() - texts[1]->layout.frame.bottom(), 8);
+    EXPECT_DOUBLE_EQ(tile.bottom() - texts[2]->layout.frame.bottom(), 12);
+
+    // A label that resolves to nothing leaves the title out, not an empty line.
+    EXPECT_EQ(
+        drawnTexts(
+            R"({"type": "GroupBox", "label": "{{absent}}", "children": [{"type": "Text", "text": "a"}]})"),
+        QStringList { u"a"_s });
 }
 
 TEST(DefNodeView, DrawsTemplatedTextsAndSkipsBlankChildren)

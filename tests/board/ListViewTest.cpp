@@ -69,6 +69,39 @@ TEST(ListViewTest, PinnedRowsLeadAndDoneRowsFadeToTheEnd)
     EXPECT_EQ(faded, (QStringList { u"D"_s, u"A"_s }));
 }
 
+TEST(ListViewTest, OnlySectionsByDayHideTheCardsDateBadges)
+{
+    JSONValue::Object a = entry("A"), b = entry("B");
+    a[u"day"_s] = text("2024-03-04");
+    b[u"day"_s] = text("2024-03-05");
+    auto ctx = logContext({ a, b });
+    // Whatever the list's own context says, its cards are in day sections only by "yearmonthdate".
+    ctx->daySection = true;
+    const auto withDay = [&](const char *sectionBy) {
+        return QStringLiteral(R"({"type": "List", %1 "row": {"type": "HStack", "children": [
+            {"type": "VornDateBadge", "value": "{{day}}"}, {"type": "Text", "text": "{{title}}"}]}})")
+            .arg(QString::fromLatin1(sectionBy));
+    };
+    const struct
+    {
+        const char *sectionBy;
+        qsizetype badges;
+    } cases[] = {
+        { R"("sectionBy": {"field": "day", "timeUnit": "yearmonthdate"},)", 0 },
+        { R"("sectionBy": {"timeUnit": "yearmonthdate"},)", 0 },
+        { R"("sectionBy": {"field": "day", "timeUnit": "yearmonth"},)", 2 },
+        { R"("sectionBy": {"field": "day", "timeUnit": "YearMonthDate"},)", 2 },
+        { R"("sectionBy": "day",)", 2 },
+        { "", 2 },
+    };
+    for (const auto &c : cases) {
+        const QByteArray node = withDay(c.sectionBy).toUtf8();
+        const QStringList texts = drawnTexts(draw(node.constData(), ctx));
+        EXPECT_EQ(texts.count(u"MAR"_s), c.badges) << c.sectionBy;
+        EXPECT_TRUE(texts.contains(u"A"_s) && texts.contains(u"B"_s)) << c.sectionBy;
+    }
+}
+
 TEST(ListViewTest, SectionsCarryTheirTotals)
 {
     const auto ctx = logContext(

@@ -1,6 +1,7 @@
 #include "BoardTestSupport.h"
 #include "ViewTreeSupport.h"
 #include "renderer/node/TextNode.h"
+#include "renderer/text/ShapedText.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -81,6 +82,37 @@ TEST(LiveCanvas, ShowsTheBackgroundForABlankTreeAndTheNoteWithoutADefinition)
     for (int x = 0; x < 640; ++x)
         lighter = lighter || note.pixelColor(x, 180).lightness() > 40;
     EXPECT_TRUE(lighter);
+}
+
+TEST(LiveCanvas, TheNoteNamesWhoIsConnectedInOneSentence)
+{
+    const struct
+    {
+        QString by;
+        std::optional<LiveDrawing> drawing;
+        QSizeF size;
+        QString note;
+        double fontSize;
+    } cases[] = {
+        { u"Ada"_s, std::nullopt, { 640, 360 }, u"Connected to Ada."_s, 15 },
+        { u""_s, std::nullopt, { 640, 360 }, u"Connected to ."_s, 15 },
+        { u"Ada Lovelace"_s, std::nullopt, { 1280, 720 }, u"Connected to Ada Lovelace."_s, 30 },
+        { u"%1 {{by}}"_s, std::nullopt, { 320, 180 }, u"Connected to %1 {{by}}."_s, 7.5 },
+        { u"Ada"_s, LiveDrawing { parsed(R"({"type": "Text", "text": "x"})"), parsed("[]") }, { 640, 360 },
+            u"Connected to Ada."_s, 15 },
+    };
+    for (const auto &c : cases) {
+        const View canvas = LiveCanvas { c.drawing, c.by, c.size }.body();
+        layoutView(canvas, c.size);
+        const auto texts = vorn::testing::nodesOf<TextNode>(canvas.node());
+        ASSERT_EQ(texts.size(), 1u) << c.note.toStdString();
+        const auto shaped = texts[0]->shapedInFrame();
+        QString drawn;
+        for (int line = 0; line < shaped->lineCount(); ++line)
+            drawn += shaped->lineText(line);
+        EXPECT_EQ(drawn, c.note);
+        EXPECT_DOUBLE_EQ(texts[0]->environment().font.size(), c.fontSize) << c.note.toStdString();
+    }
 }
 
 TEST(LiveCanvas, DrawsAtTheBareStageSizeWhenItsSizeIsNotDrawable)

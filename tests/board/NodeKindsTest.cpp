@@ -4,6 +4,8 @@
 #include "board/node/LinkOpener.h"
 #include "board/node/MediaNodes.h"
 #include "board/node/NodeParts.h"
+#include "engine/ColorNames.h"
+#include "renderer/node/ShapeNode.h"
 #include "renderer/node/VectorImageNode.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +35,11 @@ const char *definition = R"({
   }
 })";
 
-// A drawing of one card with these values (a JSON object literal).
+// A drawing of one card with these values (a JSON object literal), in Berlin's calendar.
 DeckRenderContext cardContext(const char *values)
 {
     NativeDeck deck;
+    deck.timeZone = QStringLiteral("Europe/Berlin");
     deck.definition = parsed(definition);
     deck.boardValues = *parsed(R"({"goal": 6})").object();
     deck.cards = std::vector<NativeDeck::Card> { { QStringLiteral("card"), 5, QStringLiteral("default"),
@@ -166,6 +169,82 @@ TEST(TagNode, ToneOfTheChoiceOptionFirstThenTheNodes)
         EXPECT_EQ(tagTone(nodeView(c.node, c.values)), c.tone) << c.node << " " << c.values;
 }
 
+TEST(TagNode, FillAndInkComeFromTheToneOrTheBoardAccent)
+{
+    const DeckRenderContext rendered = cardContext(R"({"status": "done"})");
+    const DefTheme &theme = rendered.ctx->def.theme;
+    const ColorPair accent = rendered.ctx->def.accent, accentText = rendered.ctx->def.accentText;
+    const ColorPair green = *ColorNames::named(QStringLiteral("green"), theme);
+    const ColorPair greenText = *ColorNames::textNamed(QStringLiteral("green"), theme);
+    ASSERT_NE(green, accent);
+    ASSERT_NE(greenText, accentText);
+    const struct
+    {
+        const char *node;
+        ColorPair fill;
+        ColorPair ink;
+    } cases[] = {
+        { R"({"type": "Tag", "text": "Hello"})", accent, accentText },
+        { R"({"type": "Tag", "text": "Hello", "tone": "tint"})", accent, accentText },
+        { R"({"type": "Tag", "text": "Hello", "tone": "green"})", green, greenText },
+        { R"({"type": "Tag", "text": "{{status}}", "tone": "red"})", green, greenText }, // the option's tone
+        { R"({"type": "Tag", "text": "Hello", "tone": "no such colour"})", accent, accentText },
+        { R"({"type": "Tag", "text": "Hello", "tone": "Green"})", accent, accentText },
+    };
+    for (const auto &c : cases) {
+        for (const Appearance scheme : { Appearance::Light, Appearance::Dark }) {
+            const DefNodeView view { parsed(c.node), rendered.rowAt(0), rendered.ctx, scheme };
+            const View tag = tagNode(view);
+            layoutView(tag, { 300, 100 });
+            const auto shade = [scheme](const ColorPair &pair) {
+                return AppearanceColor(colorFromHex(scheme == Appearance::Dark ? pair.dark : pair.light));
+            };
+            const auto capsules = testing::nodesOf<ShapeNode>(tag.node());
+            const auto texts = testing::nodesOf<TextNode>(tag.node());
+            ASSERT_EQ(capsules.size(), 1u) << c.node;
+            ASSERT_EQ(texts.size(), 1u) << c.node;
+            // The chip lays its colour under the text at 15 %.
+            EXPECT_EQ(std::get<AppearanceColor>(capsules[0]->fill()), shade(c.fill).opacity(0.15))
+                << c.node << int(scheme);
+            EXPECT_EQ(texts[0]->environment().foreground, shade(c.ink)) << c.node << int(scheme);
+        }
+    }
+}
+
+TEST(DateBadgeNode, WritesTheMonthAndTheDayOfTheBoardsCalendarInTheAccent)
+{
+    // The deck's board calendar is Berlin's: half past eleven UTC is already the next day there.
+    const struct
+    {
+        const char *values;
+        const char *day;
+    } cases[] = {
+        { R"({"day": "2024-03-04"})", "4" },
+        { R"({"day": "2024-03-09T23:30:00Z"})", "10" },
+        { R"({"day": "2024-12-31T22:59:00Z"})", "31" },
+    };
+    for (const auto &c : cases) {
+        const DefNodeView view = nodeView(R"({"type": "VornDateBadge", "value": "{{day}}"})", c.values);
+        const std::optional<QDateTime> date
+            = view.ctx->dateValue(view.key(QStringLiteral("value")), view.rowPointer());
+        ASSERT_TRUE(date) << c.values;
+        const View badge = dateBadgeNode(view);
+        const QStringList texts = drawnTexts(badge);
+        EXPECT_EQ(texts,
+            (QStringList { view.ctx->q.format.monthLabel(*date).toUpper(), QString::fromLatin1(c.day) }))
+            << c.values;
+        const auto month = testing::nodesOf<TextNode>(badge.node()).at(0);
+        EXPECT_EQ(
+            month->environment().foreground, AppearanceColor(colorFromHex(view.ctx->def.accentText.light)))
+            << c.values;
+        EXPECT_EQ(std::get<AppearanceColor>(testing::nodesOf<ShapeNode>(badge.node()).at(0)->fill()),
+            AppearanceColor(colorFromHex(view.ctx->def.accent.light)).opacity(0.15))
+            << c.values;
+    }
+    EXPECT_TRUE(
+        drawsNothing(dateBadgeNode(nodeView(R"({"type": "VornDateBadge", "value": "{{day}}"})", "{}"))));
+}
+
 class LinkNodeTest : public ::testing::Test
 {
 protected:
@@ -280,11 +359,42 @@ TEST(SectionNode, HeaderAndFooterOnlyWhenNotEmpty)
 
 TEST(LabelNode, TheKindIconTemplateIsTheOnlyExpandedIcon)
 {
-    // A card row has no kind, so the kind icon leaves the title alone.
-    const View label = labelNode(nodeView(R"({"type": "Label", "title": "Walk", "icon": "{{kind.icon}}"})"));
-    EXPECT_EQ(testing::nodesOf<VectorImageNode>(label.node()).size(), 0u);
-    const View named = labelNode(nodeView(R"({"type": "Label", "title": "Walk", "icon": "footprints"})"));
-    EXPECT_EQ(drawnTexts(named), QStringList { QStringLiteral("Walk") });
+    // Records of two kinds, one with an icon: only the exact "{{kind.icon}}" reads it, and any
+    // other text is an icon name as written, which draws its empty frame when no icon has it.
+    auto ctx = std::make_shared<DefContext>(*cardContext("{}").ctx);
+    ctx->def.model = DefModel::fromData(parsed(R"({"records": {"oneOf": [
+        {"x-icon": "footprints", "properties": {"kind": {"const": "walk"}}},
+        {"properties": {"kind": {"const": "rest"}}}]}})"));
+    const auto record = [](const char *kind) {
+        auto row = std::make_shared<DefRow>();
+        row->id = QStringLiteral("r");
+        row->kind = QString::fromLatin1(kind);
+        return row;
+    };
+    const struct
+    {
+        const char *icon;
+        std::shared_ptr<const DefRow> row;
+        std::size_t icons;
+        std::size_t emptyFrames;
+    } cases[] = {
+        { "{{kind.icon}}", record("walk"), 1, 0 },
+        { "{{kind.icon}}", record("rest"), 0, 0 },
+        { "{{kind.icon}}", nullptr, 0, 0 },
+        { "footprints", record("rest"), 1, 0 },
+        { "{{kind.title}}", record("walk"), 0, 1 },
+        { " {{kind.icon}}", record("walk"), 0, 1 },
+    };
+    for (const auto &c : cases) {
+        const JSONValue node(
+            JSONValue::Object { { QStringLiteral("type"), JSONValue(QStringLiteral("Label")) },
+                { QStringLiteral("title"), JSONValue(QStringLiteral("Walk")) },
+                { QStringLiteral("icon"), JSONValue(QString::fromLatin1(c.icon)) } });
+        const View label = labelNode(DefNodeView { node, c.row, ctx });
+        EXPECT_EQ(drawnTexts(label), QStringList { QStringLiteral("Walk") }) << c.icon;
+        EXPECT_EQ(testing::nodesOf<VectorImageNode>(label.node()).size(), c.icons) << c.icon;
+        EXPECT_EQ(testing::nodesOf<ShapeNode>(label.node()).size(), c.emptyFrames) << c.icon;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "board/data/TableView.h"
 
 #include "DataViewTestSupport.h"
+#include "renderer/node/SpacerNode.h"
 #include "renderer/text/TextMetrics.h"
 
 #include <QFontMetricsF>
@@ -81,16 +82,69 @@ TEST(TableViewTest, DrawsEveryRowAndCutsCellsAfterTwoLines)
     EXPECT_TRUE(shaped->isTruncated());
 }
 
-TEST(TableViewTest, ATapOnACellOpensItsRow)
+TEST(TableViewTest, ATapAnywhereOnAPaddedRowOpensThatRow)
+{
+    auto ctx = logContext({ entry("Mon", 7.5, 5400),
+        entry("a title long enough to wrap onto a second line of its column", 10, 300) });
+    QStringList opened;
+    ctx->openRow = [&](const DefRow &row) { opened << row.id; };
+    const View view = draw(R"({"type": "Table", "columns": [
+        {"title": "Entry", "value": "{{title}}"}, {"title": "Hours", "value": "{{hours}}"}]})",
+        ctx, 240);
+    const auto texts = nodesOf<TextNode>(view.node());
+    ASSERT_EQ(texts.size(), 6u);
+    const QRectF mon = texts[2]->layout.frame, monHours = texts[3]->layout.frame;
+    const QRectF tall = texts[4]->layout.frame, tallHours = texts[5]->layout.frame;
+    ASSERT_GT(tall.height(), tallHours.height());
+    // The hours column is aligned trailing: its widest text starts where the column does.
+    const double hoursLeft = std::min({ texts[1]->layout.frame.left(), monHours.left(), tallHours.left() });
+    // The header row opens nothing, so every point below must be inside a data row to open one.
+    const struct
+    {
+        const char *where;
+        QPointF point;
+        const char *opens;
+    } taps[] = {
+        { "the cell itself", tallHours.center(), "c1" },
+        { "the gap between the columns", QPointF(hoursLeft - 6, mon.center().y()), "c0" },
+        { "the blank part of a short cell", QPointF(mon.right() + 2, mon.center().y()), "c0" },
+        { "under a one-line cell beside a two-line one", QPointF(tallHours.center().x(), tall.bottom() - 2),
+            "c1" },
+        { "the row's top padding", QPointF(mon.left() + 1, mon.top() - 4), "c0" },
+        { "the row's bottom padding", QPointF(tall.left() + 1, tall.bottom() + 4), "c1" },
+    };
+    for (const auto &tap : taps) {
+        opened.clear();
+        EXPECT_TRUE(clickView(view, tap.point)) << tap.where;
+        EXPECT_EQ(opened, QStringList { QString::fromLatin1(tap.opens) }) << tap.where;
+    }
+    opened.clear();
+    EXPECT_FALSE(clickView(view, texts[0]->layout.frame.center()));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(TableViewTest, WithoutColumnsEachRowIsADividerAndAnEmptyRowToTap)
 {
     auto ctx = logContext({ entry("Mon", 7.5, 5400), entry("Tue", 10, 300) });
     QStringList opened;
     ctx->openRow = [&](const DefRow &row) { opened << row.id; };
-    const View view = draw(columns, ctx);
-    const auto texts = nodesOf<TextNode>(view.node());
-    // The time of the second row.
-    EXPECT_TRUE(clickView(view, texts[10]->layout.frame.center()));
-    EXPECT_EQ(opened, QStringList { u"c1"_s });
+    for (const char *node : { R"({"type": "Table"})", R"({"type": "Table", "columns": []})" }) {
+        opened.clear();
+        const View view = draw(node, ctx);
+        EXPECT_TRUE(drawnTexts(view).isEmpty()) << node;
+        const auto dividers = nodesOf<DividerNode>(view.node());
+        ASSERT_EQ(dividers.size(), 2u) << node;
+        // The dividers cross the card inside its 12-point padding.
+        EXPECT_DOUBLE_EQ(dividers[0]->layout.frame.width(), 400 - 24) << node;
+        // Each empty row is 12 points high under its divider: the empty header above the first
+        // divider is 14 (8 and 6 points of padding).
+        const QRectF first = dividers[0]->layout.frame, second = dividers[1]->layout.frame;
+        EXPECT_DOUBLE_EQ(first.top() - view.frame().top(), 4 + 14) << node;
+        EXPECT_DOUBLE_EQ(second.top() - first.bottom(), 12) << node;
+        EXPECT_TRUE(clickView(view, QPointF(first.center().x(), first.bottom() + 6))) << node;
+        EXPECT_TRUE(clickView(view, QPointF(second.left() + 1, second.bottom() + 6))) << node;
+        EXPECT_EQ(opened, (QStringList { u"c0"_s, u"c1"_s })) << node;
+    }
 }
 
 // Numeric columns ask for digits of equal width, which Qt cannot switch on by font feature; they

@@ -154,6 +154,8 @@ TEST(FrameNode, LengthsThatAreNoNumbersOrNegativeAreIgnored)
     EXPECT_EQ(root.frame().size(), QSizeF(0, 0));
     EXPECT_TRUE(renderImage(root, { unbounded, 40 }, pinnedEnvironment()).isNull());
     EXPECT_TRUE(renderImage(root, { nan, 40 }, pinnedEnvironment()).isNull());
+    EXPECT_TRUE(renderImage(root, { -1e15, 40 }, pinnedEnvironment()).isNull());
+    EXPECT_TRUE(renderImage(root, { 50, -unbounded }, pinnedEnvironment()).isNull());
 }
 
 TEST(FrameNode, EnvironmentReaderRebuildsOnlyForAnotherEnvironment)

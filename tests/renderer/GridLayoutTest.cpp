@@ -43,6 +43,36 @@ TEST(GridLayout, ColumnsTakeTheirWidestCellAndRowsTheirTallest)
     EXPECT_EQ(d.frame().topLeft() - origin, QPointF(72 + 10, 31));
 }
 
+TEST(GridLayout, ARowsBackgroundCoversItsPaddingAndTheGapsWithoutSizingTheColumns)
+{
+    const View a = box(40, 10), b = box(20, 30), behind = fill();
+    GridStyle style;
+    style.alignment = Alignment::topLeading();
+    style.horizontalSpacing = 12;
+    style.verticalSpacing = 0;
+    const View grid = Grid({ { { box(10, 5), box(10, 5) } },
+                               GridRow { .cells = { a, b }, .top = 6, .bottom = 4, .background = behind } },
+        style);
+    layoutView(grid.fixedSize(), { 500, 500 }, pinnedEnvironment());
+    const QPointF origin = grid.frame().topLeft();
+    // The background, which would take all it is offered, leaves the columns at 40 and 20.
+    EXPECT_EQ(grid.frame().size(), QSizeF(40 + 12 + 20, 5 + 6 + 30 + 4));
+    EXPECT_EQ(behind.frame(), QRectF(origin + QPointF(0, 5), QSizeF(72, 40)));
+    EXPECT_EQ(a.frame().topLeft() - origin, QPointF(0, 11));
+    EXPECT_EQ(b.frame().topLeft() - origin, QPointF(52, 11));
+}
+
+TEST(GridLayout, AGridWithoutColumnsIsAsWideAsItsSpanningRows)
+{
+    const View divider = Divider(), behind = fill();
+    const View grid = Grid({ GridRow { .top = 8, .bottom = 6 }, GridRow::spanning(divider),
+        GridRow { .top = 6, .bottom = 6, .background = behind } });
+    layoutView(grid, { 300, 500 }, pinnedEnvironment());
+    EXPECT_EQ(divider.frame().width(), 300);
+    EXPECT_EQ(behind.frame().size(), QSizeF(300, 12));
+    EXPECT_EQ(behind.frame().top() - divider.frame().bottom(), 8);
+}
+
 TEST(GridLayout, FlexibleCellsShareTheWidthEvenlyAndFillersKeepTheirColumn)
 {
     // Five cells in rows of two: the last row's filler keeps the single cell to one column.

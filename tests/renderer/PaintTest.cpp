@@ -76,6 +76,26 @@ TEST(Paint, ClippedFrameHidesOverflowingContent)
     expectColor(image, { 75, 10 }, Qt::transparent);
 }
 
+// A board's padding of 1e15 points makes a background finite but far beyond the int range of
+// device pixels: the part of it on the device is still filled, opaque and translucent alike (a
+// translucent fill goes by bands of rows), and inside a clip as well.
+TEST(Paint, FillsFarBeyondTheIntRangeCoverWhatTheyReachOfTheDevice)
+{
+    const QColor translucent(255, 0, 0, 128);
+    for (const QColor &color : { QColor(Qt::red), translucent }) {
+        for (const double padding : { 1e15, 1e12, 3e9 }) {
+            const View huge = Text(QStringLiteral("x"))
+                                  .padding(padding)
+                                  .background(RoundedRectangle(16, AppearanceColor(color)));
+            for (const View &view : { huge, huge.frame(60.0, 60.0).clipped() }) {
+                const QImage image = renderImage(view, { 100, 60 }, pinnedEnvironment());
+                for (const QPoint at : { QPoint(20, 0), QPoint(50, 30), QPoint(79, 59) })
+                    expectColor(image, at, color);
+            }
+        }
+    }
+}
+
 TEST(Paint, OpacityAndScaleApplyToTheWholeSubtree)
 {
     const View half = Rectangle(AppearanceColor(Qt::black)).opacity(0.5);

@@ -10,35 +10,30 @@ namespace {
 
 GridRow headerRow(const std::vector<DefTableColumn> &columns)
 {
-    GridRow row;
+    GridRow row { .top = 8, .bottom = 6 };
     for (const DefTableColumn &column : columns) {
         row.cells.push_back(Text(column.title)
                                 .font(Font::system(12, FontWeight::Medium))
-                                .foregroundStyle(secondaryLabelColor())
-                                .padding(EdgeInsets { .top = 8, .bottom = 6 }));
+                                .foregroundStyle(secondaryLabelColor()));
     }
     return row;
 }
 
+// A data row: the whole padded row, gaps between columns and blank parts of short cells
+// included, opens the row; without columns the row is still there to tap.
 GridRow dataRow(const std::vector<DefTableColumn> &columns, const DefRow &row, const DefContext &ctx)
 {
     const auto open = [open = ctx.openRow, row] { open(row); };
-    // A table without columns still has a row to tap, as high as a padded empty line.
-    if (columns.empty())
-        return GridRow::spanning(
-            Rectangle(AppearanceColor(Qt::transparent)).frame(std::nullopt, 12.0).onTap(open));
-    GridRow gridRow;
+    GridRow gridRow { .top = 6,
+        .bottom = 6,
+        .background
+        = View().frame(FlexibleFrame { .maxWidth = unbounded, .maxHeight = unbounded }).onTap(open) };
     for (const DefTableColumn &column : columns) {
         const JSONValue value(column.value);
         Font font = Font::system(14);
         if (column.numeric)
             font = font.monospacedDigit();
-        // Each padded cell takes the row's taps; the grid's spacing between cells does not.
-        gridRow.cells.push_back(Text(ctx.resolveText(&value, &row))
-                                    .font(font)
-                                    .lineLimit(2)
-                                    .padding(EdgeInsets::vertical(6))
-                                    .onTap(open));
+        gridRow.cells.push_back(Text(ctx.resolveText(&value, &row)).font(font).lineLimit(2));
     }
     return gridRow;
 }

@@ -11,21 +11,25 @@ GridLayout::GridLayout(GridStyle style, std::vector<Row> rows)
     : m_style(std::move(style))
     , m_rows(std::move(rows))
 {
+    std::size_t index = 0;
     for (const Row &row : m_rows) {
         if (!row.spansAllColumns)
             m_columns = std::max(m_columns, row.cells);
+        index += row.hasBackground ? 1 : 0;
+        m_firstCells.push_back(index);
+        index += std::size_t(row.cells);
     }
 }
 
 double GridLayout::columnWidth(int column, std::optional<double> offer, const Subviews &subviews) const
 {
     double widest = 0;
-    std::size_t index = 0;
-    for (const Row &row : m_rows) {
-        if (!row.spansAllColumns && column < row.cells)
-            widest = std::max(
-                widest, subviews[index + std::size_t(column)].sizeThatFits({ offer, std::nullopt }).width());
-        index += std::size_t(row.cells);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (!m_rows[r].spansAllColumns && column < m_rows[r].cells)
+            widest = std::max(widest,
+                subviews[m_firstCells[r] + std::size_t(column)]
+                    .sizeThatFits({ offer, std::nullopt })
+                    .width());
     }
     return widest;
 }
@@ -67,20 +71,22 @@ GridLayout::Measured GridLayout::measure(std::optional<double> width, const Subv
     }
 
     const double fullWidth = gridWidth(measured.columnWidths);
-    std::size_t index = 0;
     double spanWidth = 0;
-    for (const Row &row : m_rows) {
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
         double height = 0;
-        for (int column = 0; column < row.cells; ++column, ++index) {
+        for (int column = 0; column < row.cells; ++column) {
             const std::optional<double> offer = row.spansAllColumns
                 ? std::optional(width.value_or(fullWidth))
                 : std::optional(measured.columnWidths[std::size_t(column)]);
-            const QSizeF size = subviews[index].sizeThatFits({ offer, std::nullopt });
+            const QSizeF size
+                = subviews[m_firstCells[r] + std::size_t(column)].sizeThatFits({ offer, std::nullopt });
             height = std::max(height, size.height());
-            if (row.spansAllColumns && !width)
+            // Columns decide an offered grid's width; without columns its spanning rows do.
+            if (row.spansAllColumns && (!width || m_columns == 0))
                 spanWidth = std::max(spanWidth, size.width());
         }
-        measured.rowHeights.push_back(height);
+        measured.rowHeights.push_back(row.top + height + row.bottom);
     }
     const double spacing = m_rows.size() > 1 ? m_style.verticalSpacing * double(m_rows.size() - 1) : 0;
     measured.size = QSizeF(std::max(fullWidth, spanWidth),
@@ -96,13 +102,17 @@ QSizeF GridLayout::sizeThatFits(const ProposedSize &proposal, const Subviews &su
 void GridLayout::placeSubviews(const QRectF &bounds, const ProposedSize &, const Subviews &subviews) const
 {
     const Measured measured = measure(bounds.width(), subviews);
-    std::size_t index = 0;
     double y = bounds.top();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
-        const double height = measured.rowHeights[r];
+        if (row.hasBackground)
+            subviews[m_firstCells[r] - 1].place(QPointF(bounds.left(), y), UnitPoint::topLeading(),
+                { bounds.width(), measured.rowHeights[r] });
+        const double height = measured.rowHeights[r] - row.top - row.bottom;
+        const double top = y + row.top;
         double x = bounds.left();
-        for (int column = 0; column < row.cells; ++column, ++index) {
+        for (int column = 0; column < row.cells; ++column) {
+            const std::size_t index = m_firstCells[r] + std::size_t(column);
             Alignment alignment = m_style.alignment;
             const auto columnAlignment = m_style.columnAlignments.find(column);
             if (columnAlignment != m_style.columnAlignments.end() && !row.spansAllColumns)
@@ -111,11 +121,11 @@ void GridLayout::placeSubviews(const QRectF &bounds, const ProposedSize &, const
                 = row.spansAllColumns ? bounds.width() : measured.columnWidths[std::size_t(column)];
             const ProposedSize offer { width, height };
             const QRectF cell
-                = alignedRect(QRectF(x, y, width, height), subviews[index].sizeThatFits(offer), alignment);
+                = alignedRect(QRectF(x, top, width, height), subviews[index].sizeThatFits(offer), alignment);
             subviews[index].place(cell.topLeft(), UnitPoint::topLeading(), offer);
             x += width + m_style.horizontalSpacing;
         }
-        y += height + m_style.verticalSpacing;
+        y += measured.rowHeights[r] + m_style.verticalSpacing;
     }
 }
 

@@ -21,7 +21,10 @@ struct GridStyle
 // Cells in rows and columns. A column is as wide as its widest cell; columns share the offered
 // width as a stack's children do (least flexible first, each an equal share of what is left), so
 // cells that take all they are offered split the width evenly. A row is as high as its tallest
-// cell. A row marked as spanning holds one view across all columns (a divider, a caption).
+// cell and its padding. A row marked as spanning holds one view across all columns (a divider, a
+// caption). A grid without columns is as wide as its spanning rows.
+//
+// Subviews come row by row: a row's background, when it has one, then its cells.
 class GridLayout : public Layout
 {
 public:
@@ -29,6 +32,9 @@ public:
     {
         int cells = 0;
         bool spansAllColumns = false;
+        double top = 0;
+        double bottom = 0;
+        bool hasBackground = false;
     };
 
     GridLayout(GridStyle style, std::vector<Row> rows);
@@ -52,6 +58,8 @@ private:
 
     GridStyle m_style;
     std::vector<Row> m_rows;
+    // The subview index of each row's first cell.
+    std::vector<std::size_t> m_firstCells;
     int m_columns = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "renderer/paint/Brush.h"
 #include "renderer/paint/KeptPicture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -23,11 +24,30 @@ bool fillsInParallel(const QPainter &painter)
         || brush.color().alpha() < 255 || painter.compositionMode() != QPainter::CompositionMode_SourceOver;
 }
 
+// The pixels a fill of `path` can reach on a raster device: its bounds cut to the device and to
+// the clip while still floating point. A board's padding can make a finite frame far larger than
+// a QRect holds, and converting that to whole pixels would overflow.
+QRect reachedPixels(const QPainter &painter, const QTransform &transform, const QPainterPath &path)
+{
+    const QPaintDevice *device = painter.device();
+    QRectF reached = transform.mapRect(path.controlPointRect())
+        & QRectF(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+    if (painter.hasClipping())
+        reached &= transform.mapRect(painter.clipBoundingRect());
+    return reached.toAlignedRect();
+}
+
 void fillInBands(QPainter &painter, const QPainterPath &path)
 {
     const QTransform transform = painter.worldTransform();
-    const QRect device = transform.mapRect(path.controlPointRect()).toAlignedRect();
-    if (device.height() <= bandRows || !fillsInParallel(painter) || transform.isRotating()) {
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !fillsInParallel(painter)
+        || transform.isRotating()) {
+        painter.drawPath(path);
+        return;
+    }
+    const QRect device = reachedPixels(painter, transform, path);
+    if (device.height() <= bandRows) {
         painter.drawPath(path);
         return;
     }
@@ -43,7 +63,8 @@ void fillInBands(QPainter &painter, const QPainterPath &path)
 
 // The device pixels inside `picture` that a fill of `shape` over `frame` covers wholly: all but
 // a band as wide as the corners' rounding, plus a pixel for the antialiased edge.
-QRect whollyCovered(const KeptPicture &picture, const Shape &shape, const QRectF &frame, const QTransform &transform)
+QRect whollyCovered(
+    const KeptPicture &picture, const Shape &shape, const QRectF &frame, const QTransform &transform)
 {
     const double shortSide = std::min(frame.width(), frame.height());
     double rounding = 0;
@@ -70,7 +91,8 @@ void drawFill(QPainter &painter, const KeptPicture &picture, const QRect &inside
     DevicePixels device(painter);
     device.draw(picture, QRect(0, 0, whole.width(), inside.top()));
     device.draw(picture, QRect(0, inside.top(), inside.left(), inside.height()));
-    device.draw(picture, QRect(inside.right() + 1, inside.top(), whole.width() - inside.right() - 1, inside.height()));
+    device.draw(picture,
+        QRect(inside.right() + 1, inside.top(), whole.width() - inside.right() - 1, inside.height()));
     device.draw(picture, QRect(0, inside.bottom() + 1, whole.width(), whole.height() - inside.bottom() - 1));
     painter.fillRect(inside.translated(picture.corner), color);
 }

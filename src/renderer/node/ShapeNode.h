@@ -19,6 +19,7 @@ public:
     }
 
     void paint(PaintContext &context) const override;
+    const Fill &fill() const { return m_fill; }
 
 protected:
     QSizeF sizeThatFits(const ProposedSize &proposal, const LayoutPass &pass) override;

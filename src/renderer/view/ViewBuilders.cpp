@@ -133,7 +133,10 @@ View Grid(std::vector<GridRow> rows, GridStyle style)
     std::vector<GridLayout::Row> shape;
     std::vector<View> cells;
     for (GridRow &row : rows) {
-        shape.push_back({ int(row.cells.size()), row.spansAllColumns });
+        shape.push_back(
+            { int(row.cells.size()), row.spansAllColumns, row.top, row.bottom, row.background.has_value() });
+        if (row.background)
+            cells.push_back(std::move(*row.background));
         for (View &cell : row.cells)
             cells.push_back(std::move(cell));
     }

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -53,6 +54,12 @@ struct GridRow
 {
     std::vector<View> cells;
     bool spansAllColumns = false;
+    // Room above and below the cells, inside the row.
+    double top = 0;
+    double bottom = 0;
+    // Laid behind the whole row, padding included, as wide as the grid (the gaps between columns
+    // too); it takes no part in sizing. A tappable background makes the whole row one hit area.
+    std::optional<View> background = std::nullopt;
 
     static GridRow spanning(View view) { return { { std::move(view) }, true }; }
 };

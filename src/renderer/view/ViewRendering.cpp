@@ -4,7 +4,6 @@
 #include "renderer/node/Node.h"
 
 #include <QPainter>
-#include <cmath>
 
 namespace vorn {
 
@@ -48,8 +47,9 @@ QImage renderImage(
     const View &root, QSizeF size, const Environment &environment, double scale, QColor background)
 {
     const QSizeF pixels = size * scale;
-    if (!std::isfinite(pixels.width()) || !std::isfinite(pixels.height()) || pixels.width() > maximumImageEdge
-        || pixels.height() > maximumImageEdge || scale <= 0)
+    // Checked before the conversion to whole pixels, which is undefined beyond the int range.
+    const auto drawable = [](double edge) { return edge >= 0 && edge <= maximumImageEdge; };
+    if (!drawable(pixels.width()) || !drawable(pixels.height()) || !(scale > 0))
         return {};
     layoutView(root, size, environment);
     QImage image(pixels.toSize(), QImage::Format_ARGB32_Premultiplied);
