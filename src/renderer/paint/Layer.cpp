@@ -28,15 +28,31 @@ Layer paintLayer(QPainter &painter, const QRectF &rect, const std::function<void
     return layer;
 }
 
-void drawLayer(QPainter &painter, const Layer &layer, QPointF offset)
+void drawLayer(QPainter &painter, const Layer &layer, QPointF offset, double opacity)
 {
-    if (layer.image.isNull())
+    if (layer.image.isNull() || !(opacity > 0))
         return;
     painter.save();
     painter.resetTransform();
-    painter.setOpacity(1);
+    painter.setOpacity(opacity);
     painter.drawImage(QPointF(layer.origin) + offset, layer.image);
     painter.restore();
+}
+
+Layer blendLayers(const Layer &from, const Layer &to, double share)
+{
+    const QRect fromArea(from.origin, from.image.size());
+    const QRect toArea(to.origin, to.image.size());
+    const QRect area = (from.image.isNull() ? QRect() : fromArea) | (to.image.isNull() ? QRect() : toArea);
+    if (area.isEmpty())
+        return {};
+    Layer blended { QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft() };
+    blended.image.fill(Qt::transparent);
+    QPainter painter(&blended.image);
+    const QPointF shift(-area.left(), -area.top());
+    drawLayer(painter, from, shift, 1 - share);
+    drawLayer(painter, to, shift, share);
+    return blended;
 }
 
 } // namespace vorn

@@ -20,7 +20,10 @@ struct Layer
 // place it; `draw` receives a painter with the same transform. The layer is empty when `rect` is
 // empty or off the device.
 Layer paintLayer(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw);
-// Draws the layer back at its device position.
-void drawLayer(QPainter &painter, const Layer &layer, QPointF offset = {});
+// Draws the layer back at its device position, moved by `offset`, at `opacity`.
+void drawLayer(QPainter &painter, const Layer &layer, QPointF offset = {}, double opacity = 1);
+// One layer covering both: `from` at 1 − `share` and `to` at `share` over it, as a cross-fade
+// shows them at that share.
+Layer blendLayers(const Layer &from, const Layer &to, double share);
 
 } // namespace vorn
