@@ -107,6 +107,7 @@ void NativeScreenView::updatePlayer()
     }
     m_player = std::make_unique<DeckPlayer>(*state.native, m_clock);
     connect(m_player.get(), &DeckPlayer::changed, m_host, &RenderHost::refresh);
+    connect(m_player.get(), &DeckPlayer::frameDue, m_host, qOverload<>(&RenderHost::update));
     // The player takes the keys from the moment it shows.
     m_host->setFocus(Qt::OtherFocusReason);
 }

@@ -34,6 +34,8 @@ public:
         // A failed load is not tried again for this long, so that a redraw after the failure
         // does not start the same failing request again.
         std::chrono::milliseconds failureMemory = std::chrono::seconds(60);
+        // The bytes of decoded pictures kept in memory, those on screen included.
+        qsizetype decodedBytes = ImagePipeline::decodedBytes;
     };
 
     static constexpr qsizetype decodedBytes = 96 * 1024 * 1024;
@@ -62,6 +64,13 @@ public:
     // when a load has added a picture.
     QImage request(const QUrl &url, int maxPixels);
 
+    // Keeps the decoded `image` of `key` in memory until as many unpin() calls, whatever else is
+    // decoded meanwhile: a view holds a pin on the picture it shows, so that another picture of
+    // the same drawing never pushes it out (which would load it again, and then the other one).
+    // Pinned pictures count against the cache's bytes, so the rest of the cache shrinks.
+    void pin(const QString &key, const QImage &image);
+    void unpin(const QString &key);
+
 Q_SIGNALS:
     // New pictures are decoded; views that wait for one should draw again. Emitted once per turn
     // of the event loop however many loads ended.
@@ -73,12 +82,21 @@ private:
     QCoro::Task<std::optional<QByteArray>> download(QUrl url);
     QCoro::Task<void> loadForView(QUrl url, int maxPixels);
     bool failedRecently(const QString &key) const;
+    const QImage *decodedImage(const QString &key) const;
+    void fitCacheBesidePins();
     void scheduleChanged();
 
     Settings m_settings;
     QNetworkAccessManager m_network;
     ResponseCache m_responses;
     QCache<QString, QImage> m_decoded;
+    struct Pinned
+    {
+        QImage image;
+        int count = 0;
+    };
+    QHash<QString, Pinned> m_pinned;
+    qsizetype m_pinnedBytes = 0;
     QHash<QString, QFuture<QImage>> m_inFlight;
     QHash<QString, std::chrono::nanoseconds> m_failedAt;
     bool m_changePending = false;
