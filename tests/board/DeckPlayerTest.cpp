@@ -533,8 +533,9 @@ TEST_F(DeckPlayerFadeTest, OnlyAStepToAnotherCardIdFades)
         const QColor atOnce = middle(laidOut(player));
         clock.advance(100ms);
         EXPECT_EQ(frames.count() > 0, c.fades) << c.change;
-        if (!c.fades)
+        if (!c.fades) {
             EXPECT_EQ(atOnce, middle(laidOut(player))) << c.change;
+        }
     }
 }
 

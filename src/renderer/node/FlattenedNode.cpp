@@ -7,7 +7,7 @@ namespace vorn {
 void FlattenedNode::paint(PaintContext &context) const
 {
     QPainter &painter = *context.painter;
-    const QTransform transform = painter.worldTransform();
+    const QTransform transform = toLayerPixels(painter);
     const bool animating = m_animating && m_animating();
     if (!m_kept || transform != m_keptTransform || animating || m_keptWhileAnimating) {
         const double opacity = painter.opacity();
