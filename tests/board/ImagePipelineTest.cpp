@@ -40,12 +40,14 @@ class ImagePipelineTest : public ::testing::Test
 {
 protected:
     // A pipeline over the test's cache directory; its loads must end before it goes.
-    std::unique_ptr<ImagePipeline> pipeline(ImageFetchLimits limits = {})
+    std::unique_ptr<ImagePipeline> pipeline(
+        ImageFetchLimits limits = {}, qsizetype decodedBytes = ImagePipeline::decodedBytes)
     {
         ImagePipeline::Settings settings;
         settings.cacheDirectory = cache.path();
         settings.clock = &clock;
         settings.fetch = limits;
+        settings.decodedBytes = decodedBytes;
         return std::make_unique<ImagePipeline>(settings);
     }
 
@@ -270,6 +272,13 @@ class RemoteImageStatesTest : public ImagePipelineTest
 {
 protected:
     // The picture at `path` drawn 100 points wide (100 pixels), grey until it is there.
+    // A cyan picture at "a.png" and an orange one at "b.png".
+    void serveTwoPictures()
+    {
+        server.setDefaultAnswer("GET", "/a.png", picture(png));
+        server.setDefaultAnswer("GET", "/b.png", picture(encoded(QSize(300, 200), "png", orange)));
+    }
+
     RemoteImage remote(const char *path, ImagePipeline &images) const
     {
         return { .url = server.url(QString::fromLatin1(path)),
@@ -307,13 +316,14 @@ protected:
     std::shared_ptr<RemoteImageStates> states = std::make_shared<RemoteImageStates>(clock);
     const QColor cyan = Qt::darkCyan;
     const QColor grey = Qt::gray;
+    const QColor orange { 255, 128, 0 };
 };
 
 TEST_F(RemoteImageStatesTest, APictureArrivingAfterItsPlaceholderFadesInOverIt)
 {
     server.setDefaultAnswer("GET", "/a.png", picture(png));
     auto images = pipeline();
-    QSignalSpy changed(states.get(), &RemoteImageStates::changed);
+    QSignalSpy changed(images.get(), &ImagePipeline::changed);
     QSignalSpy frames(states.get(), &RemoteImageStates::frame);
     EXPECT_EQ(shown(drawing({ remote("a.png", *images) }, states)), grey);
     ASSERT_TRUE(changed.wait(10000));
@@ -337,11 +347,9 @@ TEST_F(RemoteImageStatesTest, APictureArrivingAfterItsPlaceholderFadesInOverIt)
 
 TEST_F(RemoteImageStatesTest, ANewAddressKeepsThePictureOnShowUntilItsOwnArrives)
 {
-    const QColor orange(255, 128, 0);
-    server.setDefaultAnswer("GET", "/a.png", picture(png));
-    server.setDefaultAnswer("GET", "/b.png", picture(encoded(QSize(300, 200), "png", orange)));
+    serveTwoPictures();
     auto images = pipeline();
-    QSignalSpy changed(states.get(), &RemoteImageStates::changed);
+    QSignalSpy changed(images.get(), &ImagePipeline::changed);
     drawing({ remote("a.png", *images) }, states);
     ASSERT_TRUE(changed.wait(10000));
     clock.advance(RemoteImageStates::fadeIn);
@@ -356,16 +364,11 @@ TEST_F(RemoteImageStatesTest, ANewAddressKeepsThePictureOnShowUntilItsOwnArrives
 
 TEST_F(RemoteImageStatesTest, APictureOnScreenIsNotEvictedForAnotherOfTheSameDrawing)
 {
-    const QColor orange(255, 128, 0);
-    server.setDefaultAnswer("GET", "/a.png", picture(png));
-    server.setDefaultAnswer("GET", "/b.png", picture(encoded(QSize(300, 200), "png", orange)));
+    serveTwoPictures();
     // Room for one decoded picture of 100 × 66 and a half.
-    ImagePipeline::Settings settings;
-    settings.cacheDirectory = cache.path();
-    settings.clock = &clock;
-    settings.decodedBytes = 100 * 66 * 4 * 3 / 2;
-    ImagePipeline images(settings);
-    QSignalSpy changed(states.get(), &RemoteImageStates::changed);
+    auto pipelineOfOneAndAHalf = pipeline({}, 100 * 66 * 4 * 3 / 2);
+    ImagePipeline &images = *pipelineOfOneAndAHalf;
+    QSignalSpy changed(&images, &ImagePipeline::changed);
 
     const std::vector<RemoteImage> pictures { remote("a.png", images), remote("b.png", images) };
     View tree = drawing(pictures, states);

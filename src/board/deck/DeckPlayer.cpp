@@ -256,7 +256,6 @@ void DeckPlayer::updateShownCard(std::optional<Animation::Curve> transition)
     if (m_pictures)
         m_pictures->disconnect(this);
     m_pictures = std::make_shared<RemoteImageStates>(m_clock);
-    connect(m_pictures.get(), &RemoteImageStates::changed, this, &DeckPlayer::changed);
     connect(m_pictures.get(), &RemoteImageStates::frame, this, &DeckPlayer::frameDue);
     // A change during a fade starts from the blend on screen, not from either card.
     if (transition && m_shownId && onScreen) {

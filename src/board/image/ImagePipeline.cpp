@@ -83,6 +83,7 @@ QCoro::Task<QImage> ImagePipeline::image(QUrl url, int maxPixels)
         if (!m_pinned.contains(key))
             m_decoded.insert(key, new QImage(image), costOf(image));
     }
+    scheduleChanged();
     co_return image;
 }
 
@@ -92,7 +93,7 @@ QImage ImagePipeline::request(const QUrl &url, int maxPixels)
     if (const QImage *hit = decodedImage(key))
         return *hit;
     if (!m_inFlight.contains(key) && !failedRecently(key))
-        loadForView(url, maxPixels);
+        image(url, maxPixels); // changed() tells when it has ended
     return {};
 }
 
@@ -135,14 +136,6 @@ QCoro::Task<std::optional<QByteArray>> ImagePipeline::download(QUrl url)
     }
     m_responses.store(url, fetch.body);
     co_return fetch.body;
-}
-
-QCoro::Task<void> ImagePipeline::loadForView(QUrl url, int maxPixels)
-{
-    QPointer<ImagePipeline> self(this);
-    const QImage image = co_await this->image(url, maxPixels);
-    if (self && !image.isNull())
-        scheduleChanged();
 }
 
 void ImagePipeline::pin(const QString &key, const QImage &image)

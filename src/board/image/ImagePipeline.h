@@ -61,7 +61,7 @@ public:
     QCoro::Task<QImage> image(QUrl url, int maxPixels);
     // For views that draw at once: the decoded picture when cached; otherwise starts its load
     // (unless one runs or it failed a short while ago) and returns a null image. changed() tells
-    // when a load has added a picture.
+    // when the load has ended.
     QImage request(const QUrl &url, int maxPixels);
 
     // Keeps the decoded `image` of `key` in memory until as many unpin() calls, whatever else is
@@ -72,15 +72,14 @@ public:
     void unpin(const QString &key);
 
 Q_SIGNALS:
-    // New pictures are decoded; views that wait for one should draw again. Emitted once per turn
-    // of the event loop however many loads ended.
+    // Loads have ended, with a picture or without: views that wait for one should draw again.
+    // Emitted once per turn of the event loop however many loads ended.
     void changed();
 
 private:
     QFuture<QImage> startLoad(const QUrl &url, int maxPixels);
     QCoro::Task<void> load(QPromise<QImage> promise, QUrl url, int maxPixels);
     QCoro::Task<std::optional<QByteArray>> download(QUrl url);
-    QCoro::Task<void> loadForView(QUrl url, int maxPixels);
     bool failedRecently(const QString &key) const;
     const QImage *decodedImage(const QString &key) const;
     void fitCacheBesidePins();

@@ -118,21 +118,6 @@ QCoro::Task<void> RemoteImageStates::load(Place &place, QUrl url, int maxPixels,
     keep(place, image);
     if (place.waited && !image.isNull())
         place.fade->start(Animation::easeOut(fadeIn));
-    scheduleChanged();
-}
-
-void RemoteImageStates::scheduleChanged()
-{
-    if (m_changePending)
-        return;
-    m_changePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_changePending = false;
-            Q_EMIT changed();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace vorn

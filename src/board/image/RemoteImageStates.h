@@ -49,14 +49,12 @@ public:
     // The place of the next picture that the tree builds.
     int nextPlace();
     // What `place` draws for `url` at `maxPixels`. A picture the pipeline holds already shows at
-    // once; otherwise its load starts and changed() tells when it has ended.
+    // once; otherwise its load starts, and the pipeline's changed() tells when it has ended.
     Shown show(int place, ImagePipeline &pipeline, const QUrl &url, int maxPixels);
     // Whether a picture is fading in.
     bool fading() const;
 
 Q_SIGNALS:
-    // A load ended: the drawing should be built again. Emitted once per turn of the event loop.
-    void changed();
     // A fade moved: the drawing should be painted again.
     void frame();
 
@@ -66,12 +64,10 @@ private:
     Place &placeAt(int place);
     void keep(Place &place, const QImage &image);
     QCoro::Task<void> load(Place &place, QUrl url, int maxPixels, CancellationToken cancel);
-    void scheduleChanged();
 
     Clock &m_clock;
     std::map<int, std::unique_ptr<Place>> m_places;
     int m_nextPlace = 0;
-    bool m_changePending = false;
 };
 
 } // namespace vorn
