@@ -47,10 +47,13 @@ private:
     void stateChanged();
     void focusLiveSurface();
     void updatePlayer();
+    // A live session's pictures keep what they show from one drawing to the next.
+    void updateLivePictures();
 
     Clock &m_clock;
     NativeScreen m_screen;
     std::unique_ptr<DeckPlayer> m_player;
+    std::shared_ptr<RemoteImageStates> m_livePictures;
     RenderHost *m_host;
     bool m_focused = false;
     bool m_started = false;
