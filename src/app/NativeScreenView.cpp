@@ -85,6 +85,7 @@ void NativeScreenView::resizeEvent(QResizeEvent *event)
 void NativeScreenView::stateChanged()
 {
     const NativeScreenState &state = m_screen.state();
+    updateLivePictures();
     if (!state.live)
         m_focused = false;
     else if (!m_focused)
@@ -107,8 +108,21 @@ void NativeScreenView::updatePlayer()
     }
     m_player = std::make_unique<DeckPlayer>(*state.native, m_clock);
     connect(m_player.get(), &DeckPlayer::changed, m_host, &RenderHost::refresh);
+    connect(m_player.get(), &DeckPlayer::frameDue, m_host, qOverload<>(&RenderHost::update));
     // The player takes the keys from the moment it shows.
     m_host->setFocus(Qt::OtherFocusReason);
+}
+
+void NativeScreenView::updateLivePictures()
+{
+    const bool live = m_screen.state().live.has_value();
+    if (live == bool(m_livePictures))
+        return;
+    m_livePictures.reset();
+    if (!live)
+        return;
+    m_livePictures = std::make_shared<RemoteImageStates>(m_clock);
+    connect(m_livePictures.get(), &RemoteImageStates::frame, m_host, qOverload<>(&RenderHost::update));
 }
 
 bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
@@ -158,8 +172,9 @@ View NativeScreenView::content(const NativeScreenState &state)
 View NativeScreenView::liveSurface(const Deck::Live &live, const std::optional<LiveDrawing> &drawing)
 {
     const QString by = live.by;
-    return GeometryReader([drawing, by](QSizeF size) {
-        return ZStack({ LiveCanvas { drawing, by, size }.body(), liveBanner(by, size) }, Alignment::top());
+    return GeometryReader([drawing, by, pictures = m_livePictures](QSizeF size) {
+        return ZStack(
+            { LiveCanvas { drawing, by, size, pictures }.body(), liveBanner(by, size) }, Alignment::top());
     })
         .onTap([this] {
             focusLiveSurface();

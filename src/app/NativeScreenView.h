@@ -49,10 +49,13 @@ private:
     // Whether the screen on show acts on this key.
     bool takesKey(int key) const;
     void updatePlayer();
+    // A live session's pictures keep what they show from one drawing to the next.
+    void updateLivePictures();
 
     Clock &m_clock;
     NativeScreen m_screen;
     std::unique_ptr<DeckPlayer> m_player;
+    std::shared_ptr<RemoteImageStates> m_livePictures;
     RenderHost *m_host;
     bool m_focused = false;
     bool m_started = false;

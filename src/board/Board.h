@@ -14,6 +14,8 @@
 // applies the shared modifiers (DefModifiers). The card player (DeckPlayer) and the live canvas
 // (LiveCanvas) are the two places that start a drawing.
 
+#include "board/animation/Animation.h"
+#include "board/animation/CrossFade.h"
 #include "board/context/DefContext.h"
 #include "board/context/RenderContext.h"
 #include "board/deck/DeckPlayer.h"
@@ -22,6 +24,7 @@
 #include "board/deck/TemplatePadding.h"
 #include "board/image/ImagePipeline.h"
 #include "board/image/RemoteImage.h"
+#include "board/image/RemoteImageStates.h"
 #include "board/layout/DefGrid.h"
 #include "board/layout/DefImageFrame.h"
 #include "board/layout/DefTile.h"

@@ -217,4 +217,21 @@ TEST_F(NativeCardPlayerTest, AnAssignedNativeDeckPlaysAndKeepsItsPlaceAcrossDeck
     EXPECT_EQ(view->player(), nullptr);
 }
 
+TEST_F(NativeCardPlayerTest, AFadeFramePaintsTheCardsAgainWithoutLayingThemOut)
+{
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return view->player() != nullptr; }));
+    RenderHost &host = view->host();
+    host.grab(); // the first card on screen
+    QTest::keyClick(&host, Qt::Key_Right);
+    const QImage start = host.grab().toImage();
+    const int layouts = host.layoutCount();
+    clock.advance(std::chrono::milliseconds(300));
+    const QImage midway = host.grab().toImage();
+    clock.advance(std::chrono::milliseconds(300));
+    const QImage end = host.grab().toImage();
+    EXPECT_NE(midway, start);
+    EXPECT_NE(end, midway);
+    EXPECT_EQ(host.layoutCount(), layouts);
+}
+
 } // namespace

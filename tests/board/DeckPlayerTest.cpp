@@ -1,10 +1,12 @@
 #include "board/deck/DeckPlayer.h"
 
 #include "DrawnTexts.h"
+#include "EventPump.h"
 #include "FakeClock.h"
 #include "JSONTestSupport.h"
 #include "renderer/view/ViewRendering.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <limits>
@@ -342,6 +344,13 @@ TEST_F(DeckPlayerDrawingTest, DotsUpToTwelveCardsThenThePositionAsText)
     EXPECT_EQ(texts(thirteen), (QStringList { QStringLiteral("card 0"), QStringLiteral("1 / 13") }));
 }
 
+TEST_F(DeckPlayerDrawingTest, ThePositionMovesWhenAFadeStarts)
+{
+    DeckPlayer player(titledDeck(13), clock);
+    player.handleKey(Qt::Key_Right);
+    EXPECT_EQ(texts(player), (QStringList { QStringLiteral("card 1"), QStringLiteral("2 / 13") }));
+}
+
 TEST_F(DeckPlayerDrawingTest, ThePausedBadgeShowsOnlyWithTheDots)
 {
     NativeDeck deck = titledDeck(3);
@@ -394,6 +403,173 @@ TEST_F(DeckPlayerDrawingTest, ATapAndTheKeysReachThePlayerThroughItsDrawing)
     EXPECT_TRUE(keyPressView(drawing, QKeyCombination(Qt::Key_Right)));
     EXPECT_EQ(player.index(), 1);
     EXPECT_FALSE(keyPressView(drawing, QKeyCombination(Qt::Key_A)));
+}
+
+// Cards of one colour each, so that what a fade shows is read from one pixel.
+class DeckPlayerFadeTest : public DeckPlayerTest
+{
+protected:
+    static NativeDeck colouredDeck(const QStringList &colours)
+    {
+        NativeDeck deck = deckOf(int(colours.size()), 5);
+        deck.dots = false;
+        deck.templates.emplace();
+        for (int i = 0; i < colours.size(); ++i) {
+            const QString tree = QStringLiteral(
+                R"({"type": "ZStack", "background": "%1", "children": [{"type": "Spacer"}]})")
+                                     .arg(colours[i]);
+            deck.templates->insert_or_assign(colours[i], test::parsed(tree.toUtf8().constData()));
+            (*deck.cards)[std::size_t(i)].templateName = colours[i];
+        }
+        return deck;
+    }
+
+    // The player's drawing, built and laid out as a screen does once for each change.
+    static View laidOut(const DeckPlayer &player)
+    {
+        const View drawing = player.body();
+        layoutView(drawing, QSizeF(640, 360));
+        return drawing;
+    }
+
+    // Paints a laid-out drawing, as a screen does for each frame, and reads its middle.
+    static QColor middle(const View &drawing)
+    {
+        QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintView(drawing, painter);
+        return image.pixelColor(320, 180);
+    }
+
+    QColor alone(const QString &colour)
+    {
+        return middle(laidOut(DeckPlayer(colouredDeck({ colour }), clock)));
+    }
+
+    static void expectNear(QColor actual, QColor expected, const char *when)
+    {
+        EXPECT_NEAR(actual.red(), expected.red(), 2) << when;
+        EXPECT_NEAR(actual.green(), expected.green(), 2) << when;
+        EXPECT_NEAR(actual.blue(), expected.blue(), 2) << when;
+    }
+
+    // `incoming` at `share` over `outgoing` at 1 − `share` over the player's background.
+    static QColor blend(QColor outgoing, QColor incoming, QColor background, double share)
+    {
+        const auto mix = [&](int out, int in, int back) {
+            return int(std::lround(share * in + (1 - share) * ((1 - share) * out + share * back)));
+        };
+        return QColor(mix(outgoing.red(), incoming.red(), background.red()),
+            mix(outgoing.green(), incoming.green(), background.green()),
+            mix(outgoing.blue(), incoming.blue(), background.blue()));
+    }
+};
+
+TEST_F(DeckPlayerFadeTest, AnotherCardFadesInOverTheShownOneWithoutANewLayout)
+{
+    const QColor red = alone(QStringLiteral("red"));
+    const QColor blue = alone(QStringLiteral("blue"));
+    const struct
+    {
+        const char *change;
+        std::chrono::milliseconds wait; // until the card's time is up; none for an arrow key
+        std::chrono::milliseconds length;
+    } cases[] = { { "timed advance", 5s, 1200ms }, { "arrow key", 0ms, 600ms } };
+    for (const auto &c : cases) {
+        DeckPlayer player(colouredDeck({ QStringLiteral("red"), QStringLiteral("blue") }), clock);
+        middle(laidOut(player)); // the first card on screen
+        if (c.wait > 0ms)
+            clock.advance(c.wait);
+        else
+            player.handleKey(Qt::Key_Right);
+        ASSERT_EQ(player.index(), 1) << c.change;
+
+        QSignalSpy changed(&player, &DeckPlayer::changed);
+        QSignalSpy frames(&player, &DeckPlayer::frameDue);
+        const View drawing = laidOut(player);
+        expectNear(middle(drawing), red, c.change);
+        clock.advance(c.length / 2);
+        // Both cards at half opacity.
+        expectNear(middle(drawing), blend(red, blue, player.backgroundColor(), 0.5), c.change);
+        clock.advance(c.length / 2);
+        expectNear(middle(drawing), blue, c.change);
+        // The frames only painted the one drawing again; nothing asked for a new one.
+        EXPECT_GT(frames.count(), 0) << c.change;
+        EXPECT_EQ(changed.count(), 0) << c.change;
+        // Only the card's own timer waits now (once the cancelled ones have gone).
+        test::pumpEvents();
+        EXPECT_EQ(clock.sleeperCount(), 1) << c.change;
+    }
+}
+
+TEST_F(DeckPlayerFadeTest, OnlyAStepToAnotherCardIdFades)
+{
+    NativeDeck sameIds = colouredDeck({ QStringLiteral("red"), QStringLiteral("blue") });
+    (*sameIds.cards)[1].id = QStringLiteral("c0");
+    NativeDeck replaced = colouredDeck({ QStringLiteral("blue"), QStringLiteral("red") });
+    (*replaced.cards)[0].id = QStringLiteral("new");
+    const struct
+    {
+        const char *change;
+        NativeDeck deck;
+        std::function<void(DeckPlayer &)> act;
+        bool fades;
+    } cases[] = {
+        { "arrow to another id", colouredDeck({ QStringLiteral("red"), QStringLiteral("blue") }),
+            [](DeckPlayer &player) { player.handleKey(Qt::Key_Right); }, true },
+        { "arrow to the same id", sameIds, [](DeckPlayer &player) { player.handleKey(Qt::Key_Right); },
+            false },
+        { "pause", colouredDeck({ QStringLiteral("red"), QStringLiteral("blue") }),
+            [](DeckPlayer &player) { player.togglePause(); }, false },
+        { "new deck with another card", colouredDeck({ QStringLiteral("red"), QStringLiteral("blue") }),
+            [&](DeckPlayer &player) { player.setDeck(replaced); }, false },
+    };
+    for (const auto &c : cases) {
+        DeckPlayer player(c.deck, clock);
+        middle(laidOut(player));
+        QSignalSpy frames(&player, &DeckPlayer::frameDue);
+        c.act(player);
+        const QColor atOnce = middle(laidOut(player));
+        clock.advance(100ms);
+        EXPECT_EQ(frames.count() > 0, c.fades) << c.change;
+        if (!c.fades) {
+            EXPECT_EQ(atOnce, middle(laidOut(player))) << c.change;
+        }
+    }
+}
+
+TEST_F(DeckPlayerFadeTest, AChangeDuringAFadeTakesOverFromWhatIsOnScreen)
+{
+    const QColor green = alone(QStringLiteral("green"));
+    const NativeDeck deck
+        = colouredDeck({ QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("green") });
+    DeckPlayer player(deck, clock);
+    middle(laidOut(player));
+    player.handleKey(Qt::Key_Right);
+    const View toBlue = laidOut(player);
+    middle(toBlue);
+    clock.advance(300ms);
+    const QColor halfway = middle(toBlue);
+
+    // A second arrow press fades on from the blend, not from either card.
+    player.handleKey(Qt::Key_Right);
+    const View toGreen = laidOut(player);
+    expectNear(middle(toGreen), halfway, "second press");
+    clock.advance(600ms);
+    expectNear(middle(toGreen), green, "second press ended");
+
+    // A new deck that changes the card during a fade shows the new card at once.
+    player.handleKey(Qt::Key_Left);
+    middle(laidOut(player));
+    clock.advance(300ms);
+    NativeDeck replaced = deck;
+    (*replaced.cards)[1] = (*deck.cards)[2];
+    (*replaced.cards)[1].id = QStringLiteral("new");
+    player.setDeck(replaced);
+    expectNear(middle(laidOut(player)), green, "new deck");
+    test::pumpEvents();
+    EXPECT_EQ(clock.sleeperCount(), 1); // no fade runs, only the card's timer
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "board/image/RemoteImage.h"
+#include "board/image/RemoteImageStates.h"
 #include "renderer/view/ViewBuilders.h"
 #include "renderer/view/ViewRendering.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,12 +30,14 @@ class ImagePipelineTest : public ::testing::Test
 {
 protected:
     // A pipeline over the test's cache directory; its loads must end before it goes.
-    std::unique_ptr<ImagePipeline> pipeline(ImageFetchLimits limits = {})
+    std::unique_ptr<ImagePipeline> pipeline(
+        ImageFetchLimits limits = {}, qsizetype decodedBytes = ImagePipeline::decodedBytes)
     {
         ImagePipeline::Settings settings;
         settings.cacheDirectory = cache.path();
         settings.clock = &clock;
         settings.fetch = limits;
+        settings.decodedBytes = decodedBytes;
         return std::make_unique<ImagePipeline>(settings);
     }
 
@@ -258,6 +262,125 @@ TEST_F(ImagePipelineTest, ARemoteImageShowsItsPlaceholderUntilThePictureIsDecode
     draw();
     EXPECT_EQ(contentBuilds, 1);
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+// Pictures drawn with the states that a card keeps from one drawing of it to the next.
+class RemoteImageStatesTest : public ImagePipelineTest
+{
+protected:
+    // The picture at `path` drawn 100 points wide (100 pixels), grey until it is there.
+    // A cyan picture at "a.png" and an orange one at "b.png".
+    void serveTwoPictures()
+    {
+        server.setDefaultAnswer("GET", "/a.png", picture(png));
+        server.setDefaultAnswer("GET", "/b.png", picture(encodedPicture(QSize(300, 200), "png", orange)));
+    }
+
+    RemoteImage remote(const char *path, ImagePipeline &images) const
+    {
+        return { .url = server.url(QString::fromLatin1(path)),
+            .maxPoints = 100,
+            .content = [](const QImage &decoded) { return Image(decoded, ContentMode::Stretch); },
+            .placeholder = [] { return Rectangle(AppearanceColor(Qt::gray)); },
+            .pipeline = &images };
+    }
+
+    // A new tree of the drawing, laid out: the pictures side by side, 50 points each.
+    static View drawing(
+        const std::vector<RemoteImage> &pictures, const std::shared_ptr<RemoteImageStates> &with)
+    {
+        with->beginDrawing();
+        std::vector<View> views;
+        for (const RemoteImage &picture : pictures)
+            views.push_back(picture.body().frame(50, 50));
+        const View tree = HStack(std::move(views))
+                              .spacing(0)
+                              .environment(RemoteImageStates::environmentKey, QVariant::fromValue(with));
+        layoutView(tree, QSizeF(50.0 * double(pictures.size()), 50));
+        return tree;
+    }
+
+    // What the `n`-th picture of a laid-out drawing shows in its middle.
+    static QColor shown(const View &drawing, int n = 0)
+    {
+        QImage image(drawing.frame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(drawing, painter);
+        return image.pixelColor(50 * n + 25, 25);
+    }
+
+    std::shared_ptr<RemoteImageStates> states = std::make_shared<RemoteImageStates>(clock);
+    const QColor cyan = Qt::darkCyan;
+    const QColor grey = Qt::gray;
+    const QColor orange { 255, 128, 0 };
+};
+
+TEST_F(RemoteImageStatesTest, APictureArrivingAfterItsPlaceholderFadesInOverIt)
+{
+    server.setDefaultAnswer("GET", "/a.png", picture(png));
+    auto images = pipeline();
+    QSignalSpy changed(images.get(), &ImagePipeline::changed);
+    QSignalSpy frames(states.get(), &RemoteImageStates::frame);
+    EXPECT_EQ(shown(drawing({ remote("a.png", *images) }, states)), grey);
+    ASSERT_TRUE(changed.wait(10000));
+
+    const View arrived = drawing({ remote("a.png", *images) }, states);
+    EXPECT_EQ(shown(arrived), grey);
+    clock.advance(100ms);
+    const QColor midway = shown(arrived);
+    EXPECT_NE(midway, grey);
+    EXPECT_NE(midway, cyan);
+    clock.advance(100ms);
+    EXPECT_EQ(shown(arrived), cyan);
+    EXPECT_FALSE(states->fading());
+    EXPECT_GT(frames.count(), 0);
+
+    // Another view that first draws it once it is decoded shows it at once.
+    const auto fresh = std::make_shared<RemoteImageStates>(clock);
+    EXPECT_EQ(shown(drawing({ remote("a.png", *images) }, fresh)), cyan);
+    EXPECT_FALSE(fresh->fading());
+}
+
+TEST_F(RemoteImageStatesTest, ANewAddressKeepsThePictureOnShowUntilItsOwnArrives)
+{
+    serveTwoPictures();
+    auto images = pipeline();
+    QSignalSpy changed(images.get(), &ImagePipeline::changed);
+    drawing({ remote("a.png", *images) }, states);
+    ASSERT_TRUE(changed.wait(10000));
+    clock.advance(RemoteImageStates::fadeIn);
+    EXPECT_EQ(shown(drawing({ remote("a.png", *images) }, states)), cyan);
+
+    EXPECT_EQ(shown(drawing({ remote("b.png", *images) }, states)), cyan);
+    ASSERT_TRUE(changed.wait(10000));
+    // The new picture replaces the old one with no fade: no placeholder was shown.
+    EXPECT_EQ(shown(drawing({ remote("b.png", *images) }, states)), orange);
+    EXPECT_FALSE(states->fading());
+}
+
+TEST_F(RemoteImageStatesTest, APictureOnScreenIsNotEvictedForAnotherOfTheSameDrawing)
+{
+    serveTwoPictures();
+    // Room for one decoded picture of 100 × 66 and a half.
+    auto pipelineOfOneAndAHalf = pipeline({}, 100 * 66 * 4 * 3 / 2);
+    ImagePipeline &images = *pipelineOfOneAndAHalf;
+    QSignalSpy changed(&images, &ImagePipeline::changed);
+
+    const std::vector<RemoteImage> pictures { remote("a.png", images), remote("b.png", images) };
+    View tree = drawing(pictures, states);
+    for (int round = 0; round < 3 && (shown(tree, 0) != cyan || shown(tree, 1) != orange); ++round) {
+        ASSERT_TRUE(changed.wait(10000));
+        clock.advance(RemoteImageStates::fadeIn);
+        tree = drawing(pictures, states);
+    }
+    EXPECT_EQ(shown(tree, 0), cyan);
+    EXPECT_EQ(shown(tree, 1), orange);
+    // Both stay decoded while shown, so drawing again loads nothing.
+    EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("a.png")), 100).isNull());
+    EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("b.png")), 100).isNull());
+    drawing(pictures, states);
+    EXPECT_EQ(server.requestCount(), 2);
 }
 
 } // namespace

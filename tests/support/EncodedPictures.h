@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QtEndian>
@@ -11,10 +12,10 @@
 namespace vorn::test {
 
 // A picture of `size` in one colour, encoded as `format` ("png", "jpeg", "bmp", ...).
-inline QByteArray encodedPicture(QSize size, const char *format)
+inline QByteArray encodedPicture(QSize size, const char *format, QColor colour = Qt::darkCyan)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

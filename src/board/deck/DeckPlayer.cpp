@@ -1,8 +1,10 @@
 #include "board/deck/DeckPlayer.h"
 
+#include "board/animation/CrossFade.h"
 #include "board/deck/DeckOverlays.h"
 #include "board/deck/TemplatePadding.h"
 #include "board/image/RemoteImage.h"
+#include "board/image/RemoteImageStates.h"
 #include "board/node/DefNodeView.h"
 #include "renderer/view/ViewBuilders.h"
 
@@ -19,7 +21,14 @@ DeckPlayer::DeckPlayer(NativeDeck deck, Clock &clock, std::optional<Moment> mome
     , m_deck(std::move(deck))
     , m_clock(clock)
     , m_moment(std::move(moment))
+    , m_fade(std::make_shared<Animation>(clock))
 {
+    connect(m_fade.get(), &Animation::frame, this, [this] {
+        if (!m_fade->running())
+            m_fadeFrom.reset();
+        Q_EMIT frameDue();
+    });
+    updateShownCard(std::nullopt);
     updateCardTask();
     updateClockTask();
 }
@@ -112,18 +121,26 @@ View DeckPlayer::card(const DeckRenderContext &rendered, int position, QSizeF ca
             tree = named->second;
     }
     const Appearance scheme = lightLook() ? Appearance::Light : Appearance::Dark;
+    m_pictures->beginDrawing();
     const View drawn
         = DefNodeView { tree, rendered.rowAt(std::size_t(position)), rendered.ctx, scheme }.body();
-    // Laid out once at the canvas size, then scaled as one picture; pictures inside are decoded
-    // for the scaled size.
-    return drawn.padding(templatePadding(tree))
-        .frame(canvas.width(), canvas.height(), Alignment::topLeading())
-        .background(Rectangle(AppearanceColor(backgroundColor())))
-        .clipped()
-        .environment(RemoteImage::displayScaleKey, scale)
-        .scaleEffect(scale)
-        .frame(canvas.width() * scale, canvas.height() * scale)
-        .compositingGroup();
+    // Laid out once at the canvas size, then scaled and kept as one picture, which a fade only
+    // blends; pictures inside are decoded for the scaled size, and repaint it while they fade in.
+    const View flat = drawn.padding(templatePadding(tree))
+                          .frame(canvas.width(), canvas.height(), Alignment::topLeading())
+                          .background(Rectangle(AppearanceColor(backgroundColor())))
+                          .clipped()
+                          .environment(RemoteImage::displayScaleKey, scale)
+                          .environment(RemoteImageStates::environmentKey, QVariant::fromValue(m_pictures))
+                          .scaleEffect(scale)
+                          .frame(canvas.width() * scale, canvas.height() * scale)
+                          .flattened(m_shownPicture, [pictures = std::weak_ptr(m_pictures)] {
+                              const auto states = pictures.lock();
+                              return states && states->fading();
+                          });
+    if (!m_fadeFrom)
+        return flat;
+    return crossFade(LayerPicture(m_fadeFrom), flat, m_fade);
 }
 
 QString DeckPlayer::clockText() const
@@ -155,13 +172,20 @@ int DeckPlayer::currentIndex(const std::vector<DefRow> &rows) const
     return rows.empty() ? 0 : m_index % int(rows.size());
 }
 
-std::optional<QString> DeckPlayer::taskKey() const
+std::optional<QString> DeckPlayer::shownCardId() const
 {
     const std::optional<DeckRenderContext> rendered = context();
     if (!rendered || rendered->rows->empty())
         return std::nullopt;
-    const DefRow &shown = (*rendered->rows)[std::size_t(currentIndex(*rendered->rows))];
-    return shown.id + QLatin1Char('|') + m_deck.version.value_or(QString()) + QLatin1Char('|')
+    return (*rendered->rows)[std::size_t(currentIndex(*rendered->rows))].id;
+}
+
+std::optional<QString> DeckPlayer::taskKey() const
+{
+    const std::optional<QString> shown = shownCardId();
+    if (!shown)
+        return std::nullopt;
+    return *shown + QLatin1Char('|') + m_deck.version.value_or(QString()) + QLatin1Char('|')
         + (m_paused ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -195,7 +219,7 @@ void DeckPlayer::step(int delta)
     if (count < 1)
         return;
     m_index = ((m_index + delta) % count + count) % count;
-    stateChanged();
+    stateChanged(Animation::easeInOut(stepFade));
 }
 
 void DeckPlayer::advance(int from, int rowCount)
@@ -203,7 +227,7 @@ void DeckPlayer::advance(int from, int rowCount)
     if (rowCount < 1)
         return;
     m_index = (from + 1) % rowCount;
-    stateChanged();
+    stateChanged(Animation::easeInOut(advanceFade));
 }
 
 std::chrono::nanoseconds DeckPlayer::displayTime(double seconds)
@@ -214,10 +238,43 @@ std::chrono::nanoseconds DeckPlayer::displayTime(double seconds)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(bounded));
 }
 
-void DeckPlayer::stateChanged()
+void DeckPlayer::stateChanged(std::optional<Animation::Curve> transition)
 {
+    updateShownCard(std::move(transition));
     updateCardTask();
     Q_EMIT changed();
+}
+
+void DeckPlayer::updateShownCard(std::optional<Animation::Curve> transition)
+{
+    std::optional<QString> id = shownCardId();
+    if (m_pictures && id == m_shownId)
+        return;
+    std::shared_ptr<const Layer> onScreen = pictureOnScreen();
+    m_shownId = std::move(id);
+    m_shownPicture = std::make_shared<Layer>();
+    if (m_pictures)
+        m_pictures->disconnect(this);
+    m_pictures = std::make_shared<RemoteImageStates>(m_clock);
+    connect(m_pictures.get(), &RemoteImageStates::frame, this, &DeckPlayer::frameDue);
+    // A change during a fade starts from the blend on screen, not from either card.
+    if (transition && m_shownId && onScreen) {
+        m_fadeFrom = std::move(onScreen);
+        m_fade->start(std::move(*transition));
+    } else {
+        m_fade->finish();
+        m_fadeFrom.reset();
+    }
+}
+
+std::shared_ptr<const Layer> DeckPlayer::pictureOnScreen() const
+{
+    const bool fading = m_fadeFrom && m_fade->running();
+    if (!m_shownPicture || m_shownPicture->image.isNull())
+        return fading ? m_fadeFrom : nullptr;
+    if (fading)
+        return std::make_shared<const Layer>(blendLayers(*m_fadeFrom, *m_shownPicture, m_fade->value()));
+    return std::make_shared<const Layer>(*m_shownPicture);
 }
 
 void DeckPlayer::updateCardTask()

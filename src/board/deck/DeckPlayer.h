@@ -1,10 +1,12 @@
 #pragma once
 
+#include "board/animation/Animation.h"
 #include "board/context/RenderContext.h"
 #include "engine/DefRow.h"
 #include "protocol/CancellationToken.h"
 #include "protocol/Clock.h"
 #include "protocol/NativeDeck.h"
+#include "renderer/paint/Layer.h"
 #include "renderer/view/View.h"
 
 #include <QColor>
@@ -20,11 +22,14 @@
 
 namespace vorn {
 
+class RemoteImageStates;
+
 // The native card player: shows a native deck's cards one at a time, each for its display time,
 // on a canvas of the deck's size scaled to the space given. A tap, Space or Return pauses and
 // resumes; the arrow keys step; dots and a clock can lie over the card. The player lives as long
 // as it is on screen: a new deck of each poll goes to the same player, which keeps its position
-// and pause. It says changed() whenever it should be drawn again. Main thread.
+// and pause. It says changed() whenever it should be built and drawn again, and frameDue() when
+// only a fade has moved. Main thread.
 class DeckPlayer : public QObject
 {
     Q_OBJECT
@@ -42,6 +47,10 @@ public:
     static constexpr double longestCardSeconds = 365.0 * 24 * 60 * 60;
     static constexpr std::chrono::seconds pauseEnd { 600 };
     static constexpr std::chrono::seconds clockPeriod { 15 };
+    // Another card replaces the shown one through a cross-fade this long after its time is up,
+    // and after an arrow key.
+    static constexpr std::chrono::milliseconds advanceFade { 1200 };
+    static constexpr std::chrono::milliseconds stepFade { 600 };
     // Above this many cards the position is written as "n / m" instead of dots.
     static constexpr int mostDots = 12;
     // The design size of a card when the deck names none (or one that cannot be drawn).
@@ -89,6 +98,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A fade has moved (a card replacing another, a picture arriving): paint the drawing again;
+    // nothing in it is to be built or laid out anew.
+    void frameDue();
 
 private:
     View stage(QSizeF size) const;
@@ -97,7 +109,13 @@ private:
     std::optional<DeckRenderContext> context() const;
     View card(const DeckRenderContext &rendered, int position, QSizeF canvas, double scale) const;
     int cardCount() const;
-    void stateChanged();
+    // The id of the card shown; none while no card is.
+    std::optional<QString> shownCardId() const;
+    // Another card id on show gets a fresh picture and picture states; through a cross-fade
+    // from what is on screen when `transition` is given.
+    void updateShownCard(std::optional<Animation::Curve> transition);
+    std::shared_ptr<const Layer> pictureOnScreen() const;
+    void stateChanged(std::optional<Animation::Curve> transition = std::nullopt);
     void updateCardTask();
     void updateClockTask();
     QCoro::Task<void> runCard(
@@ -112,6 +130,13 @@ private:
     std::optional<QString> m_taskKey;
     std::unique_ptr<CancellationSource> m_cardTask;
     std::unique_ptr<CancellationSource> m_clockTask;
+    std::optional<QString> m_shownId;
+    // The shown card as last painted, and what its pictures keep from one drawing to the next.
+    std::shared_ptr<Layer> m_shownPicture;
+    std::shared_ptr<RemoteImageStates> m_pictures;
+    // The cross-fade to the shown card, and what was on screen when it began.
+    std::shared_ptr<Animation> m_fade;
+    std::shared_ptr<const Layer> m_fadeFrom;
 };
 
 } // namespace vorn

@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace vorn {
+
+class RemoteImageStates;
 
 // The view of a live session's drawing: a 640 × 360 stage, scaled to fit `size` and centred in
 // it, on a nearly black background filling `size`, in the dark scheme with white as its
@@ -25,6 +28,9 @@ struct LiveCanvas
     std::optional<LiveDrawing> drawing;
     QString by;
     QSizeF size;
+    // What the drawing's pictures keep from one tree of it to the next; without it they keep
+    // nothing (a picture of the canvas drawn once).
+    std::shared_ptr<RemoteImageStates> pictures = nullptr;
 
     // The stage's scale: the smaller of the two ratios; 1 for a size with a side that is not a
     // positive finite number, which is drawn as the bare stage.

@@ -21,13 +21,18 @@ int boundedPixels(int maxPixels)
     return std::clamp(maxPixels, 1, ImagePipeline::maxPixelSide);
 }
 
+qsizetype costOf(const QImage &image)
+{
+    return qsizetype(image.bytesPerLine()) * image.height();
+}
+
 } // namespace
 
 ImagePipeline::ImagePipeline(Settings settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_responses(m_settings.cacheDirectory)
-    , m_decoded(decodedBytes)
+    , m_decoded(m_settings.decodedBytes)
 {
 }
 
@@ -52,14 +57,14 @@ QString ImagePipeline::key(const QUrl &url, int maxPixels)
 
 QImage ImagePipeline::cachedImage(const QUrl &url, int maxPixels) const
 {
-    const QImage *image = m_decoded.object(key(url, maxPixels));
+    const QImage *image = decodedImage(key(url, maxPixels));
     return image ? *image : QImage();
 }
 
 QCoro::Task<QImage> ImagePipeline::image(QUrl url, int maxPixels)
 {
     const QString key = ImagePipeline::key(url, maxPixels);
-    if (const QImage *hit = m_decoded.object(key))
+    if (const QImage *hit = decodedImage(key))
         co_return *hit;
     if (failedRecently(key))
         co_return QImage();
@@ -78,18 +83,20 @@ QCoro::Task<QImage> ImagePipeline::image(QUrl url, int maxPixels)
         m_failedAt.insert(key, m_settings.clock->monotonicNow());
     } else {
         m_failedAt.remove(key);
-        m_decoded.insert(key, new QImage(image), qsizetype(image.bytesPerLine()) * image.height());
+        if (!m_pinned.contains(key))
+            m_decoded.insert(key, new QImage(image), costOf(image));
     }
+    scheduleChanged();
     co_return image;
 }
 
 QImage ImagePipeline::request(const QUrl &url, int maxPixels)
 {
     const QString key = ImagePipeline::key(url, maxPixels);
-    if (const QImage *hit = m_decoded.object(key))
+    if (const QImage *hit = decodedImage(key))
         return *hit;
     if (!m_inFlight.contains(key) && !failedRecently(key))
-        loadForView(url, maxPixels);
+        image(url, maxPixels); // changed() tells when it has ended
     return {};
 }
 
@@ -138,12 +145,40 @@ QCoro::Task<std::optional<QByteArray>> ImagePipeline::download(QUrl url)
     co_return fetch.body;
 }
 
-QCoro::Task<void> ImagePipeline::loadForView(QUrl url, int maxPixels)
+void ImagePipeline::pin(const QString &key, const QImage &image)
 {
-    QPointer<ImagePipeline> self(this);
-    const QImage image = co_await this->image(url, maxPixels);
-    if (self && !image.isNull())
-        scheduleChanged();
+    Pinned &pinned = m_pinned[key];
+    if (pinned.count++ > 0)
+        return;
+    pinned.image = image;
+    m_decoded.remove(key);
+    m_pinnedBytes += costOf(image);
+    fitCacheBesidePins();
+}
+
+void ImagePipeline::unpin(const QString &key)
+{
+    auto pinned = m_pinned.find(key);
+    if (pinned == m_pinned.end() || --pinned->count > 0)
+        return;
+    const QImage image = pinned->image;
+    m_pinned.erase(pinned);
+    m_pinnedBytes -= costOf(image);
+    fitCacheBesidePins();
+    m_decoded.insert(key, new QImage(image), costOf(image));
+}
+
+const QImage *ImagePipeline::decodedImage(const QString &key) const
+{
+    if (const QImage *cached = m_decoded.object(key))
+        return cached;
+    auto pinned = m_pinned.constFind(key);
+    return pinned != m_pinned.constEnd() ? &pinned->image : nullptr;
+}
+
+void ImagePipeline::fitCacheBesidePins()
+{
+    m_decoded.setMaxCost(std::max<qsizetype>(0, m_settings.decodedBytes - m_pinnedBytes));
 }
 
 bool ImagePipeline::failedRecently(const QString &key) const

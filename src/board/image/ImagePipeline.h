@@ -36,6 +36,8 @@ public:
         // A failed load is not tried again for this long, so that a redraw after the failure
         // does not start the same failing request again.
         std::chrono::milliseconds failureMemory = std::chrono::seconds(60);
+        // The bytes of decoded pictures kept in memory, those on screen included.
+        qsizetype decodedBytes = ImagePipeline::decodedBytes;
     };
 
     static constexpr qsizetype decodedBytes = 96 * 1024 * 1024;
@@ -65,12 +67,19 @@ public:
     QCoro::Task<QImage> image(QUrl url, int maxPixels);
     // For views that draw at once: the decoded picture when cached; otherwise starts its load
     // (unless one runs or it failed a short while ago) and returns a null image. changed() tells
-    // when a load has added a picture.
+    // when the load has ended.
     QImage request(const QUrl &url, int maxPixels);
 
+    // Keeps the decoded `image` of `key` in memory until as many unpin() calls, whatever else is
+    // decoded meanwhile: a view holds a pin on the picture it shows, so that another picture of
+    // the same drawing never pushes it out (which would load it again, and then the other one).
+    // Pinned pictures count against the cache's bytes, so the rest of the cache shrinks.
+    void pin(const QString &key, const QImage &image);
+    void unpin(const QString &key);
+
 Q_SIGNALS:
-    // New pictures are decoded; views that wait for one should draw again. Emitted once per turn
-    // of the event loop however many loads ended.
+    // Loads have ended, with a picture or without: views that wait for one should draw again.
+    // Emitted once per turn of the event loop however many loads ended.
     void changed();
     // A picture was refused for its size: a line for the player's log, once per address.
     void refused(const QString &text);
@@ -79,8 +88,9 @@ private:
     QFuture<QImage> startLoad(const QUrl &url, int maxPixels);
     QCoro::Task<void> load(QPromise<QImage> promise, QUrl url, int maxPixels);
     QCoro::Task<std::optional<QByteArray>> download(QUrl url);
-    QCoro::Task<void> loadForView(QUrl url, int maxPixels);
     bool failedRecently(const QString &key) const;
+    const QImage *decodedImage(const QString &key) const;
+    void fitCacheBesidePins();
     void scheduleChanged();
     void nameRefusal(const QUrl &url, QSize announced);
 
@@ -88,6 +98,13 @@ private:
     QNetworkAccessManager m_network;
     ResponseCache m_responses;
     QCache<QString, QImage> m_decoded;
+    struct Pinned
+    {
+        QImage image;
+        int count = 0;
+    };
+    QHash<QString, Pinned> m_pinned;
+    qsizetype m_pinnedBytes = 0;
     QHash<QString, QFuture<QImage>> m_inFlight;
     QHash<QString, std::chrono::nanoseconds> m_failedAt;
     QSet<QString> m_namedRefusals;

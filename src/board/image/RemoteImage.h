@@ -13,6 +13,9 @@ class ImagePipeline;
 // A picture shown by address at the size it is drawn: the placeholder until the pipeline has
 // decoded it, then `content` of the decoded picture. The pixel size is the drawn size in points
 // times the display scale that the environment carries under `displayScaleKey` (1 when unset).
+// Where the environment carries RemoteImageStates, the picture keeps what it showed from one tree
+// to the next: a picture that arrives after its placeholder fades in over 0.2 s, and a new
+// address keeps the last picture on show until its own arrives.
 struct RemoteImage
 {
     static inline const QString displayScaleKey = QStringLiteral("displayScale");
@@ -30,6 +33,10 @@ struct RemoteImage
     static int maxPixels(double maxPoints, double displayScale);
 
     View body() const;
+
+private:
+    View contentView(const QImage &image) const;
+    View placeholderView() const;
 };
 
 } // namespace vorn

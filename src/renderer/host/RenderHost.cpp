@@ -58,6 +58,7 @@ void RenderHost::ensureLayout()
         return;
     layoutView(m_root, QSizeF(size()) / m_scale, m_environment);
     m_layoutValid = true;
+    ++m_layoutCount;
 }
 
 QPointF RenderHost::toPoints(QPointF position) const

@@ -26,8 +26,10 @@ public:
     double scale() const { return m_scale; }
     void setBackground(QColor color);
 
-    // Builds the tree afresh and repaints.
+    // Builds the tree afresh and repaints. A bare update() paints the same tree again.
     void refresh();
+    // How often the tree on show was laid out: a repaint that only paints adds none.
+    int layoutCount() const { return m_layoutCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,6 +48,7 @@ private:
     double m_scale = 1;
     QColor m_background = Qt::transparent;
     bool m_layoutValid = false;
+    int m_layoutCount = 0;
     class Node *m_pressed = nullptr;
 };
 

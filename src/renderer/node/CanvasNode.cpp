@@ -47,12 +47,7 @@ void CompositingGroupNode::paint(PaintContext &context) const
         m_child->paint(inner);
     });
     painter.setOpacity(opacity);
-    if (layer.image.isNull())
-        return;
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(QPointF(layer.origin), layer.image);
-    painter.restore();
+    drawLayer(painter, layer, {}, opacity);
 }
 
 } // namespace vorn

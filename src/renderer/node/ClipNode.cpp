@@ -32,7 +32,7 @@ void ClipNode::paint(PaintContext &context) const
         QPainter maskPainter(&mask);
         maskPainter.setRenderHint(QPainter::Antialiasing);
         maskPainter.setWorldTransform(
-            painter.worldTransform() * QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
+            toLayerPixels(painter) * QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
         maskPainter.fillPath(m_shape.path(frame), Qt::black);
     }
     {

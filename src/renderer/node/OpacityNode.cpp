@@ -8,7 +8,11 @@ void OpacityNode::paint(PaintContext &context) const
 {
     QPainter &painter = *context.painter;
     const double previous = painter.opacity();
-    painter.setOpacity(previous * m_opacity);
+    const double opacity = previous * m_opacity();
+    // A faded-out picture would still be read pixel by pixel.
+    if (!(opacity > 0))
+        return;
+    painter.setOpacity(opacity);
     m_child->paint(context);
     painter.setOpacity(previous);
 }

@@ -12,7 +12,8 @@ namespace vorn {
 void ShadowNode::paint(PaintContext &context) const
 {
     QPainter &painter = *context.painter;
-    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const QTransform toPixels = toLayerPixels(painter);
+    const double scale = std::sqrt(std::abs(toPixels.determinant()));
     const double margin = std::isfinite(m_radius) ? std::ceil(std::clamp(m_radius, 0.0, 200.0) * 3) : 0;
     const QRectF area = layout.frame.adjusted(-margin, -margin, margin, margin);
     Layer layer = paintLayer(painter, area, [&](QPainter &layerPainter) {
@@ -26,8 +27,7 @@ void ShadowNode::paint(PaintContext &context) const
         tint.fillRect(silhouette.rect(), m_color.resolve(environment().appearance));
         tint.end();
         blurImage(silhouette, m_radius * scale);
-        drawLayer(painter, { silhouette, layer.origin },
-            painter.worldTransform().map(m_offset) - painter.worldTransform().map(QPointF()));
+        drawLayer(painter, { silhouette, layer.origin }, toPixels.map(m_offset) - toPixels.map(QPointF()));
     }
     m_child->paint(context);
 }

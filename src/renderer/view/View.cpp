@@ -4,6 +4,7 @@
 #include "renderer/node/ClipNode.h"
 #include "renderer/node/EnvironmentNode.h"
 #include "renderer/node/FixedSizeNode.h"
+#include "renderer/node/FlattenedNode.h"
 #include "renderer/node/FrameNode.h"
 #include "renderer/node/HitTestingNode.h"
 #include "renderer/node/KeyPressNode.h"
@@ -117,6 +118,11 @@ View View::opacity(double opacity) const
     return wrap<OpacityNode>(m_node, opacity);
 }
 
+View View::opacity(std::function<double()> opacity) const
+{
+    return wrap<OpacityNode>(m_node, OpacityNode::Fraction(std::move(opacity)));
+}
+
 View View::shadow(AppearanceColor color, double radius, double x, double y) const
 {
     return wrap<ShadowNode>(m_node, std::move(color), radius, QPointF(x, y));
@@ -130,6 +136,11 @@ View View::scaleEffect(double scale, UnitPoint anchor) const
 View View::compositingGroup() const
 {
     return wrap<CompositingGroupNode>(m_node);
+}
+
+View View::flattened(std::shared_ptr<Layer> picture, std::function<bool()> animating) const
+{
+    return wrap<FlattenedNode>(m_node, std::move(picture), std::move(animating));
 }
 
 View View::transformEnvironment(std::function<void(Environment &)> change) const

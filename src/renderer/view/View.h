@@ -15,6 +15,7 @@
 namespace vorn {
 
 class Node;
+struct Layer;
 
 // A handle on one element of a view tree. Modifiers wrap the view and return the wrapper, so
 // they read from the inside out: `Text(t).padding(8).background(...)` pads the text and lays
@@ -43,11 +44,16 @@ public:
     View clipShape(Shape shape) const;
     View clipped() const;
     View opacity(double opacity) const;
+    // An opacity read each time the view is painted: a fade then only paints again.
+    View opacity(std::function<double()> opacity) const;
     View shadow(AppearanceColor color, double radius, double x = 0, double y = 0) const;
     View scaleEffect(double scale, UnitPoint anchor = UnitPoint::center()) const;
     // Fades the content as one picture under an enclosing opacity (the default fades each
     // drawing on its own).
     View compositingGroup() const;
+    // Paints the content once into one picture and copies it on later paints; see FlattenedNode
+    // for when it paints again and what `picture` receives.
+    View flattened(std::shared_ptr<Layer> picture = {}, std::function<bool()> animating = {}) const;
 
     // Environment
     View font(const Font &font) const;

@@ -2,6 +2,7 @@
 
 #include "renderer/node/ButtonNode.h"
 #include "renderer/node/CanvasNode.h"
+#include "renderer/node/FlattenedNode.h"
 #include "renderer/node/ReaderNode.h"
 #include "renderer/node/ShapeNode.h"
 #include "renderer/node/SpacerNode.h"
@@ -92,6 +93,11 @@ View Capsule(const Fill &fill)
 View Circle(const Fill &fill)
 {
     return ShapeView(Shape::circle(), fill);
+}
+
+View LayerPicture(std::shared_ptr<const Layer> layer)
+{
+    return View(std::make_shared<LayerPictureNode>(std::move(layer)));
 }
 
 View Image(const QImage &image, ContentMode mode)

@@ -3,6 +3,7 @@
 #include "renderer/layout/GridLayout.h"
 #include "renderer/node/ImageNode.h"
 #include "renderer/node/LayoutNode.h"
+#include "renderer/paint/Layer.h"
 #include "renderer/text/AttributedText.h"
 #include "renderer/view/Stack.h"
 #include "renderer/view/TextView.h"
@@ -36,6 +37,10 @@ View Circle(const Fill &fill);
 View ShapeView(Shape shape, const Fill &fill);
 
 View Image(const QImage &image, ContentMode mode = ContentMode::Fit);
+
+// A picture kept from an earlier paint (see View::flattened), drawn where it was painted; takes
+// no room.
+View LayerPicture(std::shared_ptr<const Layer> layer);
 
 // A vector image from a file or resource path (SVG), fitted into its frame; a template image is
 // drawn in the foreground colour. A path that does not load draws nothing.

@@ -1,0 +1,34 @@
+#include "renderer/node/FlattenedNode.h"
+
+#include <QPainter>
+
+namespace vorn {
+
+void FlattenedNode::paint(PaintContext &context) const
+{
+    QPainter &painter = *context.painter;
+    const QTransform transform = toLayerPixels(painter);
+    const bool animating = m_animating && m_animating();
+    if (!m_kept || transform != m_keptTransform || animating || m_keptWhileAnimating) {
+        const double opacity = painter.opacity();
+        painter.setOpacity(1);
+        // The whole frame, not only the part this paint shows: later paints may show the rest.
+        *m_picture = paintLayer(painter, layout.frame, [&](QPainter &layerPainter) {
+            PaintContext inner { &layerPainter, QRectF() };
+            m_child->paint(inner);
+        });
+        painter.setOpacity(opacity);
+        m_kept = true;
+        m_keptWhileAnimating = animating;
+        m_keptTransform = transform;
+    }
+    drawLayer(painter, *m_picture, {}, painter.opacity());
+}
+
+void LayerPictureNode::paint(PaintContext &context) const
+{
+    if (m_layer)
+        drawLayer(*context.painter, *m_layer, {}, context.painter->opacity());
+}
+
+} // namespace vorn

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "renderer/node/Node.h"
+#include "renderer/paint/Layer.h"
+
+#include <QTransform>
+#include <functional>
+#include <memory>
+
+namespace vorn {
+
+// Paints its content once into one layer and copies the layer on later paints, at the painter's
+// opacity, so that a fade of the content only blends a picture. The layer is painted again when
+// the painter's transform changes and on every paint while `animating` answers true (something
+// inside changes at paint time), and once more after that. Each layer it paints is also handed to
+// `picture`, so that its owner can keep the last one after the tree is gone.
+class FlattenedNode : public ModifierNode
+{
+public:
+    FlattenedNode(NodePtr child, std::shared_ptr<Layer> picture, std::function<bool()> animating)
+        : ModifierNode(std::move(child))
+        , m_picture(picture ? std::move(picture) : std::make_shared<Layer>())
+        , m_animating(std::move(animating))
+    {
+    }
+
+    void paint(PaintContext &context) const override;
+
+private:
+    std::shared_ptr<Layer> m_picture;
+    std::function<bool()> m_animating;
+    mutable bool m_kept = false;
+    mutable bool m_keptWhileAnimating = false;
+    mutable QTransform m_keptTransform;
+};
+
+// Draws a layer kept from an earlier paint (see FlattenedNode) where it was, at the painter's
+// opacity; takes no room.
+class LayerPictureNode : public Node
+{
+public:
+    explicit LayerPictureNode(std::shared_ptr<const Layer> layer)
+        : m_layer(std::move(layer))
+    {
+    }
+
+    void paint(PaintContext &context) const override;
+
+protected:
+    QSizeF sizeThatFits(const ProposedSize &, const LayoutPass &) override { return { 0, 0 }; }
+
+private:
+    std::shared_ptr<const Layer> m_layer;
+};
+
+} // namespace vorn
