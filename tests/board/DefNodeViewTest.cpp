@@ -232,10 +232,10 @@ TEST(DefNodeView, ReadsAlignmentNamesExactlyAndCentresAnythingElse)
     const auto frames = [](const char *node, QSizeF size) {
         const View view = boardNodeView(parsed(node)).body();
         layoutView(view, size);
-        std::vector<QRectF> frames;
+        std::vector<QRectF> placed;
         for (TextNode *text : nodesOf<TextNode>(view.node()))
-            frames.push_back(text->layout.frame);
-        return frames;
+            placed.push_back(text->layout.frame);
+        return placed;
     };
     const auto vertical = frames(R"({"type": "VStack", "alignment": "trailing", "children": [
         {"type": "Text", "text": "a"}, {"type": "Text", "text": "a longer line"}]})",

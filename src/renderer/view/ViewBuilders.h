@@ -57,7 +57,7 @@ View Button(const View &label, std::function<void()> action,
 // One row of a grid: its cells by column, or one view across every column.
 struct GridRow
 {
-    std::vector<View> cells;
+    std::vector<View> cells = {};
     bool spansAllColumns = false;
     // Room above and below the cells, inside the row.
     double top = 0;
