@@ -1,5 +1,7 @@
 #include "FuzzedNodeTree.h"
 
+#include "engine/DefChart.h"
+
 #include <cmath>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
@@ -56,7 +58,9 @@ constexpr double edgeNumbers[] = { 0, -0.0, 1, -1, 0.5, 2.9, 8, 160, 1e15, -1e15
 
 JSONValue FuzzedNodeTree::node(int depth)
 {
-    static constexpr Key keys[] = {
+    // A chart's description goes under the key servers send it by.
+    static const QByteArray chartKey = chartDescriptionKey.toLatin1();
+    static const Key keys[] = {
         { "padding", Kind::number },
         { "spacing", Kind::number },
         { "minimum", Kind::number },
@@ -94,7 +98,7 @@ JSONValue FuzzedNodeTree::node(int depth)
         { "children", Kind::children },
         { "in", Kind::bounds },
         { "columns", Kind::columns },
-        { "spec", Kind::chart },
+        { chartKey.constData(), Kind::chart },
         { "query", Kind::query },
         { "sectionBy", Kind::sectionBy },
         { "sectionTotal", Kind::sectionTotal },

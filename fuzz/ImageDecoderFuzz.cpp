@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes = fuzz::bytes(data, size).toByteArray();
     // The sizes of the pictures that boards draw at scale 1, and the smallest there is.
     for (const int asked : { 1, 120, 440 }) {
-        const Result<QImage, DecodeFailure> decoded = decodeThumbnail(bytes, asked, ImagePipeline::decodeBudget);
-        fuzz::require(!decoded || (!decoded->isNull() && std::max(decoded->width(), decoded->height()) <= asked),
+        const Result<QImage, DecodeFailure> decoded
+            = decodeThumbnail(bytes, asked, ImagePipeline::decodeBudget);
+        fuzz::require(
+            !decoded || (!decoded->isNull() && std::max(decoded->width(), decoded->height()) <= asked),
             "a decoded picture is never larger than asked");
     }
     return 0;

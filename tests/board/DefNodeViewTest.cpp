@@ -1,5 +1,6 @@
 #include "BoardTestSupport.h"
 #include "ViewTreeSupport.h"
+#include "engine/DefChart.h"
 #include "renderer/node/ShapeNode.h"
 #include "renderer/node/SpacerNode.h"
 #include "renderer/node/TextNode.h"
@@ -119,26 +120,32 @@ TEST(DefNodeView, AStackOfBlankChildrenDrawsNothingNotEvenItsPaddingOrBackground
 
 TEST(DefNodeView, AChartWhoseDescriptionDoesNotReadTakesNoRoomNorSpacingNorBackground)
 {
-    const char *unreadable
-        = R"({"type": "Chart", "spec": 3, "title": "Hours", "padding": 10, "background": "brand"})";
-    EXPECT_TRUE(blank(unreadable));
-    EXPECT_FALSE(blank(
-        R"({"type": "Chart", "spec": {"mark": "bar", "encoding": {"x": {"field": "title"}, "y": {"aggregate": "count"}}}})"));
+    // Chart nodes carry their description under the key servers send it by.
+    const auto chart = [](const QString &members) {
+        return QString(u"{\"type\": \"Chart\", "_s + members + u'}').arg(chartDescriptionKey).toUtf8();
+    };
+    const QByteArray unreadable
+        = chart(uR"("%1": 3, "title": "Hours", "padding": 10, "background": "brand")"_s);
+    EXPECT_TRUE(blank(unreadable.constData()));
+    EXPECT_FALSE(blank(chart(
+        uR"("%1": {"mark": "bar", "encoding": {"x": {"field": "title"}, "y": {"aggregate": "count"}}})"_s)
+                           .constData()));
 
-    const View alone = boardNodeView(parsed(unreadable)).body();
+    const View alone = boardNodeView(parsed(unreadable.constData())).body();
     layoutView(alone, QSizeF(300, 300));
     EXPECT_TRUE(alone.frame().isEmpty());
     EXPECT_TRUE(nodesOf<ShapeNode>(alone.node()).empty());
 
     // Between two texts of a stack spaced 20 points, and as the only drawn child of a padded row
     // beside a spacer, which leaves that row blank too.
-    const View stack = boardNodeView(parsed(R"({"type": "VStack", "spacing": 20, "children": [
+    const QByteArray tree = uR"({"type": "VStack", "spacing": 20, "children": [
         {"type": "Text", "text": "above"},
-        {"type": "Chart", "spec": 3, "padding": 10, "background": "brand"},
+        {"type": "Chart", "%1": 3, "padding": 10, "background": "brand"},
         {"type": "HStack", "padding": 10, "background": "brand", "children": [
-            {"type": "Chart", "spec": "bars", "padding": 10, "background": "brand"}, {"type": "Spacer"}]},
-        {"type": "Text", "text": "below"}]})"))
-                           .body();
+            {"type": "Chart", "%1": "bars", "padding": 10, "background": "brand"}, {"type": "Spacer"}]},
+        {"type": "Text", "text": "below"}]})"_s.arg(chartDescriptionKey)
+                                .toUtf8();
+    const View stack = boardNodeView(parsed(tree.constData())).body();
     EXPECT_EQ(drawnTexts(stack), (QStringList { u"above"_s, u"below"_s }));
     const auto texts = nodesOf<TextNode>(stack.node());
     EXPECT_DOUBLE_EQ(texts[1]->layout.frame.top() - texts[0]->layout.frame.bottom(), 20);
