@@ -481,7 +481,8 @@ TEST_F(ScreenClientTest, AnswerTooLargeToHoldFailsOnItsWay)
     };
     for (const ScriptedAnswer &answer : cases) {
         server.enqueue("GET", "/screen/deck", answer);
-        const auto loaded = completed(client().loadDeck(preset, {}));
+        // 32 MiB through the sanitizers takes 10 s and more on a busy machine.
+        const auto loaded = completed(client().loadDeck(preset, {}), std::chrono::minutes(2));
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().kind(), ScreenClientFailure::Kind::Transport)
             << loaded.error().description().toStdString();

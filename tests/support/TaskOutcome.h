@@ -2,6 +2,7 @@
 
 #include "TestScreenServer.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,10 +24,11 @@ template <typename T> std::shared_ptr<std::optional<T>> started(QCoro::Task<T> t
 
 // Runs the event loop until the task has completed, and gives its result; a task that does not
 // complete within the wait ends the test binary.
-template <typename T> T completed(QCoro::Task<T> task)
+template <typename T>
+T completed(QCoro::Task<T> task, std::chrono::milliseconds patience = std::chrono::seconds(10))
 {
     const auto outcome = started(std::move(task));
-    if (!TestScreenServer::waitUntil([&] { return outcome->has_value(); })) {
+    if (!TestScreenServer::waitUntil([&] { return outcome->has_value(); }, patience)) {
         ADD_FAILURE() << "the task did not complete";
         std::abort();
     }
