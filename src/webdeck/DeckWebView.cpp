@@ -247,11 +247,15 @@ QCoro::Task<void> DeckWebView::stopUnanswered(
     // The engine waits for an answer as long as the connection stays open, and the watchdog
     // cannot tell: the document shown meanwhile, if any, still answers its pings.
     const bool elapsed = co_await clock.sleep(loadPatience, cancel);
-    if (!elapsed || !self)
+    // A cancellation reaches a sleep through the event loop: a deadline due in the same turn as
+    // the next load would otherwise stop that load.
+    if (!elapsed || cancel.isCancelled() || !self)
         co_return;
     // The engine takes a stopped load for one the user broke off and shows no page of its own
     // for it, so the log says what happened.
-    self->m_model.log(QStringLiteral("The screen page didn't load within 60 seconds: stopped it."), true);
+    self->m_model.log(QStringLiteral("The screen page didn't load within %1 seconds: stopped it.")
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(loadPatience).count()),
+        true);
     self->m_page->triggerAction(QWebEnginePage::Stop);
 }
 
