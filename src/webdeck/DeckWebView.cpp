@@ -3,6 +3,7 @@
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
 #include "protocol/DeviceCookieStore.h"
+#include "webdeck/DocumentRequests.h"
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
 #include "webdeck/PageCookies.h"
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QWebChannel>
 #include <QWebEngineCookieStore>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -82,6 +82,9 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_cookies = new PageCookies(*profile->cookieStore(), this);
     m_page = new ScreenWebPage(profile, this);
     m_page->setBackgroundColor(Qt::black);
+    // The page keeps no hold on it: it is a child of this host, and so outlives the page.
+    auto *requests = new DocumentRequests(this);
+    m_page->setUrlRequestInterceptor(requests);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
@@ -98,7 +101,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_seedGuard.setSingleShot(true);
     connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
     connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
-    connect(m_page, &QWebEnginePage::navigationRequested, this, &DeckWebView::navigationRequested);
+    connect(requests, &DocumentRequests::requested, this, &DeckWebView::documentRequested);
     connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
@@ -259,10 +262,10 @@ QCoro::Task<void> DeckWebView::stopUnanswered(
     self->m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-void DeckWebView::navigationRequested(QWebEngineNavigationRequest &request)
+void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type)
 {
-    if (request.isMainFrame() && m_origins.navigating(request.url(), request.navigationType()))
-        m_bridge->setOrigins(m_origins.list());
+    m_origins.requested(url, type);
+    m_bridge->setOrigins(m_origins.list());
 }
 
 void DeckWebView::navigationFinished()

@@ -12,13 +12,13 @@
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInfo>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QWebEngineNavigationRequest;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -109,7 +109,7 @@ private:
     void apply(const Applied &applied);
     void seeded(const QNetworkCookie &cookie);
     void loadNow();
-    void navigationRequested(QWebEngineNavigationRequest &request);
+    void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     void navigationFinished();
     void processEnded();
 
