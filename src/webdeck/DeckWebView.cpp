@@ -271,10 +271,10 @@ void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::N
 void DeckWebView::navigationFinished()
 {
     m_loadDeadline.cancel();
-    // The device cookie belongs to the server's own origin. Cookies ignore ports: a page of
-    // another port on the server's host could have set one that passes for it.
-    if (TrustedOrigins::originOf(m_page->url()) == serverOrigin())
-        syncCookies();
+    // Whatever the page shows: the device cookie is picked by its domain, the server's host, and
+    // cookies know no ports, so a page of another port on that host sets the very cookie that the
+    // server gets from the page.
+    syncCookies();
 }
 
 void DeckWebView::syncCookies()

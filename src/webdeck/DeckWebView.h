@@ -63,7 +63,6 @@ public:
 
     const DevicePreset &appliedPreset() const { return m_applied.preset; }
     const QString &account() const { return m_account; }
-    const QString &serverOrigin() const { return m_origins.server(); }
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
     bool pingOutstanding() const { return m_askedAt.has_value(); }

@@ -22,7 +22,6 @@ public:
     void requested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     // The server's origin first; no empty or repeated entries.
     QStringList list() const;
-    const QString &server() const { return m_server; }
 
     // The origin of a document at `url` as its scripts read `location.origin`: scheme, "://",
     // the host in its ASCII form (IPv6 in brackets) and the port unless it is the scheme's

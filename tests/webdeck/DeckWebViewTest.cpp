@@ -388,8 +388,9 @@ TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
     for (const RecordedRequest &request : other.requests())
         EXPECT_NE(request.method, QByteArray("POST")) << request.path.constData();
-    // Its cookie looks like the device cookie of this host, but came from another port.
-    EXPECT_FALSE(cookies.loadNow(account()).has_value());
+    // Not heard, but its cookie is the device cookie of the server's host all the same: cookies
+    // know no ports, and the page would send it to the server too.
+    EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("intruder"));
     // One line says why, however much the page posts.
     const QString refused = QStringLiteral("Ignoring messages from ")
         + TrustedOrigins::originOf(other.baseUrl()) + QStringLiteral(", which is not the screen server.");

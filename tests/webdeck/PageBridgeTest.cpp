@@ -86,7 +86,7 @@ TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
             server.enqueue("GET", "/screen/deck", *c.answer);
             fetchDeck(QString::fromLatin1(c.name));
         } else {
-            host->bridge()->post(host->serverOrigin(), c.message);
+            host->bridge()->post(c.message);
         }
         ASSERT_TRUE(waitUntil([&] { return model->entries().size() > before; }));
         const LogEntry &line = model->entries().first();
@@ -151,11 +151,9 @@ TEST_F(PageBridgeTest, PageNumbersOutsideTheSafeRangeReadAsZero)
     int index = 0;
     for (const auto &c : cases) {
         const QString id = QStringLiteral("n%1").arg(++index);
-        host->bridge()->post(host->serverOrigin(),
-            QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
-                { QStringLiteral("id"), c.id },
-                { QStringLiteral("json"),
-                    commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
+        host->bridge()->post(QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
+            { QStringLiteral("id"), c.id },
+            { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
         ASSERT_TRUE(waitUntil([&] { return replies().size() == index; }));
         EXPECT_EQ(replies().last().toArray().at(0).toDouble(), double(c.expected)) << c.id.toDouble();
     }
@@ -234,8 +232,15 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
     EXPECT_EQ(landing.requests("POST", "/screen/action").size(), 1);
-    // The device cookie belongs to the server's own origin, and the landing page's is not.
-    EXPECT_FALSE(cookies.loadNow(account()).has_value());
+    // Cookies know no ports: the landing page's is the device cookie of the server's host, and
+    // the picture goes to the server under it.
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("landing"); }));
+    run(QStringLiteral("look"),
+        commandJSON(QStringLiteral("r2"), QStringLiteral("live"), QStringLiteral("look")));
+    EXPECT_EQ(result(QStringLiteral("look")), done());
+    const QList<RecordedRequest> uploads = server.requests("POST", "/screen/capture");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads.first().header("Cookie"), QByteArray("vorn_screen=landing"));
 
     evaluate(QStringLiteral("location.href = ")
         + DeckWebView::jsStringLiteral(elsewhere.url(QStringLiteral("screen")).toString())
@@ -243,7 +248,7 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     ASSERT_TRUE(waitForLoads(2));
     const qsizetype lines = model->entries().size();
     run(QStringLiteral("wake"),
-        commandJSON(QStringLiteral("r2"), QStringLiteral("screen"), QStringLiteral("wake")));
+        commandJSON(QStringLiteral("r3"), QStringLiteral("screen"), QStringLiteral("wake")));
     fetchDeck(QStringLiteral("again"));
     result(QStringLiteral("again"));
     ASSERT_TRUE(waitUntil([&] { return model->entries().size() > lines; }));
