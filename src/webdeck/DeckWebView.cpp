@@ -3,6 +3,7 @@
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
 #include "protocol/DeviceCookieStore.h"
+#include "webdeck/DocumentRequests.h"
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
 #include "webdeck/PageCookies.h"
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QWebChannel>
 #include <QWebEngineCookieStore>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -82,6 +82,9 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_cookies = new PageCookies(*profile->cookieStore(), this);
     m_page = new ScreenWebPage(profile, this);
     m_page->setBackgroundColor(Qt::black);
+    // The page keeps no hold on it: it is a child of this host, and so outlives the page.
+    auto *requests = new DocumentRequests(this);
+    m_page->setUrlRequestInterceptor(requests);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
@@ -98,7 +101,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_seedGuard.setSingleShot(true);
     connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
     connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
-    connect(m_page, &QWebEnginePage::navigationRequested, this, &DeckWebView::navigationRequested);
+    connect(requests, &DocumentRequests::requested, this, &DeckWebView::documentRequested);
     connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
@@ -247,27 +250,31 @@ QCoro::Task<void> DeckWebView::stopUnanswered(
     // The engine waits for an answer as long as the connection stays open, and the watchdog
     // cannot tell: the document shown meanwhile, if any, still answers its pings.
     const bool elapsed = co_await clock.sleep(loadPatience, cancel);
-    if (!elapsed || !self)
+    // A cancellation reaches a sleep through the event loop: a deadline due in the same turn as
+    // the next load would otherwise stop that load.
+    if (!elapsed || cancel.isCancelled() || !self)
         co_return;
     // The engine takes a stopped load for one the user broke off and shows no page of its own
     // for it, so the log says what happened.
-    self->m_model.log(QStringLiteral("The screen page didn't load within 60 seconds: stopped it."), true);
+    self->m_model.log(QStringLiteral("The screen page didn't load within %1 seconds: stopped it.")
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(loadPatience).count()),
+        true);
     self->m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-void DeckWebView::navigationRequested(QWebEngineNavigationRequest &request)
+void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type)
 {
-    if (request.isMainFrame() && m_origins.navigating(request.url(), request.navigationType()))
-        m_bridge->setOrigins(m_origins.list());
+    m_origins.requested(url, type);
+    m_bridge->setOrigins(m_origins.list());
 }
 
 void DeckWebView::navigationFinished()
 {
     m_loadDeadline.cancel();
-    // The device cookie belongs to the server's own origin. Cookies ignore ports: a page of
-    // another port on the server's host could have set one that passes for it.
-    if (TrustedOrigins::originOf(m_page->url()) == serverOrigin())
-        syncCookies();
+    // Whatever the page shows: the device cookie is picked by its domain, the server's host, and
+    // cookies know no ports, so a page of another port on that host sets the very cookie that the
+    // server gets from the page.
+    syncCookies();
 }
 
 void DeckWebView::syncCookies()

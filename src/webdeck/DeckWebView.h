@@ -12,13 +12,13 @@
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInfo>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QWebEngineNavigationRequest;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -63,7 +63,6 @@ public:
 
     const DevicePreset &appliedPreset() const { return m_applied.preset; }
     const QString &account() const { return m_account; }
-    const QString &serverOrigin() const { return m_origins.server(); }
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
     bool pingOutstanding() const { return m_askedAt.has_value(); }
@@ -109,7 +108,7 @@ private:
     void apply(const Applied &applied);
     void seeded(const QNetworkCookie &cookie);
     void loadNow();
-    void navigationRequested(QWebEngineNavigationRequest &request);
+    void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     void navigationFinished();
     void processEnded();
 

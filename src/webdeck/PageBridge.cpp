@@ -94,7 +94,7 @@ void PageBridge::refuse(const QString &origin)
         true);
 }
 
-void PageBridge::post(const QString &origin, const QJsonValue &message)
+void PageBridge::post(const QJsonValue &message)
 {
     // Only the relay of a document of a trusted origin posts here, and it read that origin where
     // the page's scripts cannot change it.
@@ -110,15 +110,14 @@ void PageBridge::post(const QString &origin, const QJsonValue &message)
     else if (const auto *failure = std::get_if<PageMessage::DeckFailure>(&read->content))
         m_model.log(QStringLiteral("Deck failed: ") + failure->error, true);
     else
-        handleDeckReport(std::get<PageMessage::DeckReport>(read->content), origin);
+        handleDeckReport(std::get<PageMessage::DeckReport>(read->content));
 }
 
-void PageBridge::handleDeckReport(const PageMessage::DeckReport &report, const QString &origin)
+void PageBridge::handleDeckReport(const PageMessage::DeckReport &report)
 {
     if (report.deck) {
         m_model.noteDeck(*report.deck, report.ms);
-        // The device cookie belongs to the server's own origin, not to one it redirected to.
-        if (m_host && origin == m_host->serverOrigin())
+        if (m_host)
             m_host->syncCookies();
         return;
     }

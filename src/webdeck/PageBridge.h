@@ -49,8 +49,8 @@ public:
     static QJsonValue replyValue(const CommandReply &reply);
 
 public Q_SLOTS:
-    // The page's one way to the player, by way of the relay of a document of `origin`.
-    void post(const QString &origin, const QJsonValue &message);
+    // The page's one way to the player, by way of the relay of a document of a trusted origin.
+    void post(const QJsonValue &message);
     // The relay of a document of `origin`, which is not trusted, dropped what its page posted.
     void refuse(const QString &origin);
 
@@ -60,7 +60,7 @@ Q_SIGNALS:
 private:
     // Ends the player's request `token` with `answer`, if it still waits.
     void settle(quint64 token, const std::optional<QVariantList> &answer);
-    void handleDeckReport(const PageMessage::DeckReport &report, const QString &origin);
+    void handleDeckReport(const PageMessage::DeckReport &report);
     QCoro::Task<void> runPageCommand(CommandEnvelope command, qint64 id);
     // None when the picture was uploaded and accepted, else what went wrong.
     QCoro::Task<std::optional<QString>> capture(QString commandID);

@@ -21,7 +21,7 @@
 
   function forward(message) {
     if (trusted()) {
-      player.post(location.origin, message);
+      player.post(message);
     } else if (!refused) {
       refused = true;
       player.refuse(location.origin);

@@ -7,24 +7,22 @@ TrustedOrigins::TrustedOrigins(const QUrl &server)
 {
 }
 
-bool TrustedOrigins::navigating(const QUrl &url, QWebEngineNavigationRequest::NavigationType type)
+void TrustedOrigins::requested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type)
 {
-    const QString before = m_landed;
-    switch (type) {
-    case QWebEngineNavigationRequest::TypedNavigation:
-        // Only the browser side starts these, and in this view only the player loads pages.
-        m_following = true;
+    // Only the player's own load is typed: the page cannot start such a navigation. The engine
+    // keeps the type on every request of that navigation, the server's redirects included, and a
+    // navigation makes no request once its document has come, so whatever the page does next
+    // has a type of its own. Measured with Qt 6.4.2: location.replace, a meta refresh of 0 or
+    // 1 s, a script setting the location while the document is parsed and location.reload come
+    // as NavigationTypeRedirect, location.href as NavigationTypeLink, a form as
+    // NavigationTypeFormSubmitted and history.back() as NavigationTypeBackForward; the server's
+    // redirects of a link or a client redirect keep its type. The page's own signals cannot tell
+    // these apart from the load's redirects, nor mark where its first document starts:
+    // navigationRequested reports the server's redirects and the page's alike as
+    // RedirectNavigation, loadStarted stays silent for a navigation that starts while the load
+    // still runs, and urlChanged for a document at the address already shown.
+    if (type == QWebEngineUrlRequestInfo::NavigationTypeTyped)
         m_landed = originOf(url);
-        break;
-    case QWebEngineNavigationRequest::RedirectNavigation:
-        if (m_following)
-            m_landed = originOf(url);
-        break;
-    default:
-        m_following = false;
-        break;
-    }
-    return m_landed != before;
 }
 
 QStringList TrustedOrigins::list() const

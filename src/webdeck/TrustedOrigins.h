@@ -2,24 +2,26 @@
 
 #include <QStringList>
 #include <QUrl>
-#include <QWebEngineNavigationRequest>
+#include <QWebEngineUrlRequestInfo>
 
 namespace vorn {
 
 // The origins whose documents the page bridge serves: the screen server's own, and the one on
-// which the player's own load of the screen page ended after the redirects the server sent
-// (http to https, bare host to www, another port). A redirect of a navigation the page started
-// itself earns no trust: only loads the player starts are followed.
+// which the player's own load of the screen page ends after the redirects the server sent (http
+// to https, bare host to www, another port). Nothing the page navigates to earns trust: not a
+// link it follows, a form it submits or a step back in its history, nor a client redirect
+// (location.replace, a meta refresh, a script that sets the location while the document is
+// parsed), however soon after the load it comes.
 class TrustedOrigins
 {
 public:
     explicit TrustedOrigins(const QUrl &server);
 
-    // A navigation of the main frame is about to happen; true when the list changed.
-    bool navigating(const QUrl &url, QWebEngineNavigationRequest::NavigationType type);
+    // The main frame asks for a document at `url` for a navigation of `type`, as the engine tells
+    // the page's request interceptor.
+    void requested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     // The server's origin first; no empty or repeated entries.
     QStringList list() const;
-    const QString &server() const { return m_server; }
 
     // The origin of a document at `url` as its scripts read `location.origin`: scheme, "://",
     // the host in its ASCII form (IPv6 in brackets) and the port unless it is the scheme's
@@ -29,10 +31,8 @@ public:
 
 private:
     QString m_server;
-    // Where the player's latest own load ended, or is heading while it is redirected.
+    // Where the player's latest own load ended, or is heading while the server redirects it.
     QString m_landed;
-    // The main frame's navigation under way is the player's own load or one of its redirects.
-    bool m_following = false;
 };
 
 } // namespace vorn

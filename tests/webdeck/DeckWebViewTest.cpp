@@ -2,6 +2,8 @@
 #include "protocol/DeviceCookieStore.h"
 
 #include <QWebEngineProfile>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -300,6 +302,43 @@ TEST_F(DeckWebViewTest, ALoadThatNeverAnswersIsStoppedAfterAMinute)
     EXPECT_EQ(server.requests("GET", "/screen").size(), 1);
 }
 
+TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDeadline)
+{
+    server.enqueueNeverAnswer("GET", "/screen");
+    server.enqueueNeverAnswer("GET", "/screen");
+    make();
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 1; }));
+    for (int pass = 0; pass < 19; ++pass) {
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+    }
+    clock.advance(2900ms);
+    pumpEvents();
+    // At 59.9 s the page's process ends and the host loads the page again; the first load's
+    // deadline comes due in the same turn.
+    QObject::connect(host->page(), &QWebEnginePage::renderProcessTerminated, [&] { clock.advance(200ms); });
+    ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 2; }));
+    pumpEvents();
+    EXPECT_EQ(failedLoads, 0);
+    ASSERT_EQ(model->entries().size(), 1);
+    EXPECT_EQ(model->entries().first().text, QStringLiteral("The page's process ended: reloading."));
+
+    // The new load has a minute of its own.
+    for (int pass = 0; pass < 19; ++pass) {
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+    }
+    clock.advance(2700ms);
+    pumpEvents();
+    EXPECT_EQ(failedLoads, 0);
+    clock.advance(200ms);
+    ASSERT_TRUE(waitUntil([&] { return failedLoads == 1; }));
+    EXPECT_EQ(model->entries().first().text,
+        QStringLiteral("The screen page didn't load within 60 seconds: stopped it."));
+    EXPECT_EQ(server.requests("GET", "/screen").size(), 2);
+}
+
 TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
 {
     TestScreenServer other;
@@ -349,8 +388,9 @@ TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
     for (const RecordedRequest &request : other.requests())
         EXPECT_NE(request.method, QByteArray("POST")) << request.path.constData();
-    // Its cookie looks like the device cookie of this host, but came from another port.
-    EXPECT_FALSE(cookies.loadNow(account()).has_value());
+    // Not heard, but its cookie is the device cookie of the server's host all the same: cookies
+    // know no ports, and the page would send it to the server too.
+    EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("intruder"));
     // One line says why, however much the page posts.
     const QString refused = QStringLiteral("Ignoring messages from ")
         + TrustedOrigins::originOf(other.baseUrl()) + QStringLiteral(", which is not the screen server.");

@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <csignal>
+#include <ostream>
+#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -83,7 +86,7 @@ TEST_F(PageBridgeTest, DeckReportsAreNotedOrLogged)
             server.enqueue("GET", "/screen/deck", *c.answer);
             fetchDeck(QString::fromLatin1(c.name));
         } else {
-            host->bridge()->post(host->serverOrigin(), c.message);
+            host->bridge()->post(c.message);
         }
         ASSERT_TRUE(waitUntil([&] { return model->entries().size() > before; }));
         const LogEntry &line = model->entries().first();
@@ -148,11 +151,9 @@ TEST_F(PageBridgeTest, PageNumbersOutsideTheSafeRangeReadAsZero)
     int index = 0;
     for (const auto &c : cases) {
         const QString id = QStringLiteral("n%1").arg(++index);
-        host->bridge()->post(host->serverOrigin(),
-            QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
-                { QStringLiteral("id"), c.id },
-                { QStringLiteral("json"),
-                    commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
+        host->bridge()->post(QJsonObject { { QStringLiteral("kind"), QStringLiteral("command") },
+            { QStringLiteral("id"), c.id },
+            { QStringLiteral("json"), commandJSON(id, QStringLiteral("chime"), QStringLiteral("play")) } });
         ASSERT_TRUE(waitUntil([&] { return replies().size() == index; }));
         EXPECT_EQ(replies().last().toArray().at(0).toDouble(), double(c.expected)) << c.id.toDouble();
     }
@@ -231,8 +232,15 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
     EXPECT_EQ(model->lastActionResult(), QStringLiteral("200: thanks"));
     EXPECT_EQ(landing.requests("POST", "/screen/action").size(), 1);
-    // The device cookie belongs to the server's own origin, and the landing page's is not.
-    EXPECT_FALSE(cookies.loadNow(account()).has_value());
+    // Cookies know no ports: the landing page's is the device cookie of the server's host, and
+    // the picture goes to the server under it.
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("landing"); }));
+    run(QStringLiteral("look"),
+        commandJSON(QStringLiteral("r2"), QStringLiteral("live"), QStringLiteral("look")));
+    EXPECT_EQ(result(QStringLiteral("look")), done());
+    const QList<RecordedRequest> uploads = server.requests("POST", "/screen/capture");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads.first().header("Cookie"), QByteArray("vorn_screen=landing"));
 
     evaluate(QStringLiteral("location.href = ")
         + DeckWebView::jsStringLiteral(elsewhere.url(QStringLiteral("screen")).toString())
@@ -240,7 +248,7 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     ASSERT_TRUE(waitForLoads(2));
     const qsizetype lines = model->entries().size();
     run(QStringLiteral("wake"),
-        commandJSON(QStringLiteral("r2"), QStringLiteral("screen"), QStringLiteral("wake")));
+        commandJSON(QStringLiteral("r3"), QStringLiteral("screen"), QStringLiteral("wake")));
     fetchDeck(QStringLiteral("again"));
     result(QStringLiteral("again"));
     ASSERT_TRUE(waitUntil([&] { return model->entries().size() > lines; }));
@@ -251,6 +259,103 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     EXPECT_EQ(model->commands().size(), 1);
     EXPECT_TRUE(model->asleep());
 }
+
+// A screen page that sends the player on to another origin by itself.
+struct Leaving
+{
+    const char *name;
+    // Parts of the leaving page, where {url} stands for the address it leaves for and {script} for
+    // the same as a page-script expression.
+    const char *head;
+    const char *body;
+    // The page leaves only when the player loads it again at the same address, after its
+    // process ended.
+    bool onReload;
+};
+
+void PrintTo(const Leaving &leaving, std::ostream *out)
+{
+    *out << leaving.name;
+}
+
+class LeavingPageTest : public PageBridgeTest, public testing::WithParamInterface<Leaving>
+{
+protected:
+    QByteArray leavingPage(const QUrl &target) const
+    {
+        QString page = QStringLiteral("<!doctype html><html><head>") + QString::fromUtf8(GetParam().head)
+            + QStringLiteral("</head><body>") + QString::fromUtf8(GetParam().body)
+            + QStringLiteral("</body></html>");
+        page.replace(QStringLiteral("{url}"), target.toString());
+        page.replace(QStringLiteral("{script}"), DeckWebView::jsStringLiteral(target.toString()));
+        return page.toUtf8();
+    }
+};
+
+TEST_P(LeavingPageTest, TheOriginItLeavesForIsNotHeard)
+{
+    TestScreenServer elsewhere;
+    serveScreen(elsewhere);
+    const QUrl target = elsewhere.url(QStringLiteral("screen"));
+    const ScriptedAnswer leaving { 200, { { "Content-Type", "text/html; charset=utf-8" } },
+        leavingPage(target) };
+    if (GetParam().onReload) {
+        server.enqueue("GET", "/screen", htmlAnswer());
+        server.enqueue("GET", "/screen", leaving);
+        open();
+        ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    } else {
+        server.enqueue("GET", "/screen", leaving);
+        make();
+    }
+    const QString origin = TrustedOrigins::originOf(target);
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.requests("GET", "/screen").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(QStringLiteral("location.origin === ") + DeckWebView::jsStringLiteral(origin)
+            + QStringLiteral(" && typeof window.run === 'function'"))
+            .toBool();
+    }));
+
+    run(QStringLiteral("chime"),
+        commandJSON(QStringLiteral("c1"), QStringLiteral("chime"), QStringLiteral("play")));
+    fetchDeck(QStringLiteral("deck"));
+    EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);
+    started(model->sendAction(QStringLiteral("wave"), {}));
+    // The clock stands still: only the answer given at once can come.
+    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+    EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
+    // Had the command been heard, its answer would have passed the relay's world by the time a
+    // later script ran there and in the page.
+    evaluate(QStringLiteral("1"), QWebEngineScript::ApplicationWorld);
+    evaluate(QStringLiteral("1"));
+
+    EXPECT_EQ(evaluate(QStringLiteral("window.replies.length")).toInt(), 0);
+    EXPECT_TRUE(model->commands().isEmpty());
+    EXPECT_TRUE(sounds.played.isEmpty());
+    EXPECT_FALSE(model->lastDeck().has_value());
+    EXPECT_TRUE(elsewhere.requests("POST", "/screen/action").isEmpty());
+    const QString refused = QStringLiteral("Ignoring messages from ") + origin
+        + QStringLiteral(", which is not the screen server.");
+    const auto refusals = std::count_if(model->entries().cbegin(), model->entries().cend(),
+        [&](const LogEntry &entry) { return entry.text == refused && entry.failed; });
+    EXPECT_EQ(refusals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientRedirects, LeavingPageTest,
+    testing::Values(Leaving { "location.replace after the load", "",
+                        "<script>addEventListener('load', function () { setTimeout(function () { "
+                        "location.replace({script}); "
+                        "}, 100); });</script>",
+                        false },
+        Leaving {
+            "a meta refresh of 0 s", "<meta http-equiv=\"refresh\" content=\"0;url={url}\">", "", false },
+        Leaving {
+            "a meta refresh of 1 s", "<meta http-equiv=\"refresh\" content=\"1;url={url}\">", "", false },
+        Leaving { "a script while the page is parsed", "",
+            "<script>location.href = {script};</script><p>Screen</p>", false },
+        // No change of address marks where the reloaded page's document starts.
+        Leaving { "a meta refresh of 0 s after a reload at the same address",
+            "<meta http-equiv=\"refresh\" content=\"0;url={url}\">", "", true }));
 
 class LiveLookTest : public PageBridgeTest
 {

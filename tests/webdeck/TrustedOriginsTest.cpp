@@ -8,7 +8,7 @@ using namespace vorn;
 
 namespace {
 
-using Type = QWebEngineNavigationRequest::NavigationType;
+using Type = QWebEngineUrlRequestInfo::NavigationType;
 
 TEST(TrustedOrigins, OriginsAreWrittenAsDocumentsReadThem)
 {
@@ -36,49 +36,67 @@ TEST(TrustedOrigins, OriginsAreWrittenAsDocumentsReadThem)
     }
 }
 
+// The requests for documents of the main frame, with the types the engine gives them.
 TEST(TrustedOrigins, OnlyRedirectsOfThePlayersOwnLoadAreTrusted)
 {
     const QUrl server(QStringLiteral("http://screens.test:3001/base/"));
     const QUrl screen(QStringLiteral("http://screens.test:3001/base/screen"));
     const QUrl secure(QStringLiteral("https://www.screens.test/screen"));
     const QUrl elsewhere(QStringLiteral("https://elsewhere.test/"));
+    const QUrl further(QStringLiteral("https://further.test/"));
     const QStringList serverOnly { QStringLiteral("http://screens.test:3001") };
     const QStringList redirected { QStringLiteral("http://screens.test:3001"),
         QStringLiteral("https://www.screens.test") };
     const struct
     {
         const char *name;
-        QList<std::pair<QUrl, Type>> navigations;
+        QList<std::pair<QUrl, Type>> requests;
         QStringList trusted;
     } cases[] = {
         { "nothing loaded yet", {}, serverOnly },
-        { "the load without redirects", { { screen, Type::TypedNavigation } }, serverOnly },
+        { "the load without redirects", { { screen, Type::NavigationTypeTyped } }, serverOnly },
+        // The server's redirects of the player's load keep the load's type.
         { "the load redirected twice",
-            { { screen, Type::TypedNavigation },
-                { QUrl(QStringLiteral("https://screens.test/screen")), Type::RedirectNavigation },
-                { secure, Type::RedirectNavigation } },
+            { { screen, Type::NavigationTypeTyped },
+                { QUrl(QStringLiteral("https://screens.test/screen")), Type::NavigationTypeTyped },
+                { secure, Type::NavigationTypeTyped } },
             redirected },
-        { "the page's navigation redirected",
-            { { screen, Type::TypedNavigation }, { screen, Type::LinkClickedNavigation },
-                { elsewhere, Type::RedirectNavigation } },
+        // location.replace, a meta refresh of any delay, a script during parsing, location.reload.
+        { "a client redirect",
+            { { screen, Type::NavigationTypeTyped }, { elsewhere, Type::NavigationTypeRedirect } },
             serverOnly },
-        { "a redirect of the page's navigation after the load's",
-            { { screen, Type::TypedNavigation }, { secure, Type::RedirectNavigation },
-                { secure, Type::OtherNavigation }, { elsewhere, Type::RedirectNavigation } },
+        { "a client redirect redirected by its server",
+            { { screen, Type::NavigationTypeTyped }, { elsewhere, Type::NavigationTypeRedirect },
+                { further, Type::NavigationTypeRedirect } },
+            serverOnly },
+        { "a client redirect after the server's",
+            { { screen, Type::NavigationTypeTyped }, { secure, Type::NavigationTypeTyped },
+                { elsewhere, Type::NavigationTypeRedirect } },
             redirected },
+        // location.href and its server's redirect.
+        { "a link",
+            { { screen, Type::NavigationTypeTyped }, { elsewhere, Type::NavigationTypeLink },
+                { further, Type::NavigationTypeLink } },
+            serverOnly },
+        { "a form",
+            { { screen, Type::NavigationTypeTyped }, { elsewhere, Type::NavigationTypeFormSubmitted } },
+            serverOnly },
+        { "a step back to a page of another origin",
+            { { screen, Type::NavigationTypeTyped }, { elsewhere, Type::NavigationTypeBackForward } },
+            serverOnly },
         { "a redirect to a document without an origin",
-            { { screen, Type::TypedNavigation },
-                { QUrl(QStringLiteral("data:text/html,hi")), Type::RedirectNavigation } },
+            { { screen, Type::NavigationTypeTyped },
+                { QUrl(QStringLiteral("data:text/html,hi")), Type::NavigationTypeTyped } },
             serverOnly },
         { "a new load forgets the old redirect",
-            { { screen, Type::TypedNavigation }, { secure, Type::RedirectNavigation },
-                { screen, Type::TypedNavigation } },
+            { { screen, Type::NavigationTypeTyped }, { secure, Type::NavigationTypeTyped },
+                { screen, Type::NavigationTypeTyped } },
             serverOnly },
     };
     for (const auto &c : cases) {
         TrustedOrigins origins(server);
-        for (const auto &[url, type] : c.navigations)
-            origins.navigating(url, type);
+        for (const auto &[url, type] : c.requests)
+            origins.requested(url, type);
         EXPECT_EQ(origins.list(), c.trusted) << c.name;
     }
 }
