@@ -211,6 +211,11 @@ QRectF View::frame() const
     return m_node->layout.frame;
 }
 
+bool View::isNothing() const
+{
+    return dynamic_cast<const EmptyNode *>(m_node.get()) != nullptr;
+}
+
 int View::measurementCount() const
 {
     return m_node->cache.measurements;

@@ -73,6 +73,8 @@ public:
 
     // What the last layout made of this view: its frame in the tree's coordinates, in points.
     QRectF frame() const;
+    // True for View() itself, before any modifier: a view that draws nothing and takes no space.
+    bool isNothing() const;
     // How often the view's own sizing ran (cached answers not counted).
     int measurementCount() const;
     Node *node() const { return m_node.get(); }
