@@ -109,6 +109,35 @@ TEST(Paint, OpacityAndScaleApplyToTheWholeSubtree)
     expectColor(doubled, { 21, 21 }, Qt::transparent);
 }
 
+TEST(Paint, OpacityAndScaleReadWhenPaintedFollowTheirValueOnTheSameLayout)
+{
+    double opacity = 0.25;
+    double scale = 1;
+    const View square = Rectangle(AppearanceColor(Qt::black))
+                            .frame(20.0, 20.0)
+                            .opacity([&opacity] { return opacity; })
+                            .scaleEffect([&scale] { return scale; })
+                            .frame(60.0, 60.0);
+    layoutView(square, { 60, 60 }, pinnedEnvironment());
+    const auto paint = [&square] {
+        QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(square, painter);
+        return image;
+    };
+
+    QImage image = paint();
+    expectColor(image, { 30, 30 }, QColor(191, 191, 191));
+    expectColor(image, { 15, 15 }, Qt::white);
+    opacity = 0.75;
+    scale = 2;
+    image = paint();
+    expectColor(image, { 30, 30 }, QColor(64, 64, 64));
+    expectColor(image, { 15, 15 }, QColor(64, 64, 64)); // within the doubled square
+    expectColor(image, { 5, 5 }, Qt::white);
+}
+
 TEST(Paint, ShadowDarkensBelowTheShape)
 {
     const View square = Rectangle(AppearanceColor(Qt::white))
