@@ -25,10 +25,4 @@ void FlattenedNode::paint(PaintContext &context) const
     drawLayer(painter, *m_picture, {}, painter.opacity());
 }
 
-void LayerPictureNode::paint(PaintContext &context) const
-{
-    if (m_layer)
-        drawLayer(*context.painter, *m_layer, {}, context.painter->opacity());
-}
-
 } // namespace vorn
