@@ -37,9 +37,10 @@
 // Canvas (free drawing, for charts).
 //
 // Fades. opacity() and scaleEffect() also take a function that is read each time the view is
-// painted, and flattened() paints its content once into a picture that later paints copy
-// (LayerPicture draws such a picture again after its tree is gone): a frame of a fade then only
-// paints the laid-out tree again, blending pictures, and never builds or lays out a tree.
+// painted, and flattened() paints its content once into a picture that later paints copy until a
+// layout places something in it anew (LayerPicture draws such a picture again after its tree is
+// gone): a frame of a fade then only paints the laid-out tree again, blending pictures, and never
+// builds or lays out a tree.
 //
 // Drawing. renderImage() lays out and paints into a QImage (the live picture paints at scale 1);
 // layoutView() and paintView() do the two steps on any QPainter at a scale factor (the native

@@ -25,4 +25,13 @@ void FlattenedNode::paint(PaintContext &context) const
     drawLayer(painter, *m_picture, {}, painter.opacity());
 }
 
+void FlattenedNode::placeChildren(const QRectF &frame, const LayoutPass &pass)
+{
+    // Node::place() comes here only when this node's frame, measurement or environment changed
+    // since the last layout; a subtree laid out as it was returns before. Whatever changed, the
+    // kept layer may no longer show it.
+    m_kept = false;
+    ModifierNode::placeChildren(frame, pass);
+}
+
 } // namespace vorn
