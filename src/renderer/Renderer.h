@@ -36,10 +36,11 @@
 // drawn as a template in the foreground colour), SymbolImage (named symbols from a provider) and
 // Canvas (free drawing, for charts).
 //
-// Fades. opacity() also takes a function that is read each time the view is painted, and
-// flattened() paints its content once into a picture that later paints copy (LayerPicture draws
-// such a picture again after its tree is gone): a frame of a fade then only paints the laid-out
-// tree again, blending pictures, and never builds or lays out a tree.
+// Fades. opacity() and scaleEffect() also take a function that is read each time the view is
+// painted, and flattened() paints its content once into a picture that later paints copy until a
+// layout places something in it anew (LayerPicture draws such a picture again after its tree is
+// gone): a frame of a fade then only paints the laid-out tree again, blending pictures, and never
+// builds or lays out a tree.
 //
 // Drawing. renderImage() lays out and paints into a QImage (the live picture paints at scale 1);
 // layoutView() and paintView() do the two steps on any QPainter at a scale factor (the native

@@ -344,11 +344,71 @@ TEST_F(DeckPlayerDrawingTest, DotsUpToTwelveCardsThenThePositionAsText)
     EXPECT_EQ(texts(thirteen), (QStringList { QStringLiteral("card 0"), QStringLiteral("1 / 13") }));
 }
 
-TEST_F(DeckPlayerDrawingTest, ThePositionMovesWhenAFadeStarts)
+TEST_F(DeckPlayerDrawingTest, TheDotsMoveOnTheCardsFadeAndThePositionTextAtOnce)
 {
-    DeckPlayer player(titledDeck(13), clock);
-    player.handleKey(Qt::Key_Right);
-    EXPECT_EQ(texts(player), (QStringList { QStringLiteral("card 1"), QStringLiteral("2 / 13") }));
+    // At 1280 × 720 the 640 × 360 canvas is scaled by 2: three dots 6.8 pixels wide, 14.8 apart,
+    // centred 25 pixels above the bottom.
+    const QSizeF area(1280, 720);
+    const auto brightness = [&](const View &drawing) {
+        QImage image(area.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintView(drawing, painter);
+        // The light of each dot: the sum over a square around it, which grows with its opacity
+        // and its area.
+        std::vector<int> sums;
+        for (const double x : { 625.2, 640.0, 654.8 }) {
+            int sum = 0;
+            for (int dy = -6; dy <= 6; ++dy) {
+                for (int dx = -6; dx <= 6; ++dx)
+                    sum += image.pixelColor(int(x) + dx, 695 + dy).red();
+            }
+            sums.push_back(sum);
+        }
+        return sums;
+    };
+    const auto laidOut = [&](const DeckPlayer &player) {
+        const View drawing = player.body();
+        layoutView(drawing, area);
+        return drawing;
+    };
+
+    NativeDeck sameIds = titledDeck(3);
+    (*sameIds.cards)[1].id = (*sameIds.cards)[0].id;
+    const struct
+    {
+        const char *cards;
+        NativeDeck deck;
+    } cases[] = { { "cards of their own ids", titledDeck(3) }, { "two cards of one id", sameIds } };
+    for (const auto &c : cases) {
+        DeckPlayer player(c.deck, clock);
+        const std::vector<int> first = brightness(laidOut(player));
+        player.handleKey(Qt::Key_Right);
+        const View drawing = laidOut(player);
+        // The first dot is still the bright one when the fade starts, the second when it ends.
+        EXPECT_EQ(brightness(drawing), first) << c.cards;
+        clock.advance(300ms);
+        const std::vector<int> halfway = brightness(drawing);
+        clock.advance(300ms);
+        const std::vector<int> second = brightness(drawing);
+        // The fade ends where a drawing made afresh stands: the second dot bright, the first dim.
+        EXPECT_EQ(second, brightness(laidOut(player))) << c.cards;
+        EXPECT_NEAR(second[1], first[0], 0.03 * (first[0] - first[1])) << c.cards;
+        EXPECT_NEAR(second[0], first[1], 0.03 * (first[0] - first[1])) << c.cards;
+
+        // Halfway each of the two dots has half the opacity and half the scale of the bright dot
+        // beyond the dim one: (0.665 × 1.125² − 0.38) ÷ (0.95 × 1.25² − 0.38) of the light
+        // between them, so neither opacity nor scale jumps.
+        const double expected = (0.665 * 1.125 * 1.125 - 0.38) / (0.95 * 1.25 * 1.25 - 0.38);
+        EXPECT_NEAR(double(halfway[0] - second[0]) / (first[0] - second[0]), expected, 0.04) << c.cards;
+        EXPECT_NEAR(double(halfway[1] - first[1]) / (second[1] - first[1]), expected, 0.04) << c.cards;
+        EXPECT_EQ(halfway[2], first[2]) << c.cards;
+    }
+
+    // Above twelve cards the position text switches at once.
+    DeckPlayer thirteen(titledDeck(13), clock);
+    thirteen.handleKey(Qt::Key_Right);
+    EXPECT_EQ(texts(thirteen), (QStringList { QStringLiteral("card 1"), QStringLiteral("2 / 13") }));
 }
 
 TEST_F(DeckPlayerDrawingTest, ThePausedBadgeShowsOnlyWithTheDots)

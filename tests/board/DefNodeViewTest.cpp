@@ -118,38 +118,89 @@ TEST(DefNodeView, AStackOfBlankChildrenDrawsNothingNotEvenItsPaddingOrBackground
     }
 }
 
-TEST(DefNodeView, AChartWhoseDescriptionDoesNotReadTakesNoRoomNorSpacingNorBackground)
+// Nodes that are not blank but whose builders draw nothing: charts whose description does not
+// read, and links whose address is a text the player does not open.
+TEST(DefNodeView, ANodeThatDrawsNothingTakesNoRoomYetKeepsItsContainersDrawn)
 {
-    // Chart nodes carry their description under the key servers send it by.
-    const auto chart = [](const QString &members) {
-        return QString(u"{\"type\": \"Chart\", "_s + members + u'}').arg(chartDescriptionKey).toUtf8();
+    NativeDeck deck = boardDeck();
+    JSONValue::Object &values = (*deck.cards)[0].values;
+    values.insert_or_assign(u"ftp"_s, JSONValue(u"ftp://files.example/notes.txt"_s));
+    values.insert_or_assign(u"file"_s, JSONValue(u"file:///etc/passwd"_s));
+    const DeckRenderContext rendered = boardContext(deck);
+    const auto view = [&](const QString &tree) {
+        return boardNodeView(parsed(tree.toUtf8().constData()), 0, Appearance::Light, rendered).body();
     };
-    const QByteArray unreadable
-        = chart(uR"("%1": 3, "title": "Hours", "padding": 10, "background": "brand")"_s);
-    EXPECT_TRUE(blank(unreadable.constData()));
-    EXPECT_FALSE(blank(chart(
-        uR"("%1": {"mark": "bar", "encoding": {"x": {"field": "title"}, "y": {"aggregate": "count"}}})"_s)
-                           .constData()));
+    const auto laidOut = [](const View &drawn) {
+        layoutView(drawn, QSizeF(600, 400));
+        return drawn;
+    };
+    const auto shapes = [](const View &drawn) { return nodesOf<ShapeNode>(drawn.node()).size(); };
+    const auto dividers = [](const View &drawn) { return nodesOf<DividerNode>(drawn.node()).size(); };
+    const QString text = u"{\"type\": \"Text\", \"text\": \"%1\"}"_s;
+    const QString labeled
+        = u"{\"type\": \"LabeledContent\", \"label\": \"Hours\", \"value\": \"{{hours}}\"}"_s;
 
-    const View alone = boardNodeView(parsed(unreadable.constData())).body();
-    layoutView(alone, QSizeF(300, 300));
-    EXPECT_TRUE(alone.frame().isEmpty());
-    EXPECT_TRUE(nodesOf<ShapeNode>(alone.node()).empty());
+    const QString cases[] = {
+        uR"("type": "Chart", "%1": 3, "title": "Hours")"_s.arg(chartDescriptionKey),
+        uR"("type": "Chart", "title": "Hours")"_s,
+        uR"("type": "Link", "title": "Notes", "destination": "{{ftp}}")"_s,
+        uR"("type": "Link", "title": "Notes", "destination": "{{file}}")"_s,
+        uR"("type": "Link", "title": "Notes", "destination": "{{mood}}")"_s,
+    };
+    for (const QString &members : cases) {
+        const QString node = u"{%1, \"padding\": 10, \"background\": \"brand\"}"_s.arg(members);
+        SCOPED_TRACE(node.toStdString());
+        EXPECT_FALSE(rendered.ctx->isBlank(parsed(node.toUtf8().constData()), rendered.rowAt(0).get()));
 
-    // Between two texts of a stack spaced 20 points, and as the only drawn child of a padded row
-    // beside a spacer, which leaves that row blank too.
-    const QByteArray tree = uR"({"type": "VStack", "spacing": 20, "children": [
-        {"type": "Text", "text": "above"},
-        {"type": "Chart", "%1": 3, "padding": 10, "background": "brand"},
-        {"type": "HStack", "padding": 10, "background": "brand", "children": [
-            {"type": "Chart", "%1": "bars", "padding": 10, "background": "brand"}, {"type": "Spacer"}]},
-        {"type": "Text", "text": "below"}]})"_s.arg(chartDescriptionKey)
-                                .toUtf8();
-    const View stack = boardNodeView(parsed(tree.constData())).body();
-    EXPECT_EQ(drawnTexts(stack), (QStringList { u"above"_s, u"below"_s }));
-    const auto texts = nodesOf<TextNode>(stack.node());
-    EXPECT_DOUBLE_EQ(texts[1]->layout.frame.top() - texts[0]->layout.frame.bottom(), 20);
-    EXPECT_TRUE(nodesOf<ShapeNode>(stack.node()).empty());
+        // Alone: no room, and none of its own padding or background.
+        const View alone = laidOut(view(node));
+        EXPECT_TRUE(alone.frame().isEmpty());
+        EXPECT_EQ(shapes(alone), 0u);
+
+        // Between two texts of a stack spaced 20 points: no spacing of its own.
+        const View stack
+            = laidOut(view(u"{\"type\": \"VStack\", \"spacing\": 20, \"children\": [%1, %2, %3]}"_s.arg(
+                text.arg(u"above"_s), node, text.arg(u"below"_s))));
+        EXPECT_EQ(drawnTexts(stack), (QStringList { u"above"_s, u"below"_s }));
+        const auto texts = nodesOf<TextNode>(stack.node());
+        EXPECT_DOUBLE_EQ(texts[1]->layout.frame.top() - texts[0]->layout.frame.bottom(), 20);
+        EXPECT_EQ(shapes(stack), 0u);
+
+        // A section of it alone keeps its header and footer; beside a text, the text stands where
+        // it stands alone.
+        const View section = laidOut(view(
+            u"{\"type\": \"Section\", \"header\": \"Sleep\", \"footer\": \"Rested\", \"children\": [%1]}"_s
+                .arg(node)));
+        EXPECT_EQ(drawnTexts(section), (QStringList { u"Sleep"_s, u"Rested"_s }));
+        EXPECT_EQ(shapes(section), 0u);
+        const QString sectionOf = u"{\"type\": \"Section\", \"header\": \"Sleep\", \"children\": [%1]}"_s;
+        const View beside = laidOut(view(sectionOf.arg(node + u", "_s + text.arg(u"below"_s))));
+        const View without = laidOut(view(sectionOf.arg(text.arg(u"below"_s))));
+        EXPECT_EQ(nodesOf<TextNode>(beside.node()).back()->layout.frame,
+            nodesOf<TextNode>(without.node()).back()->layout.frame);
+
+        // A group box keeps its tile and title; a labelled content before it keeps its divider.
+        const View group = laidOut(
+            view(u"{\"type\": \"GroupBox\", \"label\": \"Sleep\", \"children\": [%1]}"_s.arg(node)));
+        EXPECT_EQ(drawnTexts(group), QStringList { u"Sleep"_s });
+        EXPECT_GT(shapes(group), 0u);
+        EXPECT_EQ(
+            dividers(laidOut(view(u"{\"type\": \"VStack\", \"children\": [%1, %2]}"_s.arg(labeled, node)))),
+            1u);
+
+        // A grid gives it no cell: the text after it takes the first.
+        const View grid = laidOut(
+            view(u"{\"type\": \"Grid\", \"children\": [%1, %2]}"_s.arg(node, text.arg(u"first"_s))));
+        EXPECT_DOUBLE_EQ(nodesOf<TextNode>(grid.node()).front()->layout.frame.left(), grid.frame().left());
+    }
+
+    // The same nodes with a description that reads and an address that opens are drawn.
+    EXPECT_GT(
+        shapes(laidOut(view(uR"({"type": "Chart", "%1": {"mark": "bar", "encoding": {"x": {"field": "title"},
+        "y": {"aggregate": "count"}}}})"_s.arg(chartDescriptionKey)))),
+        0u);
+    EXPECT_EQ(drawnTexts(view(uR"({"type": "Link", "title": "Photo", "destination": "{{photo}}"})"_s)),
+        QStringList { u"Photo"_s });
 }
 
 TEST(DefNodeView, DividesEachLabeledContentFromTheNextDrawnChild)

@@ -109,6 +109,109 @@ TEST(Paint, OpacityAndScaleApplyToTheWholeSubtree)
     expectColor(doubled, { 21, 21 }, Qt::transparent);
 }
 
+TEST(Paint, OpacityAndScaleReadWhenPaintedFollowTheirValueOnTheSameLayout)
+{
+    double opacity = 0.25;
+    double scale = 1;
+    const View square = Rectangle(AppearanceColor(Qt::black))
+                            .frame(20.0, 20.0)
+                            .opacity([&opacity] { return opacity; })
+                            .scaleEffect([&scale] { return scale; })
+                            .frame(60.0, 60.0);
+    layoutView(square, { 60, 60 }, pinnedEnvironment());
+    const auto paint = [&square] {
+        QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(square, painter);
+        return image;
+    };
+
+    QImage image = paint();
+    expectColor(image, { 30, 30 }, QColor(191, 191, 191));
+    expectColor(image, { 15, 15 }, Qt::white);
+    opacity = 0.75;
+    scale = 2;
+    image = paint();
+    expectColor(image, { 30, 30 }, QColor(64, 64, 64));
+    expectColor(image, { 15, 15 }, QColor(64, 64, 64)); // within the doubled square
+    expectColor(image, { 5, 5 }, Qt::white);
+}
+
+namespace {
+
+// Lays out and paints onto a device of two pixels to a point, as a high-density screen is.
+QImage atPixelRatioTwo(const View &root, QSizeF size)
+{
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    layoutView(root, size, pinnedEnvironment());
+    QPainter painter(&image);
+    paintView(root, painter);
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            count += std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance
+                || std::abs(p.blue() - q.blue()) > tolerance;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// Clips to shapes, flattened views, compositing groups and shadows go through offscreen layers;
+// on a high-density device those are painted in its own pixels, as sharp as drawing directly.
+TEST(Paint, LayersAtAPixelRatioOfTwoMatchDrawingDirectly)
+{
+    const QSizeF size(90, 70);
+    const AppearanceColor red(Qt::red);
+    // Shapes whose edges fall inside device pixels, apart from one another; clipped content reaches
+    // beyond its clip, so that only the clip's edge cuts it.
+    const auto shapes = [&] {
+        return HStack({ Circle(red).frame(30.3, 30.3),
+                          RoundedRectangle(7, AppearanceColor(Qt::blue)).frame(20.6, 41.1) })
+            .spacing(5.25);
+    };
+    const struct
+    {
+        const char *layered;
+        View throughLayer;
+        View direct;
+    } cases[] = {
+        { "circle clip", Rectangle(red).frame(80.0, 80.0).frame(50.5, 50.5).clipShape(Shape::circle()),
+            Circle(red).frame(50.5, 50.5) },
+        { "rounded clip",
+            Rectangle(red).frame(80.0, 80.0).frame(60.3, 40.7).clipShape(Shape::roundedRectangle(12)),
+            RoundedRectangle(12, red).frame(60.3, 40.7) },
+        { "flattened", shapes().flattened(), shapes() },
+        { "compositing group", shapes().compositingGroup().opacity(0.5), shapes().opacity(0.5) },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(
+            differingPixels(atPixelRatioTwo(c.throughLayer, size), atPixelRatioTwo(c.direct, size), 2), 0)
+            << c.layered;
+    }
+
+    // A shadow has no direct drawing: at a pixel ratio of two it is the shadow drawn twice as large.
+    const auto shadowed = [&] {
+        return RoundedRectangle(6, AppearanceColor(Qt::white))
+            .frame(30.5, 20.5)
+            .shadow(AppearanceColor(Qt::black), 3, 1.5, 2.5);
+    };
+    EXPECT_EQ(differingPixels(atPixelRatioTwo(shadowed(), size),
+                  renderImage(shadowed(), size, pinnedEnvironment(), 2, Qt::white), 2),
+        0);
+}
+
 TEST(Paint, ShadowDarkensBelowTheShape)
 {
     const View square = Rectangle(AppearanceColor(Qt::white))

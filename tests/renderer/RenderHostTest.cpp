@@ -105,3 +105,43 @@ TEST(RenderHost, DrawsItsShapesInPlaceInsideAWindow)
         EXPECT_NE(at(40 + 50, 60 + 54), QColor(Qt::blue)) << "paint " << paint;
     }
 }
+
+// The host lays its tree out again without building it after a press, another environment and a
+// resize; a flattened view then shows what that layout placed, not the picture it kept.
+TEST(RenderHost, AFlattenedViewShowsWhatEachNewLayoutPlaces)
+{
+    RenderHost host;
+    host.setEnvironment(pinnedEnvironment());
+    host.resize(200, 100);
+    const auto look = [](const View &label, bool pressed) {
+        return label.background(EnvironmentReader([pressed](const Environment &environment) {
+            const bool dark = environment.appearance == Appearance::Dark;
+            return Rectangle(AppearanceColor(pressed ? Qt::green : dark ? Qt::blue : Qt::red));
+        }));
+    };
+    host.setContent([&] {
+        return Button(
+            Spacer().frame(60.0, 40.0), [] {}, look)
+            .flattened();
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto pixel = [&host](QPoint at) {
+        const QImage shot = host.grab().toImage();
+        return shot.pixelColor(at * shot.devicePixelRatio());
+    };
+    EXPECT_EQ(pixel(QPoint(100, 50)), QColor(Qt::red));
+
+    QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(pixel(QPoint(100, 50)), QColor(Qt::green)) << "pressed";
+    QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(pixel(QPoint(100, 50)), QColor(Qt::red)) << "released";
+
+    host.setEnvironment(pinnedEnvironment(Appearance::Dark));
+    EXPECT_EQ(pixel(QPoint(100, 50)), QColor(Qt::blue)) << "dark";
+
+    // Wider, the centred button moves 50 points right.
+    host.resize(300, 100);
+    EXPECT_EQ(pixel(QPoint(170, 50)), QColor(Qt::blue)) << "resized";
+    EXPECT_NE(pixel(QPoint(80, 50)), QColor(Qt::blue)) << "resized";
+}

@@ -26,19 +26,19 @@ View filling(const View &view, Alignment alignment)
 
 } // namespace
 
-View DeckOverlays::position(int count, int index, double scale, bool paused)
+View DeckOverlays::position(int count, int index, double scale, bool paused, const DotShare &share)
 {
     std::vector<View> layers;
     if (paused)
         layers.push_back(pausedBadge(scale));
-    layers.push_back(dots(count, index, scale));
+    layers.push_back(dots(count, index, scale, share));
     const View column
         = VStack(std::move(layers)).spacing(10 * scale / 3).alignment(HorizontalAlignment::Center);
     return filling(column.padding(EdgeInsets { 0, 0, 8 * scale, 0 }), Alignment::bottom())
         .allowsHitTesting(false);
 }
 
-View DeckOverlays::dots(int count, int index, double scale)
+View DeckOverlays::dots(int count, int index, double scale, const DotShare &share)
 {
     View content;
     if (count > DeckPlayer::mostDots) {
@@ -48,17 +48,22 @@ View DeckOverlays::dots(int count, int index, double scale)
     } else {
         std::vector<View> row;
         for (int i = 0; i < count; ++i)
-            row.push_back(dot(i == index, scale));
+            row.push_back(dot([share, i] { return share(i); }, scale));
         content = HStack(std::move(row)).spacing(4 * scale).alignment(VerticalAlignment::Center);
     }
     return content.padding(EdgeInsets { 2.6 * scale, 5 * scale, 2.6 * scale, 5 * scale })
         .background(Capsule(black(0.28)));
 }
 
-View DeckOverlays::dot(bool shown, double scale)
+View DeckOverlays::dot(std::function<double()> share, double scale)
 {
-    const View circle = Circle(white()).frame(3.4 * scale, 3.4 * scale);
-    return shown ? circle.opacity(0.95).scaleEffect(1.25) : circle.opacity(0.38);
+    constexpr double otherOpacity = 0.38;
+    constexpr double shownOpacity = 0.95;
+    constexpr double shownScale = 1.25;
+    return Circle(white())
+        .frame(3.4 * scale, 3.4 * scale)
+        .opacity([share] { return otherOpacity + (shownOpacity - otherOpacity) * share(); })
+        .scaleEffect([share] { return 1 + (shownScale - 1) * share(); });
 }
 
 View DeckOverlays::pausedBadge(double scale)

@@ -101,8 +101,8 @@ View DeckPlayer::stage(QSizeF size) const
         layers.push_back(
             DeckOverlays::emptyState(m_deck.board ? m_deck.board->name : QStringLiteral("Vorn"), size));
     }
-    if (cardCount() >= 2 && m_deck.dots.value_or(true))
-        layers.push_back(DeckOverlays::position(cardCount(), shown, s, m_paused));
+    if (showsPosition())
+        layers.push_back(DeckOverlays::position(cardCount(), shown, s, m_paused, dotShare(shown)));
     if (m_deck.clock.value_or(false))
         layers.push_back(DeckOverlays::clock(clockText(), s));
     return ZStack(std::move(layers)).frame(size.width(), size.height());
@@ -159,6 +159,23 @@ std::optional<DeckRenderContext> DeckPlayer::context() const
 int DeckPlayer::cardCount() const
 {
     return m_deck.cards ? int(m_deck.cards->size()) : 0;
+}
+
+bool DeckPlayer::showsPosition() const
+{
+    return cardCount() >= 2 && m_deck.dots.value_or(true);
+}
+
+DeckOverlays::DotShare DeckPlayer::dotShare(int shown) const
+{
+    return [from = m_dotsFrom, shown, fade = std::weak_ptr<const Animation>(m_fade)](int position) {
+        const double target = position == shown ? 1 : 0;
+        if (position < 0 || std::size_t(position) >= from.size())
+            return target;
+        const std::shared_ptr<const Animation> running = fade.lock();
+        const double progress = running ? running->value() : 1;
+        return from[std::size_t(position)] + (target - from[std::size_t(position)]) * progress;
+    };
 }
 
 int DeckPlayer::currentIndex(const std::vector<DefRow> &rows) const
@@ -247,23 +264,54 @@ void DeckPlayer::stateChanged(std::optional<Animation::Curve> transition)
 
 void DeckPlayer::updateShownCard(std::optional<Animation::Curve> transition)
 {
-    std::optional<QString> id = shownCardId();
-    if (m_pictures && id == m_shownId)
+    const std::optional<DeckRenderContext> rendered = context();
+    const bool anyCard = rendered && !rendered->rows->empty();
+    const int position = rendered ? currentIndex(*rendered->rows) : 0;
+    std::optional<QString> id
+        = anyCard ? std::optional((*rendered->rows)[std::size_t(position)].id) : std::nullopt;
+    const bool newCard = !m_pictures || id != m_shownId;
+    const bool dotsMove = position != m_dotsAt;
+    if (!newCard && !dotsMove)
         return;
-    std::shared_ptr<const Layer> onScreen = pictureOnScreen();
-    m_shownId = std::move(id);
-    m_shownPicture = std::make_shared<Layer>();
-    if (m_pictures)
-        m_pictures->disconnect(this);
-    m_pictures = std::make_shared<RemoteImageStates>(m_clock);
-    connect(m_pictures.get(), &RemoteImageStates::frame, this, &DeckPlayer::frameDue);
-    // A change during a fade starts from the blend on screen, not from either card.
-    if (transition && m_shownId && onScreen) {
-        m_fadeFrom = std::move(onScreen);
+
+    // The whole change of position is animated: the dots of both positions move on the card's
+    // fade, from what they show now (a change during a fade starts from its middle).
+    std::vector<double> dotsOnScreen;
+    if (transition && dotsMove && showsPosition() && cardCount() <= mostDots) {
+        const DeckOverlays::DotShare share = dotShare(m_dotsAt);
+        for (int dot = 0; dot < cardCount(); ++dot)
+            dotsOnScreen.push_back(share(dot));
+    }
+    m_dotsAt = position;
+
+    // A change during a fade starts from the blend on screen, not from either card; so does the
+    // card's fade when only the dots move on (two cards of one id).
+    std::shared_ptr<const Layer> cardOnScreen;
+    if (newCard) {
+        cardOnScreen = pictureOnScreen();
+        m_shownId = std::move(id);
+        m_shownPicture = std::make_shared<Layer>();
+        if (m_pictures)
+            m_pictures->disconnect(this);
+        m_pictures = std::make_shared<RemoteImageStates>(m_clock);
+        connect(m_pictures.get(), &RemoteImageStates::frame, this, &DeckPlayer::frameDue);
+    } else if (!dotsOnScreen.empty() && m_fadeFrom && m_fade->running()) {
+        cardOnScreen = pictureOnScreen();
+    }
+    if (!m_shownId)
+        cardOnScreen.reset();
+
+    if (transition && (cardOnScreen || !dotsOnScreen.empty())) {
+        m_fadeFrom = std::move(cardOnScreen);
+        m_dotsFrom = std::move(dotsOnScreen);
         m_fade->start(std::move(*transition));
-    } else {
+    } else if (newCard) {
         m_fade->finish();
         m_fadeFrom.reset();
+        m_dotsFrom.clear();
+    } else {
+        // Only the dots moved, without an animation (a new deck): they show the position at once.
+        m_dotsFrom.clear();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/animation/Animation.h"
 #include "board/context/RenderContext.h"
+#include "board/deck/DeckOverlays.h"
 #include "engine/DefRow.h"
 #include "protocol/CancellationToken.h"
 #include "protocol/Clock.h"
@@ -109,10 +110,15 @@ private:
     std::optional<DeckRenderContext> context() const;
     View card(const DeckRenderContext &rendered, int position, QSizeF canvas, double scale) const;
     int cardCount() const;
+    // The position overlay shows: at least 2 cards and dots not turned off.
+    bool showsPosition() const;
+    // Each dot's share of the shown look while the dots move to `shown` on the fade.
+    DeckOverlays::DotShare dotShare(int shown) const;
     // The id of the card shown; none while no card is.
     std::optional<QString> shownCardId() const;
     // Another card id on show gets a fresh picture and picture states; through a cross-fade
-    // from what is on screen when `transition` is given.
+    // from what is on screen when `transition` is given. Another position moves the dots, on the
+    // same fade.
     void updateShownCard(std::optional<Animation::Curve> transition);
     std::shared_ptr<const Layer> pictureOnScreen() const;
     void stateChanged(std::optional<Animation::Curve> transition = std::nullopt);
@@ -137,6 +143,10 @@ private:
     // The cross-fade to the shown card, and what was on screen when it began.
     std::shared_ptr<Animation> m_fade;
     std::shared_ptr<const Layer> m_fadeFrom;
+    // The position the dots show, and each dot's share of the shown look when the fade began
+    // (empty: the dots show their position at once).
+    int m_dotsAt = 0;
+    std::vector<double> m_dotsFrom;
 };
 
 } // namespace vorn

@@ -106,8 +106,11 @@ View DefGrid::body() const
         cell.fillsCell = true;
         cell.beside = false;
         cell.testedNotBlank = true;
-        cells.push_back(
-            cell.body().frame(FlexibleFrame { .maxWidth = unbounded, .alignment = Alignment::topLeading() }));
+        // A child that draws nothing takes no cell.
+        const View drawn = cell.body();
+        if (!drawn.isNothing())
+            cells.push_back(
+                drawn.frame(FlexibleFrame { .maxWidth = unbounded, .alignment = Alignment::topLeading() }));
     }
     return CustomLayout(std::make_shared<DefGridLayout>(minimum, spacing), std::move(cells))
         .frame(FlexibleFrame { .maxWidth = unbounded, .alignment = Alignment::leading() });

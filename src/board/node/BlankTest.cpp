@@ -1,7 +1,6 @@
 // The blank test of board nodes: whether a node draws anything at all for a row.
 
 #include "board/context/DefContext.h"
-#include "engine/DefChart.h"
 #include "engine/Mustache.h"
 
 #include <unordered_map>
@@ -35,7 +34,6 @@ enum class BlankRule {
     body,
     dateBadge,
     time,
-    chart,
     never,
 };
 
@@ -64,7 +62,7 @@ std::optional<BlankRule> blankRule(const QString &type)
         { QStringLiteral("Spacer"), BlankRule::never },
         { QStringLiteral("Divider"), BlankRule::never },
         { QStringLiteral("Metric"), BlankRule::never },
-        { QStringLiteral("Chart"), BlankRule::chart },
+        { QStringLiteral("Chart"), BlankRule::never },
         { QStringLiteral("List"), BlankRule::never },
         { QStringLiteral("Table"), BlankRule::never },
         { QStringLiteral("Button"), BlankRule::never },
@@ -149,12 +147,6 @@ bool DefContext::isBlank(const JSONValue &node, const DefRow *row, int depth) co
         return daySection || !dateValue(key(u"value"), row);
     case BlankRule::time:
         return !dateValue(key(u"value"), row);
-    case BlankRule::chart: {
-        // A chart whose description does not read draws nothing at all: blank, it takes no room
-        // in a stack, no spacing and none of its own padding or background.
-        const JSONValue *description = node.find(chartDescriptionKey);
-        return !DefChart::parse(description ? *description : JSONValue(), std::nullopt, def.model);
-    }
     case BlankRule::never:
         return false;
     }

@@ -57,7 +57,8 @@ DefNodeBuilder nodeBuilder(const QString &type)
 
 View DefNodeView::body() const
 {
-    return content().layoutPriority(type() == u"Text" ? 1 : 0);
+    const View drawn = content();
+    return drawn.isNothing() ? drawn : drawn.layoutPriority(type() == u"Text" ? 1 : 0);
 }
 
 View DefNodeView::content() const
@@ -74,7 +75,13 @@ View DefNodeView::content() const
     }
     if (!testedNotBlank && ctx->isBlank(node, rowPointer(), depth))
         return View();
-    return DefModifiers { node, *ctx, scheme }.body(typed());
+    const View drawn = typed();
+    // A node that is not blank may still draw nothing (a chart whose description does not read, a
+    // link to an address it does not open): it stays nothing, without a padding or background of
+    // its own, so that it takes no room and no spacing in its stack.
+    if (drawn.isNothing())
+        return drawn;
+    return DefModifiers { node, *ctx, scheme }.body(drawn);
 }
 
 View DefNodeView::typed() const
@@ -123,7 +130,9 @@ std::vector<View> DefNodeView::stackChildren() const
     std::vector<View> views;
     views.reserve(drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        views.push_back(drawn[i].body());
+        // A child that draws nothing takes no spacing; dividers still follow the blank test.
+        if (View child = drawn[i].body(); !child.isNothing())
+            views.push_back(std::move(child));
         if (drawn[i].type() == u"LabeledContent" && i + 1 < drawn.size())
             views.push_back(Divider());
     }

@@ -36,8 +36,8 @@ struct DefNodeView
 
     // The drawing of the node with its layout priority ("Text" nodes are sized first).
     View body() const;
-    // The drawing of the node: its preset expansion, nothing when blank, or its type's view
-    // with the shared modifiers.
+    // The drawing of the node: its preset expansion, nothing when blank or when its type draws
+    // nothing, or its type's view with the shared modifiers.
     View content() const;
     // The view of the node's type alone.
     View typed() const;
@@ -58,8 +58,8 @@ struct DefNodeView
     HorizontalAlignment horizontalAlignment() const;
     VerticalAlignment verticalAlignment() const;
     Alignment frameAlignment() const;
-    // The children() as a stack shows them: each child's view, with a divider after every
-    // "LabeledContent" child that is not the last.
+    // The children() as a stack shows them: each child's view that draws something, with a
+    // divider after every "LabeledContent" child that is not the last of children().
     std::vector<View> stackChildren() const;
 
     // Tolerant key readers: a key of another JSON kind reads as missing.

@@ -25,10 +25,13 @@ void FlattenedNode::paint(PaintContext &context) const
     drawLayer(painter, *m_picture, {}, painter.opacity());
 }
 
-void LayerPictureNode::paint(PaintContext &context) const
+void FlattenedNode::placeChildren(const QRectF &frame, const LayoutPass &pass)
 {
-    if (m_layer)
-        drawLayer(*context.painter, *m_layer, {}, context.painter->opacity());
+    // Node::place() comes here only when this node's frame, measurement or environment changed
+    // since the last layout; a subtree laid out as it was returns before. Whatever changed, the
+    // kept layer may no longer show it.
+    m_kept = false;
+    ModifierNode::placeChildren(frame, pass);
 }
 
 } // namespace vorn

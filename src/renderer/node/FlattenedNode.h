@@ -10,10 +10,12 @@
 namespace vorn {
 
 // Paints its content once into one layer and copies the layer on later paints, at the painter's
-// opacity, so that a fade of the content only blends a picture. The layer is painted again when
-// the painter's transform changes and on every paint while `animating` answers true (something
-// inside changes at paint time), and once more after that. Each layer it paints is also handed to
-// `picture`, so that its owner can keep the last one after the tree is gone.
+// opacity, so that a fade of the content only blends a picture. The layer is painted again after
+// a layout that placed the node or anything inside it anew (a new frame, a new measurement, a
+// press, another environment), when the painter's transform changes, and on every paint while
+// `animating` answers true (something inside changes at paint time) and once more after that.
+// Each layer it paints is also handed to `picture`, so that its owner can keep the last one after
+// the tree is gone.
 class FlattenedNode : public ModifierNode
 {
 public:
@@ -26,31 +28,15 @@ public:
 
     void paint(PaintContext &context) const override;
 
+protected:
+    void placeChildren(const QRectF &frame, const LayoutPass &pass) override;
+
 private:
     std::shared_ptr<Layer> m_picture;
     std::function<bool()> m_animating;
     mutable bool m_kept = false;
     mutable bool m_keptWhileAnimating = false;
     mutable QTransform m_keptTransform;
-};
-
-// Draws a layer kept from an earlier paint (see FlattenedNode) where it was, at the painter's
-// opacity; takes no room.
-class LayerPictureNode : public Node
-{
-public:
-    explicit LayerPictureNode(std::shared_ptr<const Layer> layer)
-        : m_layer(std::move(layer))
-    {
-    }
-
-    void paint(PaintContext &context) const override;
-
-protected:
-    QSizeF sizeThatFits(const ProposedSize &, const LayoutPass &) override { return { 0, 0 }; }
-
-private:
-    std::shared_ptr<const Layer> m_layer;
 };
 
 } // namespace vorn

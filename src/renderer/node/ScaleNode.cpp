@@ -7,7 +7,8 @@ namespace vorn {
 QTransform ScaleNode::transform() const
 {
     const QPointF anchor = m_anchor.in(layout.frame);
-    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(m_scale, m_scale)
+    const double scale = m_scale();
+    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(scale, scale)
         * QTransform::fromTranslate(anchor.x(), anchor.y());
 }
 

@@ -4,16 +4,25 @@
 #include "renderer/node/Node.h"
 
 #include <QTransform>
+#include <functional>
 
 namespace vorn {
 
-// Draws the child scaled about an anchor without changing its layout.
+// Draws the child scaled about an anchor without changing its layout. The factor may be read anew
+// at every paint, so that an animated scale only paints again and never lays out.
 class ScaleNode : public ModifierNode
 {
 public:
+    using Factor = std::function<double()>;
+
     ScaleNode(NodePtr child, double scale, UnitPoint anchor)
+        : ScaleNode(
+            std::move(child), [scale] { return scale; }, anchor)
+    {
+    }
+    ScaleNode(NodePtr child, Factor scale, UnitPoint anchor)
         : ModifierNode(std::move(child))
-        , m_scale(scale)
+        , m_scale(std::move(scale))
         , m_anchor(anchor)
     {
     }
@@ -24,7 +33,7 @@ public:
 private:
     QTransform transform() const;
 
-    double m_scale;
+    Factor m_scale;
     UnitPoint m_anchor;
 };
 

@@ -133,6 +133,11 @@ View View::scaleEffect(double scale, UnitPoint anchor) const
     return wrap<ScaleNode>(m_node, scale, anchor);
 }
 
+View View::scaleEffect(std::function<double()> scale, UnitPoint anchor) const
+{
+    return wrap<ScaleNode>(m_node, ScaleNode::Factor(std::move(scale)), anchor);
+}
+
 View View::compositingGroup() const
 {
     return wrap<CompositingGroupNode>(m_node);
@@ -209,6 +214,11 @@ View View::allowsHitTesting(bool enabled) const
 QRectF View::frame() const
 {
     return m_node->layout.frame;
+}
+
+bool View::isNothing() const
+{
+    return dynamic_cast<const EmptyNode *>(m_node.get()) != nullptr;
 }
 
 int View::measurementCount() const

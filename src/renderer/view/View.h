@@ -48,6 +48,8 @@ public:
     View opacity(std::function<double()> opacity) const;
     View shadow(AppearanceColor color, double radius, double x = 0, double y = 0) const;
     View scaleEffect(double scale, UnitPoint anchor = UnitPoint::center()) const;
+    // A scale read each time the view is painted, as the opacity above.
+    View scaleEffect(std::function<double()> scale, UnitPoint anchor = UnitPoint::center()) const;
     // Fades the content as one picture under an enclosing opacity (the default fades each
     // drawing on its own).
     View compositingGroup() const;
@@ -73,6 +75,8 @@ public:
 
     // What the last layout made of this view: its frame in the tree's coordinates, in points.
     QRectF frame() const;
+    // True for View() itself, before any modifier: a view that draws nothing and takes no space.
+    bool isNothing() const;
     // How often the view's own sizing ran (cached answers not counted).
     int measurementCount() const;
     Node *node() const { return m_node.get(); }

@@ -2,7 +2,7 @@
 
 #include "renderer/node/ButtonNode.h"
 #include "renderer/node/CanvasNode.h"
-#include "renderer/node/FlattenedNode.h"
+#include "renderer/node/LayerPictureNode.h"
 #include "renderer/node/ReaderNode.h"
 #include "renderer/node/ShapeNode.h"
 #include "renderer/node/SpacerNode.h"
