@@ -206,6 +206,19 @@ TEST(StackLayout, EmptyStackTakesNoSpace)
     EXPECT_EQ(root.frame().size(), QSizeF(0, 0));
 }
 
+TEST(StackLayout, NothingTakesNoPlaceAndNoSpacing)
+{
+    for (const Axis axis : { Axis::Vertical, Axis::Horizontal }) {
+        const View first = box(20, 20), second = box(20, 20);
+        const std::vector<View> children { View(), first, View(), second, View() };
+        const View root = (axis == Axis::Vertical ? VStack(children) : HStack(children)).spacing(10);
+        layoutView(root, { 300, 300 }, pinnedEnvironment());
+        EXPECT_EQ(root.frame().size(), axis == Axis::Vertical ? QSizeF(20, 50) : QSizeF(50, 20));
+        EXPECT_EQ(second.frame().topLeft() - first.frame().topLeft(),
+            axis == Axis::Vertical ? QPointF(0, 30) : QPointF(30, 0));
+    }
+}
+
 TEST(StackLayout, ExtremeSpacingsAndPaddingsStillLayOutAndPaint)
 {
     // Spacings and paddings come from board definitions times a density: finite numbers whose

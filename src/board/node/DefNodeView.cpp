@@ -130,9 +130,8 @@ std::vector<View> DefNodeView::stackChildren() const
     std::vector<View> views;
     views.reserve(drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        // A child that draws nothing takes no spacing; dividers still follow the blank test.
-        if (View child = drawn[i].body(); !child.isNothing())
-            views.push_back(std::move(child));
+        // A child that draws nothing takes no spacing in the stack; dividers follow the blank test.
+        views.push_back(drawn[i].body());
         if (drawn[i].type() == u"LabeledContent" && i + 1 < drawn.size())
             views.push_back(Divider());
     }

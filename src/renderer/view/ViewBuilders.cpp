@@ -27,8 +27,11 @@ std::vector<NodePtr> nodes(const std::vector<View> &views)
     return result;
 }
 
+// A child that is nothing takes no place in a stack, and so no spacing either: an empty hook,
+// such as a row card's marks, leaves its stack as if it were not there.
 Stack makeStack(Axis axis, std::vector<View> children)
 {
+    std::erase_if(children, [](const View &child) { return child.isNothing(); });
     return Stack(std::make_shared<StackNode>(
         StackStyle { axis, CrossAlignment::Center, defaultSpacing }, nodes(children)));
 }
