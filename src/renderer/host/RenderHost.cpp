@@ -54,9 +54,15 @@ void RenderHost::refresh()
 
 void RenderHost::ensureLayout()
 {
-    if (m_layoutValid)
+    // Checked at each use rather than on a screen-change event: a window that moves to a screen
+    // of another ratio is painted again, and so is one whose screen changes its ratio.
+    const double ratio = devicePixelRatioF();
+    if (m_layoutValid && ratio == m_laidOutRatio)
         return;
-    layoutView(m_root, QSizeF(size()) / m_scale, m_environment);
+    Environment environment = m_environment;
+    environment.devicePixelRatio = ratio;
+    layoutView(m_root, QSizeF(size()) / m_scale, environment);
+    m_laidOutRatio = ratio;
     m_layoutValid = true;
     ++m_layoutCount;
 }
