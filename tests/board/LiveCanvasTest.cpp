@@ -153,8 +153,10 @@ TEST(LiveCanvas, AsksForPicturesAtTheStagesScaleAsTheCardPlayerDoes)
         layoutView(view, c.size, screen);
         const auto drawn = vorn::testing::nodesOf<TextNode>(view.node());
         ASSERT_EQ(drawn.size(), 1u);
-        const QVariant scale = drawn[0]->environment().values.at(RemoteImage::displayScaleKey);
-        EXPECT_DOUBLE_EQ(RemoteImage::maxPixels(100, scale.toDouble()), std::ceil(100 * c.pixelsPerPoint))
+        const auto &values = drawn[0]->environment().values;
+        const auto scale = values.find(RemoteImage::displayScaleKey);
+        ASSERT_NE(scale, values.end()) << c.size.width();
+        EXPECT_DOUBLE_EQ(scale->second.toDouble(), c.pixelsPerPoint)
             << c.size.width() << " at " << c.devicePixelRatio;
     }
 }
