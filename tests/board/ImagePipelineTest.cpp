@@ -404,6 +404,7 @@ TEST_F(RemoteImageStatesTest, APictureFoundDecodedIsPinnedWhileItShows)
 {
     serveTwoPictures();
     server.setDefaultAnswer("GET", "/c.png", picture(png));
+    // Room for one decoded picture of 100 × 66 and a half.
     auto pipelineOfOneAndAHalf = pipeline({}, 100 * 66 * 4 * 3 / 2);
     ImagePipeline &images = *pipelineOfOneAndAHalf;
     const QUrl a = server.url(QStringLiteral("a.png"));

@@ -54,8 +54,10 @@ void RenderHost::refresh()
 
 void RenderHost::ensureLayout()
 {
-    // Checked at each use rather than on a screen-change event: a window that moves to a screen
-    // of another ratio is painted again, and so is one whose screen changes its ratio.
+    // Checked at each use rather than on a screen-change event (Qt 6.4 has no public one): a
+    // window that moves to a screen of another ratio is painted again, and so is one whose screen
+    // changes its ratio. Measured with Qt 6.4's offscreen screens: after a move from a screen of
+    // ratio 1 to one of 2, devicePixelRatioF() reads 2 at once and a paint follows.
     const double ratio = devicePixelRatioF();
     if (m_layoutValid && ratio == m_laidOutRatio)
         return;
