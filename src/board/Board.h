@@ -21,6 +21,7 @@
 #include "board/deck/DeckPlayer.h"
 #include "board/deck/LiveCanvas.h"
 #include "board/deck/Screenful.h"
+#include "board/deck/StagedTree.h"
 #include "board/deck/TemplatePadding.h"
 #include "board/image/ImagePipeline.h"
 #include "board/image/RemoteImage.h"

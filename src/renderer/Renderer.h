@@ -29,8 +29,9 @@
 // in Environment::fontFamilies (empty: Qt's default family).
 //
 // The environment (appearance, foreground colour, font, line limit, card fill, font families,
-// named flags) is handed down the tree; modifiers change it for their content, and
-// EnvironmentReader / GeometryReader build content from the environment or the given size.
+// the device pixel ratio of the window, named flags) is handed down the tree; modifiers change it
+// for their content, and EnvironmentReader / GeometryReader build content from the environment
+// or the given size.
 //
 // Leaves besides text and shapes: Image (bitmaps, fit or fill), VectorImage (SVG, optionally
 // drawn as a template in the foreground colour), SymbolImage (named symbols from a provider) and

@@ -1,9 +1,12 @@
 #include "board/deck/DeckPlayer.h"
 
 #include "DrawnTexts.h"
+#include "EncodedPictures.h"
 #include "EventPump.h"
 #include "FakeClock.h"
 #include "JSONTestSupport.h"
+#include "TestScreenServer.h"
+#include "board/image/ImagePipeline.h"
 #include "renderer/view/ViewRendering.h"
 
 #include <QPainter>
@@ -463,6 +466,38 @@ TEST_F(DeckPlayerDrawingTest, ATapAndTheKeysReachThePlayerThroughItsDrawing)
     EXPECT_TRUE(keyPressView(drawing, QKeyCombination(Qt::Key_Right)));
     EXPECT_EQ(player.index(), 1);
     EXPECT_FALSE(keyPressView(drawing, QKeyCombination(Qt::Key_A)));
+}
+
+TEST_F(DeckPlayerDrawingTest, PicturesAreAskedForAtThePixelsTheyCoverOnTheScreen)
+{
+    TestScreenServer server;
+    const struct
+    {
+        double devicePixelRatio;
+        const char *path;
+        int pixels;
+    } cases[] = { { 1, "/one.png", 240 }, { 2, "/two.png", 480 } };
+    for (const auto &c : cases) {
+        server.setDefaultAnswer("GET", c.path,
+            { 200, { { "Content-Type", "image/png" } }, test::encodedPicture(QSize(900, 450), "png") });
+        const QUrl url = server.url(QString::fromLatin1(c.path));
+        NativeDeck deck = deckOf(1);
+        deck.templates
+            = *test::parsed(R"({"default": {"type": "Image", "source": "{{photo}}", "x-thumb": true}})")
+                   .object();
+        (*deck.cards)[0].values.insert_or_assign(QStringLiteral("photo"), JSONValue(url.toString()));
+        DeckPlayer player(deck, clock);
+        QSignalSpy loaded(&ImagePipeline::shared(), &ImagePipeline::changed);
+        Environment screen;
+        screen.devicePixelRatio = c.devicePixelRatio;
+        const View drawing = player.body();
+        layoutView(drawing, QSizeF(1280, 720), screen);
+        ASSERT_TRUE(loaded.wait(10000)) << c.devicePixelRatio;
+
+        // A thumbnail is 120 points wide, on a card scaled by 2.
+        EXPECT_EQ(ImagePipeline::shared().cachedImage(url, c.pixels).size(), QSize(c.pixels, c.pixels / 2))
+            << c.devicePixelRatio;
+    }
 }
 
 // Cards of one colour each, so that what a fade shows is read from one pixel.

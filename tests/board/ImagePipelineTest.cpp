@@ -104,6 +104,23 @@ TEST_F(ImagePipelineTest, AnErrorIsFetchedOnceMoreAndThenRememberedForAWhile)
     EXPECT_EQ(server.requestCount(), 3);
 }
 
+TEST_F(ImagePipelineTest, FailuresAreForgottenOnceTheirMemoryHasPassed)
+{
+    auto images = pipeline();
+    // Addresses that change on every deck, such as a time stamp in the query.
+    const auto stamped = [&](int stamp) { return server.url(QStringLiteral("gone.png?at=%1").arg(stamp)); };
+    EXPECT_TRUE(completed(images->image(stamped(1), 100)).isNull());
+    EXPECT_TRUE(completed(images->image(stamped(2), 100)).isNull());
+    EXPECT_EQ(images->rememberedFailures(), 2);
+
+    clock.advance(ImagePipeline::Settings().failureMemory);
+    EXPECT_TRUE(completed(images->image(stamped(3), 100)).isNull());
+    EXPECT_EQ(images->rememberedFailures(), 1);
+    // The forgotten ones are tried again.
+    EXPECT_TRUE(completed(images->image(stamped(1), 100)).isNull());
+    EXPECT_EQ(server.requestCount(), 8);
+}
+
 TEST_F(ImagePipelineTest, AnErrorThatPassesIsMendedByTheSecondFetch)
 {
     server.enqueue("GET", "/flaky.png", { 503, {}, "busy" });
@@ -289,7 +306,7 @@ protected:
     static View drawing(
         const std::vector<RemoteImage> &pictures, const std::shared_ptr<RemoteImageStates> &with)
     {
-        with->beginDrawing();
+        with->startTree();
         std::vector<View> views;
         for (const RemoteImage &picture : pictures)
             views.push_back(picture.body().frame(50, 50));
@@ -381,6 +398,68 @@ TEST_F(RemoteImageStatesTest, APictureOnScreenIsNotEvictedForAnotherOfTheSameDra
     EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("b.png")), 100).isNull());
     drawing(pictures, states);
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(RemoteImageStatesTest, APictureFoundDecodedIsPinnedWhileItShows)
+{
+    serveTwoPictures();
+    server.setDefaultAnswer("GET", "/c.png", picture(png));
+    // Room for one decoded picture of 100 × 66 and a half.
+    auto pipelineOfOneAndAHalf = pipeline({}, 100 * 66 * 4 * 3 / 2);
+    ImagePipeline &images = *pipelineOfOneAndAHalf;
+    const QUrl a = server.url(QStringLiteral("a.png"));
+    // An earlier showing of the card left its first picture decoded.
+    ASSERT_FALSE(completed(images.image(a, 100)).isNull());
+    QCoreApplication::processEvents(); // its changed()
+    QSignalSpy changed(&images, &ImagePipeline::changed);
+
+    // The card shows again, with fresh states: the first picture at once, the second once it
+    // has loaded into a cache with room for one.
+    const std::vector<RemoteImage> pictures { remote("a.png", images), remote("b.png", images) };
+    EXPECT_EQ(shown(drawing(pictures, states)), cyan);
+    ASSERT_TRUE(changed.wait(10000));
+    clock.advance(RemoteImageStates::fadeIn);
+    EXPECT_EQ(shown(drawing(pictures, states), 1), orange);
+    EXPECT_FALSE(images.cachedImage(a, 100).isNull());
+
+    // Another drawing that shows it too keeps it when this one goes (with its trees).
+    auto other = std::make_shared<RemoteImageStates>(clock);
+    EXPECT_EQ(shown(drawing({ remote("a.png", images) }, other)), cyan);
+    states.reset();
+    completed(images.image(server.url(QStringLiteral("c.png")), 100));
+    EXPECT_FALSE(images.cachedImage(a, 100).isNull());
+
+    // Once both have gone nothing is pinned: a third picture takes the room.
+    other.reset();
+    EXPECT_FALSE(completed(images.image(server.url(QStringLiteral("c.png")), 100)).isNull());
+    EXPECT_TRUE(images.cachedImage(a, 100).isNull());
+    EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("c.png")), 100).isNull());
+}
+
+TEST_F(RemoteImageStatesTest, APictureShownFromAnotherPipelineTakesItsPinAlong)
+{
+    serveTwoPictures();
+    const qsizetype oneAndAHalf = 100 * 66 * 4 * 3 / 2;
+    auto first = pipeline({}, oneAndAHalf);
+    auto second = pipeline({}, oneAndAHalf);
+    const QUrl a = server.url(QStringLiteral("a.png"));
+    const QUrl b = server.url(QStringLiteral("b.png"));
+    QSignalSpy firstChanged(first.get(), &ImagePipeline::changed);
+    drawing({ remote("a.png", *first) }, states);
+    ASSERT_TRUE(firstChanged.wait(10000));
+    clock.advance(RemoteImageStates::fadeIn);
+    EXPECT_EQ(shown(drawing({ remote("a.png", *first) }, states)), cyan);
+
+    QSignalSpy secondChanged(second.get(), &ImagePipeline::changed);
+    drawing({ remote("a.png", *second) }, states);
+    ASSERT_TRUE(secondChanged.wait(10000));
+    drawing({ remote("a.png", *second) }, states);
+
+    // Another picture pushes it out of the first pipeline, not out of the second.
+    completed(first->image(b, 100));
+    completed(second->image(b, 100));
+    EXPECT_TRUE(first->cachedImage(a, 100).isNull());
+    EXPECT_FALSE(second->cachedImage(a, 100).isNull());
 }
 
 } // namespace

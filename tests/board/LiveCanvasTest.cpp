@@ -125,28 +125,40 @@ TEST(LiveCanvas, DrawsAtTheBareStageSizeWhenItsSizeIsNotDrawable)
     EXPECT_EQ(view.frame().size(), QSizeF(640, 360));
 }
 
-} // namespace
-
 TEST(LiveCanvas, AsksForPicturesAtTheStagesScaleAsTheCardPlayerDoes)
 {
-    // Pictures are decoded for the display scale their views read from the environment; the stage
-    // is drawn at 640 × 360 and then enlarged, so a picture decoded at 1× would be blurred.
+    // The stage is laid out at 640 × 360 and then enlarged, so pictures in it are decoded for the
+    // device pixels they cover: the stage's scale times the screen's device pixel ratio. A live
+    // drawing names no picture (its one row has no values, and there are no board values), so
+    // the scale is read where a picture would read it: in what the tree draws.
     const struct
     {
         QSizeF size;
-        double scale;
-    } cases[] = { { { 1920, 1080 }, 3 }, { { 640, 360 }, 1 }, { { 320, 360 }, 0.5 } };
+        double devicePixelRatio;
+        double pixelsPerPoint;
+    } cases[] = {
+        { { 1920, 1080 }, 1, 3 },
+        { { 640, 360 }, 1, 1 },
+        { { 320, 360 }, 1, 0.5 },
+        { { 1920, 1080 }, 2, 6 },
+        { { 320, 360 }, 2, 1 },
+    };
     for (const auto &c : cases) {
         const LiveCanvas canvas {
             LiveDrawing { parsed(R"({"type": "Text", "text": "Hi"})"), boardDefinition() }, u"Ada"_s, c.size
         };
+        Environment screen;
+        screen.devicePixelRatio = c.devicePixelRatio;
         const View view = canvas.body();
-        layoutView(view, c.size);
-        const auto texts = vorn::testing::nodesOf<TextNode>(view.node());
-        ASSERT_EQ(texts.size(), 1u);
-        const auto &values = texts[0]->environment().values;
+        layoutView(view, c.size, screen);
+        const auto drawn = vorn::testing::nodesOf<TextNode>(view.node());
+        ASSERT_EQ(drawn.size(), 1u);
+        const auto &values = drawn[0]->environment().values;
         const auto scale = values.find(RemoteImage::displayScaleKey);
         ASSERT_NE(scale, values.end()) << c.size.width();
-        EXPECT_DOUBLE_EQ(scale->second.toDouble(), c.scale) << c.size.width();
+        EXPECT_DOUBLE_EQ(scale->second.toDouble(), c.pixelsPerPoint)
+            << c.size.width() << " at " << c.devicePixelRatio;
     }
 }
+
+} // namespace

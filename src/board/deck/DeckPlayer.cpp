@@ -2,10 +2,8 @@
 
 #include "board/animation/CrossFade.h"
 #include "board/deck/DeckOverlays.h"
-#include "board/deck/TemplatePadding.h"
-#include "board/image/RemoteImage.h"
+#include "board/deck/StagedTree.h"
 #include "board/image/RemoteImageStates.h"
-#include "board/node/DefNodeView.h"
 #include "renderer/view/ViewBuilders.h"
 
 #include <QLocale>
@@ -121,23 +119,13 @@ View DeckPlayer::card(const DeckRenderContext &rendered, int position, QSizeF ca
             tree = named->second;
     }
     const Appearance scheme = lightLook() ? Appearance::Light : Appearance::Dark;
-    m_pictures->beginDrawing();
-    const View drawn
-        = DefNodeView { tree, rendered.rowAt(std::size_t(position)), rendered.ctx, scheme }.body();
-    // Laid out once at the canvas size, then scaled and kept as one picture, which a fade only
-    // blends; pictures inside are decoded for the scaled size, and repaint it while they fade in.
-    const View flat = drawn.padding(templatePadding(tree))
-                          .frame(canvas.width(), canvas.height(), Alignment::topLeading())
-                          .background(Rectangle(AppearanceColor(backgroundColor())))
-                          .clipped()
-                          .environment(RemoteImage::displayScaleKey, scale)
-                          .environment(RemoteImageStates::environmentKey, QVariant::fromValue(m_pictures))
-                          .scaleEffect(scale)
-                          .frame(canvas.width() * scale, canvas.height() * scale)
-                          .flattened(m_shownPicture, [pictures = std::weak_ptr(m_pictures)] {
-                              const auto states = pictures.lock();
-                              return states && states->fading();
-                          });
+    const StagedTree staged { .root = { tree, rendered.rowAt(std::size_t(position)), rendered.ctx, scheme },
+        .stage = canvas,
+        .scale = scale,
+        .background = backgroundColor(),
+        .pictures = m_pictures,
+        .picture = m_shownPicture };
+    const View flat = staged.body();
     if (!m_fadeFrom)
         return flat;
     return crossFade(LayerPicture(m_fadeFrom), flat, m_fade);

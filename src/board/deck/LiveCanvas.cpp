@@ -2,10 +2,7 @@
 
 #include "board/context/RenderContext.h"
 #include "board/deck/Screenful.h"
-#include "board/deck/TemplatePadding.h"
-#include "board/image/RemoteImage.h"
-#include "board/image/RemoteImageStates.h"
-#include "board/node/DefNodeView.h"
+#include "board/deck/StagedTree.h"
 #include "renderer/view/ViewBuilders.h"
 #include "renderer/view/ViewRendering.h"
 
@@ -52,20 +49,10 @@ View LiveCanvas::stage(double s) const
     if (drawing) {
         if (const std::optional<LiveRenderContext> rendered = renderContext(*drawing)) {
             const DefNodeView root { drawing->tree, rendered->row, rendered->ctx, Appearance::Dark };
-            View drawn = root.body();
-            if (pictures) {
-                pictures->beginDrawing();
-                drawn = drawn.environment(RemoteImageStates::environmentKey, QVariant::fromValue(pictures));
-            }
-            // Drawn at the design size, cut at the stage's edge, then scaled as one picture;
-            // pictures inside are decoded for the scaled size, so they stay sharp.
-            return drawn.padding(templatePadding(drawing->tree))
-                .frame(stageWidth, stageHeight, Alignment::topLeading())
-                .clipped()
-                .environment(RemoteImage::displayScaleKey, s)
-                .scaleEffect(s)
-                .frame(stageSize.width(), stageSize.height())
-                .compositingGroup();
+            const StagedTree staged {
+                .root = root, .stage = QSizeF(stageWidth, stageHeight), .scale = s, .pictures = pictures
+            };
+            return staged.body();
         }
     }
     return Text(screenful(QStringLiteral("Connected to ") + by + QLatin1Char('.'), 15 * s, stageSize))

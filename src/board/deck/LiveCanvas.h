@@ -37,8 +37,8 @@ struct LiveCanvas
     double scale() const;
     View body() const;
 
-    // The canvas painted off screen at scale 1, exactly `size` pixels; a null image for an empty
-    // size or one beyond maxPictureSide.
+    // The canvas painted off screen at scale 1 and a device pixel ratio of 1, exactly `size`
+    // pixels; a null image for an empty size or one beyond maxPictureSide.
     QImage image() const;
     // image() as JPEG at quality 0.8; none when there is no image or encoding fails.
     std::optional<QByteArray> jpeg() const;

@@ -80,7 +80,7 @@ QCoro::Task<QImage> ImagePipeline::image(QUrl url, int maxPixels)
     // Every waiter stores the result; the first one also ends the load's entry.
     m_inFlight.remove(key);
     if (image.isNull()) {
-        m_failedAt.insert(key, m_settings.clock->monotonicNow());
+        rememberFailure(key);
     } else {
         m_failedAt.remove(key);
         if (!m_pinned.contains(key))
@@ -179,6 +179,22 @@ const QImage *ImagePipeline::decodedImage(const QString &key) const
 void ImagePipeline::fitCacheBesidePins()
 {
     m_decoded.setMaxCost(std::max<qsizetype>(0, m_settings.decodedBytes - m_pinnedBytes));
+}
+
+void ImagePipeline::rememberFailure(const QString &key)
+{
+    const std::chrono::nanoseconds now = m_settings.clock->monotonicNow();
+    const auto forgotten
+        = [&](std::chrono::nanoseconds failedAt) { return now - failedAt >= m_settings.failureMemory; };
+    // Addresses that change on every deck (a time stamp in the query) would pile up here. The
+    // forgotten ones go once per failure memory, so an entry is looked at no more than twice
+    // and the memory holds at most the failures of the last two spans.
+    if (!m_failuresSweptAt || forgotten(*m_failuresSweptAt)) {
+        m_failedAt.removeIf(
+            [&](const FailureMemory::iterator &failure) { return forgotten(failure.value()); });
+        m_failuresSweptAt = now;
+    }
+    m_failedAt.insert(key, now);
 }
 
 bool ImagePipeline::failedRecently(const QString &key) const

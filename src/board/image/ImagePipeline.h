@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace vorn {
@@ -77,6 +78,9 @@ public:
     void pin(const QString &key, const QImage &image);
     void unpin(const QString &key);
 
+    // How many addresses and sizes are remembered as failed, recently or not yet forgotten.
+    qsizetype rememberedFailures() const { return m_failedAt.size(); }
+
 Q_SIGNALS:
     // Loads have ended, with a picture or without: views that wait for one should draw again.
     // Emitted once per turn of the event loop however many loads ended.
@@ -88,6 +92,7 @@ private:
     QFuture<QImage> startLoad(const QUrl &url, int maxPixels);
     QCoro::Task<void> load(QPromise<QImage> promise, QUrl url, int maxPixels);
     QCoro::Task<std::optional<QByteArray>> download(QUrl url);
+    void rememberFailure(const QString &key);
     bool failedRecently(const QString &key) const;
     const QImage *decodedImage(const QString &key) const;
     void fitCacheBesidePins();
@@ -106,7 +111,9 @@ private:
     QHash<QString, Pinned> m_pinned;
     qsizetype m_pinnedBytes = 0;
     QHash<QString, QFuture<QImage>> m_inFlight;
-    QHash<QString, std::chrono::nanoseconds> m_failedAt;
+    using FailureMemory = QHash<QString, std::chrono::nanoseconds>;
+    FailureMemory m_failedAt;
+    std::optional<std::chrono::nanoseconds> m_failuresSweptAt;
     QSet<QString> m_namedRefusals;
     bool m_changePending = false;
 };

@@ -12,7 +12,8 @@ class ImagePipeline;
 
 // A picture shown by address at the size it is drawn: the placeholder until the pipeline has
 // decoded it, then `content` of the decoded picture. The pixel size is the drawn size in points
-// times the display scale that the environment carries under `displayScaleKey` (1 when unset).
+// times the display scale that the environment carries under `displayScaleKey`, in device pixels
+// per point (1 when unset).
 // Where the environment carries RemoteImageStates, the picture keeps what it showed from one tree
 // to the next: a picture that arrives after its placeholder fades in over 0.2 s, and a new
 // address keeps the last picture on show until its own arrives.

@@ -15,7 +15,7 @@ struct RemoteImageStates::Place
     QImage loaded;
     QString pinned;
     // The placeholder has been drawn since the key was asked for, so its picture fades in.
-    bool waited = false;
+    bool placeholderShown = false;
     bool reached = true;
     std::shared_ptr<Animation> fade;
     std::unique_ptr<CancellationSource> loading;
@@ -24,8 +24,15 @@ struct RemoteImageStates::Place
     {
         if (loading)
             loading->cancel();
+        unpin();
+    }
+
+    // Lets go of the pin on the picture shown, in the pipeline that holds it.
+    void unpin()
+    {
         if (pipeline && !pinned.isEmpty())
             pipeline->unpin(pinned);
+        pinned.clear();
     }
 };
 
@@ -37,7 +44,7 @@ RemoteImageStates::RemoteImageStates(Clock &clock, QObject *parent)
 
 RemoteImageStates::~RemoteImageStates() = default;
 
-void RemoteImageStates::beginDrawing()
+void RemoteImageStates::startTree()
 {
     std::erase_if(m_places, [](const auto &place) { return !place.second->reached; });
     for (auto &[number, place] : m_places)
@@ -68,8 +75,14 @@ RemoteImageStates::Shown RemoteImageStates::show(
     Place &place = placeAt(number);
     const QString key = ImagePipeline::key(url, maxPixels);
     if (place.key != key || place.pipeline != &pipeline) {
+        // A pin belongs to the pipeline it was taken in; the picture stays on show unpinned
+        // until the new pipeline gives one.
+        if (place.pipeline != &pipeline) {
+            place.unpin();
+            place.pipeline = &pipeline;
+        }
         place.key = key;
-        place.waited = false;
+        place.placeholderShown = false;
         if (place.loading)
             place.loading->cancel();
         place.loading.reset();
@@ -77,15 +90,13 @@ RemoteImageStates::Shown RemoteImageStates::show(
         // until the load of the new one ends.
         if (const QImage cached = pipeline.cachedImage(url, maxPixels); !cached.isNull()) {
             keep(place, cached);
-            place.pipeline = &pipeline;
         } else {
-            place.pipeline = &pipeline;
             place.loading = std::make_unique<CancellationSource>();
             load(place, url, maxPixels, place.loading->token());
         }
     }
     if (place.loaded.isNull())
-        place.waited = true;
+        place.placeholderShown = true;
     return { place.loaded, place.fade->running() ? place.fade : std::weak_ptr<const Animation>() };
 }
 
@@ -97,12 +108,13 @@ bool RemoteImageStates::fading() const
 
 void RemoteImageStates::keep(Place &place, const QImage &image)
 {
-    ImagePipeline *pipeline = place.pipeline;
-    if (pipeline && !image.isNull())
-        pipeline->pin(place.key, image);
-    if (pipeline && !place.pinned.isEmpty())
-        pipeline->unpin(place.pinned);
-    place.pinned = image.isNull() ? QString() : place.key;
+    // Pinned before the old pin goes, so that a picture kept under the same key never leaves.
+    const bool pinning = place.pipeline && !image.isNull();
+    if (pinning)
+        place.pipeline->pin(place.key, image);
+    place.unpin();
+    if (pinning)
+        place.pinned = place.key;
     place.loaded = image;
 }
 
@@ -116,7 +128,7 @@ QCoro::Task<void> RemoteImageStates::load(Place &place, QUrl url, int maxPixels,
         co_return;
     place.loading.reset();
     keep(place, image);
-    if (place.waited && !image.isNull())
+    if (place.placeholderShown && !image.isNull())
         place.fade->start(Animation::easeOut(fadeIn));
 }
 

@@ -19,11 +19,12 @@ namespace vorn {
 class ImagePipeline;
 
 // What the remote pictures of one drawing keep from one tree of it to the next, place by place
-// (a place is the n-th picture the drawing builds): the picture the place shows, the load of its
+// (a place is the n-th picture the tree lays out): the picture the place shows, the load of its
 // address and the fade of a picture that arrives after its placeholder. A place keeps showing its
 // picture while a new address loads, and pins it in the pipeline while it shows it. The card
-// player keeps one for the card on show and hands it down the environment under
-// `environmentKey`; pictures drawn without one keep nothing. Main thread.
+// player keeps one for the card on show, and the native screen one for a live session; the tree
+// (StagedTree) hands it down the environment under `environmentKey`. Pictures drawn without one
+// keep nothing. Main thread.
 class RemoteImageStates : public QObject
 {
     Q_OBJECT
@@ -43,9 +44,9 @@ public:
     explicit RemoteImageStates(Clock &clock, QObject *parent = nullptr);
     ~RemoteImageStates() override;
 
-    // A new tree of the drawing: places are counted from the first again, and those the last
-    // tree did not reach are let go.
-    void beginDrawing();
+    // Called by the builder of a new tree of the drawing, as it builds it: places are counted
+    // from the first again, and those the last tree did not reach are let go.
+    void startTree();
     // The place of the next picture that the tree builds.
     int nextPlace();
     // What `place` draws for `url` at `maxPixels`. A picture the pipeline holds already shows at

@@ -28,6 +28,9 @@ struct Environment
     // The card surface colour; the kit's card fill when unset.
     std::optional<AppearanceColor> vornCardFill;
     FontFamilies fontFamilies;
+    // Device pixels per device-independent pixel of the surface the tree is painted on: the
+    // ratio of the window that shows it (2 on most high-density screens), 1 off screen.
+    double devicePixelRatio = 1;
     // Flags and values that node views add for their content ("defBeside", "defFillsCell", ...).
     std::map<QString, QVariant> values;
 

@@ -54,9 +54,17 @@ void RenderHost::refresh()
 
 void RenderHost::ensureLayout()
 {
-    if (m_layoutValid)
+    // Checked at each use rather than on a screen-change event (Qt 6.4 has no public one): a
+    // window that moves to a screen of another ratio is painted again, and so is one whose screen
+    // changes its ratio. Measured with Qt 6.4's offscreen screens: after a move from a screen of
+    // ratio 1 to one of 2, devicePixelRatioF() reads 2 at once and a paint follows.
+    const double ratio = devicePixelRatioF();
+    if (m_layoutValid && ratio == m_laidOutRatio)
         return;
-    layoutView(m_root, QSizeF(size()) / m_scale, m_environment);
+    Environment environment = m_environment;
+    environment.devicePixelRatio = ratio;
+    layoutView(m_root, QSizeF(size()) / m_scale, environment);
+    m_laidOutRatio = ratio;
     m_layoutValid = true;
     ++m_layoutCount;
 }

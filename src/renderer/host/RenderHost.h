@@ -10,8 +10,9 @@ namespace vorn {
 
 // A widget that shows a view tree. The tree is laid out at the widget's size divided by the
 // scale and painted scaled, so a whole screen of fixed point size can be shown at any size.
-// Clicks and key presses go to the views that take them; a button shows its pressed look while
-// the mouse is held on it.
+// The tree's environment carries the device pixel ratio of the window, and is laid out again
+// when the window comes to a screen of another ratio. Clicks and key presses go to the views
+// that take them; a button shows its pressed look while the mouse is held on it.
 class RenderHost : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
     // Shows `build()`; it is called again on every refresh(), so it may read changing state.
     void setContent(std::function<View()> build);
+    // The environment the tree is laid out in; its devicePixelRatio is the window's.
     void setEnvironment(const Environment &environment);
     void setScale(double scale);
     double scale() const { return m_scale; }
@@ -45,6 +47,8 @@ private:
     std::function<View()> m_build;
     View m_root;
     Environment m_environment;
+    // The device pixel ratio of the last layout.
+    double m_laidOutRatio = 0;
     double m_scale = 1;
     QColor m_background = Qt::transparent;
     bool m_layoutValid = false;
