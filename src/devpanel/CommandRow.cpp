@@ -1,6 +1,7 @@
 #include "devpanel/CommandRow.h"
 
 #include "devpanel/PanelText.h"
+#include "devpanel/SelectableText.h"
 #include "player/PlayerModel.h"
 
 #include <QHBoxLayout>
@@ -23,8 +24,10 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
 
+    // The server's texts are shown cut to what a row can show, and copied whole.
     auto *headline = new QHBoxLayout();
-    QLabel *name = plainLabel(shownText(record.command.name()), this);
+    auto *name = new SelectableText(this);
+    name->setText(record.command.name());
     name->setFont(monospaced(calloutFont(font())));
     headline->addWidget(name, 1, Qt::AlignBaseline);
     QLabel *reply = plainLabel(record.reply, this);
@@ -36,13 +39,14 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
 
     const QString summary = record.command.argsSummary();
     if (!summary.isEmpty()) {
-        QLabel *arguments = plainLabel(shownText(summary), this);
+        auto *arguments = new SelectableText(this);
+        arguments->setText(summary);
         arguments->setFont(monospaced(captionFont(font())));
         setTextColor(arguments, secondaryColor(this));
         lines->addWidget(arguments);
     }
-    QLabel *received
-        = plainLabel(timeOfDay(record.at) + QStringLiteral(" via ") + shownText(record.via), this);
+    auto *received = new SelectableText(this);
+    received->setText(timeOfDay(record.at) + QStringLiteral(" via ") + record.via);
     received->setFont(caption2Font(font()));
     setTextColor(received, tertiaryColor(this));
     lines->addWidget(received);
