@@ -1,7 +1,6 @@
 #include "devpanel/CommandRow.h"
 
 #include "devpanel/PanelText.h"
-#include "devpanel/SelectableText.h"
 #include "player/PlayerModel.h"
 
 #include <QHBoxLayout>
@@ -24,10 +23,8 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
 
-    // The server's texts are shown cut to what a row can show, and copied whole.
     auto *headline = new QHBoxLayout();
-    auto *name = new SelectableText(this);
-    name->setText(record.command.name());
+    QWidget *name = serverText(record.command.name(), this);
     name->setFont(monospaced(calloutFont(font())));
     headline->addWidget(name, 1, Qt::AlignBaseline);
     QLabel *reply = plainLabel(record.reply, this);
@@ -39,14 +36,12 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
 
     const QString summary = record.command.argsSummary();
     if (!summary.isEmpty()) {
-        auto *arguments = new SelectableText(this);
-        arguments->setText(summary);
+        QWidget *arguments = serverText(summary, this);
         arguments->setFont(monospaced(captionFont(font())));
         setTextColor(arguments, secondaryColor(this));
         lines->addWidget(arguments);
     }
-    auto *received = new SelectableText(this);
-    received->setText(timeOfDay(record.at) + QStringLiteral(" via ") + record.via);
+    QWidget *received = serverText(timeOfDay(record.at) + QStringLiteral(" via ") + record.via, this);
     received->setFont(caption2Font(font()));
     setTextColor(received, tertiaryColor(this));
     lines->addWidget(received);

@@ -208,17 +208,24 @@ TEST_F(CommandsTest, ARowShowsServerTextsPlainCutsOverlongOnesAndCopiesThemWhole
     EXPECT_TRUE(texts.contains(
         QStringLiteral("sound: \"") + QStringLiteral("e\u0301").repeated(992) + QChar(0x2026)));
 
-    // Name, arguments and route, each selected whole, copy whole.
     const QString at = timeOfDay(clock.wallNow());
+    EXPECT_TRUE(texts.contains(shownText(at + QStringLiteral(" via ") + huge)));
+
+    // Every text of the rows, selected whole, copies whole: name, reply, arguments and route.
     const QString viaPage = at + QStringLiteral(" via page");
-    const QStringList whole { QStringLiteral("chime.play"), at + QStringLiteral(" via ") + huge,
-        huge + QStringLiteral(".play"), QStringLiteral("sound: \"") + huge + u'"', viaPage,
-        markup + QStringLiteral(".play"), QStringLiteral("sound: \"") + markup + u'"', viaPage };
+    const QStringList whole { QStringLiteral("chime.play"), QStringLiteral("done"),
+        at + QStringLiteral(" via ") + huge, huge + QStringLiteral(".play"), QStringLiteral("done"),
+        QStringLiteral("sound: \"") + huge + u'"', viaPage, markup + QStringLiteral(".play"),
+        QStringLiteral("done"), QStringLiteral("sound: \"") + markup + u'"', viaPage };
     QStringList copied;
     for (QWidget *widget : rowTextWidgets()) {
         if (auto *text = qobject_cast<SelectableText *>(widget)) {
             text->selectAll();
             copied.append(text->selectedText());
+        } else {
+            auto *label = static_cast<QLabel *>(widget);
+            label->setSelection(0, int(label->text().size()));
+            copied.append(label->selectedText());
         }
     }
     ASSERT_EQ(copied.size(), whole.size());
