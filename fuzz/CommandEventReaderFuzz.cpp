@@ -25,12 +25,20 @@ public:
 private:
     void readLine(QStringView line, std::deque<CommandEnvelope> &commands)
     {
+        // The rest of an event dropped for its size is skipped up to its empty line.
+        if (m_skipping) {
+            m_skipping = !line.isEmpty();
+            return;
+        }
         if (line.startsWith(u"event:")) {
             m_eventName = line.sliced(6).trimmed().toString();
         } else if (line.startsWith(u"data:")) {
             m_data += line.sliced(5).trimmed().toUtf8();
-            if (m_data.size() > CommandEventReader::maxEventDataBytes)
+            if (m_data.size() > CommandEventReader::maxEventDataBytes) {
                 clear();
+                m_skipping = true;
+                return;
+            }
         }
         if (m_eventName == u"command" && !m_data.isEmpty()) {
             if (auto envelope = CommandEnvelope::parse(m_data)) {
@@ -51,6 +59,7 @@ private:
     LineSplitter m_lines { CommandEventReader::maxEventDataBytes + 1024 };
     QString m_eventName;
     QByteArray m_data;
+    bool m_skipping = false;
 };
 
 constexpr qsizetype plainGrammarBytes = 8 * 1024;

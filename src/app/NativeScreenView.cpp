@@ -129,11 +129,20 @@ bool NativeScreenView::eventFilter(QObject *watched, QEvent *event)
 {
     // The live surface and the card player act on key-down presses only: a held key of theirs
     // repeats nothing (a live session would post every repeat to the server), and the repeats of
-    // other keys pass on.
-    if (watched == m_host && event->type() == QEvent::KeyPress) {
+    // other keys pass on. A key whose press the live surface took stays its own until released,
+    // even once the session is over: a held Escape that ends the session must not go on to
+    // leave demo mode through its repeats.
+    const bool press = event->type() == QEvent::KeyPress;
+    if (watched == m_host && (press || event->type() == QEvent::KeyRelease)) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->isAutoRepeat() && takesKey(key->key()))
-            return true;
+        if (key->isAutoRepeat()) {
+            if (press && (takesKey(key->key()) || m_heldLiveKeys.contains(key->key())))
+                return true;
+        } else if (press && m_screen.state().live && NativeScreen::takesLiveKey(key->key())) {
+            m_heldLiveKeys.insert(key->key());
+        } else {
+            m_heldLiveKeys.remove(key->key());
+        }
     }
     return ScaledScreenWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "player/NativeScreen.h"
 #include "renderer/Renderer.h"
 
+#include <QSet>
 #include <memory>
 
 namespace vorn {
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<DeckPlayer> m_player;
     std::shared_ptr<RemoteImageStates> m_livePictures;
     RenderHost *m_host;
+    // Keys whose press the live surface took, until they are released.
+    QSet<int> m_heldLiveKeys;
     bool m_focused = false;
     bool m_started = false;
 };

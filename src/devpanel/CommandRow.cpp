@@ -24,7 +24,7 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
     lines->setSpacing(4);
 
     auto *headline = new QHBoxLayout();
-    QLabel *name = plainLabel(shownText(record.command.name()), this);
+    QWidget *name = serverText(record.command.name(), this);
     name->setFont(monospaced(calloutFont(font())));
     headline->addWidget(name, 1, Qt::AlignBaseline);
     QLabel *reply = plainLabel(record.reply, this);
@@ -36,13 +36,12 @@ CommandRow::CommandRow(PlayerModel &model, const ReceivedCommand &record, QWidge
 
     const QString summary = record.command.argsSummary();
     if (!summary.isEmpty()) {
-        QLabel *arguments = plainLabel(shownText(summary), this);
+        QWidget *arguments = serverText(summary, this);
         arguments->setFont(monospaced(captionFont(font())));
         setTextColor(arguments, secondaryColor(this));
         lines->addWidget(arguments);
     }
-    QLabel *received
-        = plainLabel(timeOfDay(record.at) + QStringLiteral(" via ") + shownText(record.via), this);
+    QWidget *received = serverText(timeOfDay(record.at) + QStringLiteral(" via ") + record.via, this);
     received->setFont(caption2Font(font()));
     setTextColor(received, tertiaryColor(this));
     lines->addWidget(received);

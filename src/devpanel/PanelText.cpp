@@ -1,6 +1,7 @@
 #include "devpanel/PanelText.h"
 
 #include "definitions/Palettes.h"
+#include "devpanel/SelectableText.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -110,6 +111,15 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setMinimumWidth(1);
     return label;
+}
+
+QWidget *serverText(const QString &text, QWidget *parent)
+{
+    if (shownText(text) == text)
+        return plainLabel(text, parent);
+    auto *cut = new SelectableText(parent);
+    cut->setText(text);
+    return cut;
 }
 
 } // namespace vorn

@@ -41,4 +41,10 @@ QColor tertiaryColor(const QWidget *widget);
 // minimum width is one pixel, so a long word is clipped instead of widening the panel.
 QLabel *plainLabel(const QString &text, QWidget *parent);
 
+// A text from the server or the page in a list row, copied whole like every text of the panel: a
+// plain label when it is shown whole, or else a SelectableText, which shows it cut. Text edits
+// made a refresh of 100 command rows take four times as long as labels do (sanitizer build), and
+// nearly all of these texts are short.
+QWidget *serverText(const QString &text, QWidget *parent);
+
 } // namespace vorn

@@ -10,6 +10,12 @@ void CommandEventReader::feed(QByteArrayView chunk, std::deque<Item> &items)
 void CommandEventReader::finish(std::deque<Item> &items)
 {
     m_lines.finish([this, &items](const QString &line) { readLine(line, items); });
+    reportDroppedEvent(items);
+}
+
+void CommandEventReader::breakOff(std::deque<Item> &items)
+{
+    reportDroppedEvent(items);
 }
 
 namespace {
@@ -38,12 +44,26 @@ void CommandEventReader::finish(std::deque<CommandEnvelope> &commands)
     keepCommands(items, commands);
 }
 
+namespace {
+
+// The bytes a data line adds to its event's data: the line after "data:", trimmed, as UTF-8.
+QByteArray dataOf(QStringView line)
+{
+    return line.sliced(5).trimmed().toUtf8();
+}
+
+} // namespace
+
 void CommandEventReader::readLine(QStringView line, std::deque<Item> &items)
 {
+    if (m_droppedBytes) {
+        skipDroppedEvent(line, items);
+        return;
+    }
     if (line.startsWith(u"event:")) {
         m_eventName = line.sliced(6).trimmed().toString();
     } else if (line.startsWith(u"data:")) {
-        const QByteArray bytes = line.sliced(5).trimmed().toUtf8();
+        const QByteArray bytes = dataOf(line);
         if (!bytes.isEmpty()) {
             m_data += bytes;
             m_nesting.append(bytes);
@@ -51,8 +71,10 @@ void CommandEventReader::readLine(QStringView line, std::deque<Item> &items)
         }
         if (m_data.size() > maxEventDataBytes) {
             // The part of the line that the line splitter already cut off counts too.
-            items.push_back(Item::failure(OversizedEvent { m_data.size() + m_lines.cutBytes() }));
+            const qsizetype dropped = m_data.size() + m_lines.cutBytes();
             clearEvent();
+            m_droppedBytes = dropped;
+            return;
         }
     }
 
@@ -67,6 +89,22 @@ void CommandEventReader::readLine(QStringView line, std::deque<Item> &items)
 
     if (line.isEmpty())
         clearEvent();
+}
+
+void CommandEventReader::skipDroppedEvent(QStringView line, std::deque<Item> &items)
+{
+    if (line.isEmpty())
+        reportDroppedEvent(items);
+    else if (line.startsWith(u"data:"))
+        *m_droppedBytes += dataOf(line).size() + m_lines.cutBytes();
+}
+
+void CommandEventReader::reportDroppedEvent(std::deque<Item> &items)
+{
+    if (!m_droppedBytes)
+        return;
+    items.push_back(Item::failure(OversizedEvent { *m_droppedBytes }));
+    m_droppedBytes.reset();
 }
 
 void CommandEventReader::clearEvent()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <deque>
+#include <optional>
 
 namespace vorn {
 
@@ -23,8 +24,10 @@ namespace vorn {
 class CommandEventReader
 {
 public:
-    // The data of one event is dropped, as if an empty line had come, once it grows past this many
-    // bytes: a server that never completes an event cannot exhaust memory.
+    // The data of one event is dropped once it grows past this many bytes, and the rest of that
+    // event is skipped up to the empty line that ends it, counting its bytes alone: a server that
+    // never completes an event cannot exhaust memory. The drop is reported once, at that empty
+    // line or at the end of the body, with the event's whole size.
     static constexpr qsizetype maxEventDataBytes = 1024 * 1024;
 
     // What the body gives: a command, or the note of an event dropped for its size.
@@ -32,8 +35,12 @@ public:
 
     // Appends every command that `chunk` completes, and every event it drops, to `items`.
     void feed(QByteArrayView chunk, std::deque<Item> &items);
-    // The body has ended: its last line, when it had no break, is read too.
+    // The body has ended: its last line, when it had no break, is read too, and an event being
+    // skipped is reported.
     void finish(std::deque<Item> &items);
+    // The body broke off: a last line without a break is not read, but an event being skipped is
+    // still reported.
+    void breakOff(std::deque<Item> &items);
 
     // The same for readers that keep the commands alone.
     void feed(QByteArrayView chunk, std::deque<CommandEnvelope> &commands);
@@ -43,6 +50,8 @@ public:
     void readLine(QStringView line, std::deque<Item> &items);
 
 private:
+    void skipDroppedEvent(QStringView line, std::deque<Item> &items);
+    void reportDroppedEvent(std::deque<Item> &items);
     void clearEvent();
 
     // Room for a data line that fills the event's data allowance, with some white space around it.
@@ -54,6 +63,8 @@ private:
     // So every byte of it is looked at a bounded number of times, however the lines come.
     JSONNesting m_nesting;
     bool m_dataRead = false;
+    // While the rest of a dropped event is skipped: its data bytes so far.
+    std::optional<qsizetype> m_droppedBytes;
 };
 
 } // namespace vorn

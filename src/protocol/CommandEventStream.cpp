@@ -88,6 +88,7 @@ void CommandEventStream::readFinished()
     } else {
         // What arrived before the failure still counts, but not a last line cut off by it.
         m_reader.feed(takeBody(), m_items);
+        m_reader.breakOff(m_items);
         m_state = State::Failed;
         m_error = m_reply->errorString();
     }

@@ -9,8 +9,8 @@ namespace vorn {
 // who drives the screen hears of it through the log.
 struct OversizedEvent
 {
-    // The event's data bytes when it was dropped, those of the line that passed the limit
-    // included whole.
+    // The event's data bytes: those of every data line it had, those read after it passed the
+    // limit and those the line splitter cut off included.
     qsizetype bytes = 0;
 
     // "Dropped an event of 3145728 bytes, over the limit of 1048576."

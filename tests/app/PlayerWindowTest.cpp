@@ -140,6 +140,40 @@ TEST_F(PlayerWindowTest, EscapeOnTheFocusedScreenLeavesDemoModeOutsideALiveSessi
     EXPECT_FALSE(model->demo());
 }
 
+// A held Escape that ends a live session is the session's until it is released: its repeats do
+// not go on to leave demo mode. The keyboard repeats a held key as pairs of a release and a press,
+// both marked as repeats.
+TEST_F(PlayerWindowTest, AHeldEscapeThatEndsALiveSessionLeavesDemoModeOnUntilReleased)
+{
+    model->setSelectedID(QStringLiteral("appletv"));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    auto *screen = qobject_cast<NativeScreenView *>(window->stage()->screen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return screen->screen().state().deck.has_value(); }));
+    model->setDemo(true);
+    screen->setFocus();
+    screen->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+    const auto escape = [](bool press, bool repeat) {
+        QTest::simulateEvent(QApplication::focusWidget(), press, Qt::Key_Escape, Qt::NoModifier,
+            QStringLiteral("\x1b"), repeat);
+    };
+
+    escape(true, false);
+    EXPECT_FALSE(screen->screen().state().live.has_value());
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        escape(false, true);
+        escape(true, true);
+    }
+    EXPECT_TRUE(model->demo());
+    escape(false, false);
+    EXPECT_TRUE(model->demo());
+
+    // Pressed again, outside the session, Escape is the window's.
+    escape(true, false);
+    EXPECT_FALSE(model->demo());
+}
+
 TEST_F(PlayerWindowTest, FullScreenOnlyFollowsDemoMode)
 {
     window->show();

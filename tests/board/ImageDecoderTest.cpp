@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "board/image/ImagePipeline.h"
 
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -34,8 +35,30 @@ QByteArray iconHolding(const QByteArray &png)
     return icon + png;
 }
 
+// Qt's readers allocate no picture larger than QImageReader's allocation limit (256 MB by
+// default). Lowered for a test, it tells a JPEG decoded straight to a fraction of its size from one
+// decoded whole and scaled afterwards.
+class AllocationLimit
+{
+public:
+    explicit AllocationLimit(int mebibytes)
+        : m_before(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(mebibytes);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(m_before); }
+    AllocationLimit(const AllocationLimit &) = delete;
+    AllocationLimit &operator=(const AllocationLimit &) = delete;
+
+private:
+    int m_before;
+};
+
 TEST(ImageDecoderTest, CameraPhotosDecodeStraightToTheSizeAsked)
 {
+    // libjpeg decodes to a half, a quarter or an eighth of each side, the smallest that still
+    // covers the size asked: 24 MB at most here, while the whole photos take 96 MB and more.
+    const AllocationLimit limit(32);
     const struct
     {
         QSize photo;

@@ -393,10 +393,14 @@ TEST_F(RemoteImageStatesTest, APictureOnScreenIsNotEvictedForAnotherOfTheSameDra
     }
     EXPECT_EQ(shown(tree, 0), cyan);
     EXPECT_EQ(shown(tree, 1), orange);
-    // Both stay decoded while shown, so drawing again loads nothing.
+    // Both stay decoded while shown. Another drawing of them, which keeps nothing from this one,
+    // shows both at once: an evicted picture would show its placeholder until it was decoded
+    // again (from the response cache, which asks the server nothing).
     EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("a.png")), 100).isNull());
     EXPECT_FALSE(images.cachedImage(server.url(QStringLiteral("b.png")), 100).isNull());
-    drawing(pictures, states);
+    const View again = drawing(pictures, std::make_shared<RemoteImageStates>(clock));
+    EXPECT_EQ(shown(again, 0), cyan);
+    EXPECT_EQ(shown(again, 1), orange);
     EXPECT_EQ(server.requestCount(), 2);
 }
 

@@ -147,14 +147,26 @@ TEST(TableViewTest, WithoutColumnsEachRowIsADividerAndAnEmptyRowToTap)
     }
 }
 
-// Numeric columns ask for digits of equal width, which Qt cannot switch on by font feature; they
-// rely on the face's own digits sharing one advance, as DejaVu Sans's and most UI faces' do.
-TEST(TableViewTest, TheDigitsOfTheTableFaceShareOneAdvance)
+// Numeric columns ask for digits of one width (tabular figures), so that their numbers line up;
+// the header and the other columns do not. Qt 6.4 cannot switch them on by font feature, so the
+// request rests on the table face's own digits sharing one advance, as DejaVu Sans's and most UI
+// faces' do.
+TEST(TableViewTest, NumericColumnsAskForDigitsOfOneWidth)
 {
-    const QFontMetricsF metrics(
-        toQFont(Font::system(14).monospacedDigit(), pinnedLook().fontFamilies), referenceDevice());
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
-        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(u'0'));
+    const View view = draw(columns, logContext({ entry("Mon", 7.5, 5400) }));
+    const auto texts = nodesOf<TextNode>(view.node());
+    ASSERT_EQ(texts.size(), 8u);
+    // Columns: entry, hours, time, note; the header row first.
+    const bool tabular[] = { false, false, false, false, false, true, true, false };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Environment &environment = texts[i]->environment();
+        EXPECT_EQ(environment.font.hasMonospacedDigits(), tabular[i]) << i;
+        if (!tabular[i])
+            continue;
+        const QFontMetricsF metrics(toQFont(environment.font, environment.fontFamilies), referenceDevice());
+        for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(u'0')) << i;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PanelTestSupport.h"
 #include "devpanel/PanelText.h"
+#include "devpanel/SelectableText.h"
 
 #include <QPushButton>
 
@@ -44,15 +45,29 @@ protected:
         return nullptr;
     }
 
-    // The texts of the labels of the command rows, top to bottom.
-    QStringList rowTexts() const
+    // The texts of the command rows as shown, top to bottom: the reply a label, the server's
+    // texts selectable.
+    QList<QWidget *> rowTextWidgets() const
     {
         pumpEvents();
+        QList<QWidget *> widgets;
+        for (QWidget *widget : section()->findChildren<QWidget *>()) {
+            const bool text = qobject_cast<QLabel *>(widget) || qobject_cast<SelectableText *>(widget);
+            if (text && !widget->parentWidget()->isHidden() && widget->parentWidget() != section()
+                && widget->parentWidget() != section()->asleepRow())
+                widgets.append(widget);
+        }
+        return widgets;
+    }
+
+    QStringList rowTexts() const
+    {
         QStringList texts;
-        for (const QLabel *label : section()->findChildren<QLabel *>()) {
-            if (!label->parentWidget()->isHidden() && label->parentWidget() != section()
-                && label->parentWidget() != section()->asleepRow())
+        for (const QWidget *widget : rowTextWidgets()) {
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
                 texts.append(label->text());
+            else
+                texts.append(static_cast<const SelectableText *>(widget)->shown());
         }
         return texts;
     }
@@ -173,13 +188,14 @@ TEST_F(CommandsTest, AParkedCommandIsAnsweredFromTheNextPanel)
 }
 
 // The server's texts are shown as they came, but a megabyte of them is cut short so the list
-// stays quick to build.
-TEST_F(CommandsTest, ARowShowsServerTextsPlainAndCutsOverlongOnes)
+// stays quick to build; they are copied whole.
+TEST_F(CommandsTest, ARowShowsServerTextsPlainCutsOverlongOnesAndCopiesThemWhole)
 {
     const QString markup = QStringLiteral("<b>loud</b>");
     const QString huge = QStringLiteral("e\u0301").repeated(1000000);
     receive("c1", markup + QStringLiteral(".play"), { { QStringLiteral("sound"), ScreenValue(markup) } });
     receive("c2", huge + QStringLiteral(".play"), { { QStringLiteral("sound"), ScreenValue(huge) } });
+    started(model->receive(command(QStringLiteral("c3"), QStringLiteral("chime.play")), huge));
     const QStringList texts = rowTexts();
     for (const QLabel *label : section()->findChildren<QLabel *>()) {
         if (label->parentWidget() != section() && label->parentWidget() != section()->asleepRow()) {
@@ -191,6 +207,32 @@ TEST_F(CommandsTest, ARowShowsServerTextsPlainAndCutsOverlongOnes)
     EXPECT_TRUE(texts.contains(QStringLiteral("e\u0301").repeated(1000) + QChar(0x2026)));
     EXPECT_TRUE(texts.contains(
         QStringLiteral("sound: \"") + QStringLiteral("e\u0301").repeated(992) + QChar(0x2026)));
+
+    const QString at = timeOfDay(clock.wallNow());
+    EXPECT_TRUE(texts.contains(shownText(at + QStringLiteral(" via ") + huge)));
+
+    // Every text of the rows, selected whole, copies whole: name, reply, arguments and route.
+    const QString viaPage = at + QStringLiteral(" via page");
+    const QStringList whole { QStringLiteral("chime.play"), QStringLiteral("done"),
+        at + QStringLiteral(" via ") + huge, huge + QStringLiteral(".play"), QStringLiteral("done"),
+        QStringLiteral("sound: \"") + huge + u'"', viaPage, markup + QStringLiteral(".play"),
+        QStringLiteral("done"), QStringLiteral("sound: \"") + markup + u'"', viaPage };
+    QStringList copied;
+    for (QWidget *widget : rowTextWidgets()) {
+        if (auto *text = qobject_cast<SelectableText *>(widget)) {
+            text->selectAll();
+            copied.append(text->selectedText());
+        } else {
+            auto *label = static_cast<QLabel *>(widget);
+            label->setSelection(0, int(label->text().size()));
+            copied.append(label->selectedText());
+        }
+    }
+    ASSERT_EQ(copied.size(), whole.size());
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(copied[i] == whole[i])
+            << i << ": " << copied[i].size() << " characters, " << whole[i].size() << " expected";
+    }
 }
 
 } // namespace

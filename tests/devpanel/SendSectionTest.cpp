@@ -36,6 +36,18 @@ protected:
         EXPECT_EQ(body[QStringLiteral("name")], text(expectedName));
         return body[QStringLiteral("args")];
     }
+
+    // Checks that no action reached the server since it had `before` requests. An action that
+    // the model posts now goes out after any that an earlier press started, so once its answer
+    // is logged, it must be the only request since.
+    void expectNoRequestSince(int before)
+    {
+        const qsizetype logged = model->entries().size();
+        model->sendAction(QStringLiteral("after"), {});
+        ASSERT_TRUE(TestScreenServer::waitUntil([&] { return model->entries().size() > logged; }));
+        ASSERT_EQ(server.requestCount(), before + 1);
+        EXPECT_EQ(parsed(server.requests().back().body.constData())[QStringLiteral("name")], text("after"));
+    }
 };
 
 TEST_F(SendTest, TheActionPickerShowsTheFieldsOfEachAction)
@@ -128,6 +140,7 @@ TEST_F(SendTest, EachActionSendsItsArguments)
         if (c.status)
             choose(section()->statusPicker(), QString::fromUtf8(c.status));
         const qsizetype logged = model->entries().size();
+        const int requests = server.requestCount();
         const std::optional<JSONValue> args = sendAndReceive(c.sentName);
         if (c.args) {
             ASSERT_TRUE(args.has_value());
@@ -139,6 +152,7 @@ TEST_F(SendTest, EachActionSendsItsArguments)
             EXPECT_EQ(model->entries().size(), logged);
             EXPECT_EQ(model->lastActionResult(), QStringLiteral("Fields aren't a JSON object."));
             EXPECT_EQ(section()->result()->shown(), QStringLiteral("Fields aren't a JSON object."));
+            expectNoRequestSince(requests);
         }
     }
 }

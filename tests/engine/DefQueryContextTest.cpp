@@ -156,6 +156,15 @@ TEST(DefQueryContextFilters, Predicates)
         { R"({"field": "n", "range": ["a", 10]})", false },
         { R"({"field": "flag", "gte": 1})", true },
         { R"({"field": "t", "lt": "kiwj"})", true },
+        // A bound equal to the value: the strict bounds leave the row out, the inclusive ones keep it.
+        { R"({"field": "n", "gt": 3})", false },
+        { R"({"field": "n", "gte": 3})", true },
+        { R"({"field": "n", "lt": 3})", false },
+        { R"({"field": "n", "lte": 3})", true },
+        { R"({"field": "t", "gt": "kiwi"})", false },
+        { R"({"field": "t", "gte": "kiwi"})", true },
+        { R"({"field": "t", "lt": "kiwi"})", false },
+        { R"({"field": "t", "lte": "kiwi"})", true },
         // Only the first of lt, lte, gt, gte is used.
         { R"({"field": "n", "lt": 4, "gt": 10})", true },
         { R"({"field": "missing", "lt": 4})", false },

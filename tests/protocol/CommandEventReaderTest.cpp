@@ -91,7 +91,7 @@ TEST(CommandEventReaderTest, LineGrammar)
     }
 }
 
-TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyteAndADroppedEventIsReported)
+TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyteAndADroppedEventIsReportedOnce)
 {
     CommandEventReader reader;
     std::deque<CommandEventReader::Item> items;
@@ -104,22 +104,72 @@ TEST(CommandEventReaderTest, EventDataIsCappedAtOneMebibyteAndADroppedEventIsRep
     reader.readLine(QString(u"data: " + big), items);
     EXPECT_EQ(ids(items), QStringLiteral("big"));
 
-    // Past the cap: the event is dropped as if an empty line had come, name included, so the
-    // next envelope needs an event line of its own. The drop is reported with the data's size
-    // at the line that passed the cap.
+    // Past the cap: the rest of the event, up to the empty line that ends it, is skipped, an
+    // envelope and an event line in it included. The drop is reported once, at that empty line,
+    // with the size of all the event's data.
     items.clear();
     const QString head = QStringLiteral(R"({"v":1,"type":"command","id":"lost","args":{"pad":")");
-    reader.readLine(QStringLiteral("event: command"), items);
-    reader.readLine(QString(u"data: " + head), items);
-    reader.readLine(QString(u"data: " + pad), items);
-    EXPECT_EQ(ids(items), QString());
-    reader.readLine(QString(u"data: " + pad), items);
-    EXPECT_EQ(ids(items), QStringLiteral("dropped %1").arg(head.size() + 2 * pad.size()));
-    items.clear();
-    reader.readLine(QString(u"data: " + envelope(QStringLiteral("after"))), items);
-    EXPECT_EQ(ids(items), QString());
-    reader.readLine(QStringLiteral("event: command"), items);
-    EXPECT_EQ(ids(items), QStringLiteral("after"));
+    const QString after = envelope(QStringLiteral("after"));
+    const std::vector<std::pair<QString, QString>> lines = {
+        { QStringLiteral("event: command"), {} },
+        { u"data: " + head, {} },
+        { u"data: " + pad, {} },
+        { u"data: " + pad, {} }, // past the cap
+        { u"data: " + pad + u"  ", {} },
+        { QStringLiteral(": keep-alive"), {} },
+        { QStringLiteral("event: command"), {} },
+        { u"data:" + after, {} },
+        { QString(), QStringLiteral("dropped %1").arg(head.size() + 3 * pad.size() + after.size()) },
+        { u"data: " + after, {} },
+        { QStringLiteral("event: command"), QStringLiteral("after") },
+    };
+    for (const auto &[line, expected] : lines) {
+        reader.readLine(line, items);
+        EXPECT_EQ(ids(items), expected) << qPrintable(line.left(40));
+        items.clear();
+    }
+}
+
+// However many lines a dropped event spreads over, and however the body is cut into chunks, it is
+// reported once with its whole size, when the empty line ends it or else when the body ends or
+// breaks off.
+TEST(CommandEventReaderTest, AnEventSpreadOverManyDataLinesIsDroppedOnceWithItsWholeSize)
+{
+    const QByteArray line = "data: " + QByteArray(64 * 1024, 'x') + "\n";
+    QByteArray event = "event: command\n";
+    for (int i = 0; i < 40; ++i) // 2.5 MiB
+        event += line;
+    const QString dropped = QStringLiteral("dropped %1").arg(40 * 64 * 1024);
+    const QByteArray next = "event: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n";
+
+    for (const qsizetype chunkSize : { qsizetype(1000), qsizetype(100000), event.size() }) {
+        SCOPED_TRACE(chunkSize);
+        const auto feedInChunks = [chunkSize](CommandEventReader &reader, const QByteArray &body,
+                                      std::deque<CommandEventReader::Item> &items) {
+            for (qsizetype at = 0; at < body.size(); at += chunkSize)
+                reader.feed(QByteArrayView(body).sliced(at, std::min(chunkSize, body.size() - at)), items);
+        };
+
+        CommandEventReader reader;
+        std::deque<CommandEventReader::Item> items;
+        feedInChunks(reader, event, items);
+        EXPECT_EQ(ids(items), QString());
+        feedInChunks(reader, "\n" + next, items);
+        EXPECT_EQ(ids(items), dropped + QStringLiteral(",a"));
+
+        CommandEventReader ended;
+        items.clear();
+        feedInChunks(ended, event, items);
+        ended.finish(items);
+        EXPECT_EQ(ids(items), dropped);
+
+        // A line cut off by the break is not read.
+        CommandEventReader broken;
+        items.clear();
+        feedInChunks(broken, event + "data: xxx", items);
+        broken.breakOff(items);
+        EXPECT_EQ(ids(items), dropped);
+    }
 }
 
 // A body as chunks, with the ids it yields once it has ended.
@@ -197,9 +247,10 @@ TEST(CommandEventReaderTest, AnEndlessLineIsCutAndItsEventDroppedWithItsWholeSiz
     for (int i = 0; i < 48; ++i) // 3 MiB without a break
         reader.feed(junk, items);
     EXPECT_TRUE(items.empty());
-    reader.feed(
-        QByteArray("\nevent: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n"), items);
-    EXPECT_EQ(ids(items), QStringLiteral("dropped %1,a").arg(1 + 48 * junk.size()));
+    reader.feed(QByteArray("\ndata: " + junk
+                    + "\n\nevent: command\ndata: " + envelope(QStringLiteral("a")).toUtf8() + "\n"),
+        items);
+    EXPECT_EQ(ids(items), QStringLiteral("dropped %1,a").arg(1 + 49 * junk.size()));
 }
 
 } // namespace

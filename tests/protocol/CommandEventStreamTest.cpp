@@ -1,5 +1,6 @@
 #include "protocol/CommandEventStream.h"
 
+#include "EventPump.h"
 #include "TestScreenServer.h"
 
 #include <QNetworkAccessManager>
@@ -73,14 +74,15 @@ TEST_F(CommandEventStreamTest, DeliversCommandsAsTheyComeAndEndsWithTheBody)
     EXPECT_EQ(stream->error(), std::nullopt);
 }
 
-// An event dropped for its size is handed out in its place among the commands, and wakes a
+// An event dropped for its size is handed out once, in its place among the commands, and wakes a
 // waiting consumer by itself.
 TEST_F(CommandEventStreamTest, AnEventDroppedForItsSizeIsHandedOutInItsPlace)
 {
     auto stream = open();
     Consumer consumer;
     consumer.run(*stream);
-    const QByteArray huge = "event: command\ndata: " + QByteArray(3 * 1024 * 1024 / 2, 'x') + "\n\n";
+    const QByteArray quarter = "data: " + QByteArray(3 * 1024 * 1024 / 8, 'x') + "\n";
+    const QByteArray huge = "event: command\n" + quarter.repeated(4) + "\n";
     events->send("event: command\ndata: " + envelope("one") + "\n\n" + huge
         + "event: command\ndata: " + envelope("two") + "\n\n");
     events->send(huge);
@@ -91,10 +93,13 @@ TEST_F(CommandEventStreamTest, AnEventDroppedForItsSizeIsHandedOutInItsPlace)
     EXPECT_EQ(stream->state(), CommandEventStream::State::Open);
 }
 
+// An event being dropped for its size when the connection breaks is still reported, with the data
+// that came before the break.
 TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommandsRead)
 {
     auto stream = open();
-    events->send("event: command\ndata: " + envelope("one") + "\nevent: command\ndata: ");
+    events->send("event: command\ndata: " + envelope("one")
+        + "\nevent: command\ndata: " + QByteArray(3 * 1024 * 1024 / 2, 'x') + "\ndata: " + envelope("lost"));
     events->drop();
     ASSERT_TRUE(
         TestScreenServer::waitUntil([&] { return stream->state() != CommandEventStream::State::Open; }));
@@ -102,7 +107,9 @@ TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommand
     Consumer consumer;
     consumer.run(*stream);
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
-    EXPECT_EQ(consumer.ids, std::vector<QString> { QStringLiteral("one") });
+    EXPECT_EQ(consumer.ids,
+        (std::vector<QString> { QStringLiteral("one"),
+            QStringLiteral("Dropped an event of 1572864 bytes, over the limit of 1048576.") }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
     ASSERT_TRUE(stream->error().has_value());
     EXPECT_FALSE(stream->error()->isEmpty());
@@ -136,10 +143,15 @@ TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
     EXPECT_TRUE(events->waitUntilClosedByClient());
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
 
-    // Nothing more comes out of a stopped stream.
+    // The stream is over: taking from it again gives none at once, also once the server has sent
+    // more.
     events->sendLine("event: command");
     events->sendLine("data: " + envelope("two"));
-    EXPECT_EQ(consumer.ids.size(), 1u);
+    test::pumpEvents();
+    Consumer later;
+    later.run(*stream);
+    EXPECT_TRUE(later.over);
+    EXPECT_TRUE(later.ids.empty());
 }
 
 TEST_F(CommandEventStreamTest, DroppingTheStreamClosesTheRequestAndReleasesAWaitingConsumer)
