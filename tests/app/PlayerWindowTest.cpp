@@ -30,6 +30,23 @@ protected:
         return titles;
     }
 
+    // A native screen in demo mode, holding the keyboard focus, with a live session on; none
+    // when the stage shows no native screen or its deck never came.
+    NativeScreenView *focusedLiveScreenInDemoMode()
+    {
+        model->setSelectedID(QStringLiteral("appletv"));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        auto *screen = qobject_cast<NativeScreenView *>(window->stage()->screen());
+        if (!screen
+            || !TestScreenServer::waitUntil([&] { return screen->screen().state().deck.has_value(); }))
+            return nullptr;
+        model->setDemo(true);
+        screen->setFocus();
+        screen->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
+        return screen;
+    }
+
     std::unique_ptr<PlayerWindow> window;
 };
 
@@ -123,15 +140,8 @@ TEST_F(PlayerWindowTest, DemoModeGoesFullScreenWithoutThePanelAndEscapeLeavesIt)
 // session takes it to end itself.
 TEST_F(PlayerWindowTest, EscapeOnTheFocusedScreenLeavesDemoModeOutsideALiveSession)
 {
-    model->setSelectedID(QStringLiteral("appletv"));
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    auto *screen = qobject_cast<NativeScreenView *>(window->stage()->screen());
+    NativeScreenView *screen = focusedLiveScreenInDemoMode();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return screen->screen().state().deck.has_value(); }));
-    model->setDemo(true);
-    screen->setFocus();
-    screen->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(screen->screen().state().live.has_value());
     EXPECT_TRUE(model->demo());
@@ -145,15 +155,8 @@ TEST_F(PlayerWindowTest, EscapeOnTheFocusedScreenLeavesDemoModeOutsideALiveSessi
 // both marked as repeats.
 TEST_F(PlayerWindowTest, AHeldEscapeThatEndsALiveSessionLeavesDemoModeOnUntilReleased)
 {
-    model->setSelectedID(QStringLiteral("appletv"));
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    auto *screen = qobject_cast<NativeScreenView *>(window->stage()->screen());
+    NativeScreenView *screen = focusedLiveScreenInDemoMode();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return screen->screen().state().deck.has_value(); }));
-    model->setDemo(true);
-    screen->setFocus();
-    screen->screen().applyLive(Deck::Live { QStringLiteral("s1"), QStringLiteral("Ada"), {}, {} });
     const auto escape = [](bool press, bool repeat) {
         QTest::simulateEvent(QApplication::focusWidget(), press, Qt::Key_Escape, Qt::NoModifier,
             QStringLiteral("\x1b"), repeat);

@@ -24,6 +24,16 @@ protected:
             + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
     }
 
+    // Moves the clock on 3 s at a time, as the watchdog pings on the same clock, and lets the page
+    // answer each ping.
+    void stepThroughAnsweredPings(int passes)
+    {
+        for (int pass = 0; pass < passes; ++pass) {
+            clock.advance(3s);
+            ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
+        }
+    }
+
     int deckLines() const
     {
         return int(std::count_if(model->entries().cbegin(), model->entries().cend(),
@@ -282,11 +292,7 @@ TEST_F(DeckWebViewTest, ALoadThatNeverAnswersIsStoppedAfterAMinute)
     server.enqueueNeverAnswer("GET", "/screen");
     make();
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 1; }));
-    // Step by step, as the watchdog pings on the same clock.
-    for (int pass = 0; pass < 19; ++pass) {
-        clock.advance(3s);
-        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(stepThroughAnsweredPings(19));
     clock.advance(2s);
     pumpEvents();
     EXPECT_EQ(failedLoads, 0);
@@ -308,10 +314,7 @@ TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDea
     server.enqueueNeverAnswer("GET", "/screen");
     make();
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 1; }));
-    for (int pass = 0; pass < 19; ++pass) {
-        clock.advance(3s);
-        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(stepThroughAnsweredPings(19));
     clock.advance(2900ms);
     pumpEvents();
     // At 59.9 s the page's process ends and the host loads the page again; the first load's
@@ -325,10 +328,7 @@ TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDea
     EXPECT_EQ(model->entries().first().text, QStringLiteral("The page's process ended: reloading."));
 
     // The new load has a minute of its own.
-    for (int pass = 0; pass < 19; ++pass) {
-        clock.advance(3s);
-        ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(stepThroughAnsweredPings(19));
     clock.advance(2700ms);
     pumpEvents();
     EXPECT_EQ(failedLoads, 0);
