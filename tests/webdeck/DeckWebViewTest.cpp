@@ -138,11 +138,14 @@ TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
             EXPECT_EQ(result.value(QLatin1String("error")).toString(), QString::fromLatin1(c.error));
         }
         if (c.network.delay > 0) {
-            EXPECT_GE(result.value(QLatin1String("elapsed")).toDouble(), c.network.delay * 1000 - 5);
-            // The delay is the page's own: the reported time is the request's alone.
+            const double elapsed = result.value(QLatin1String("elapsed")).toDouble();
+            EXPECT_GE(elapsed, c.network.delay * 1000 - 5);
+            // The delay is the page's own: the reported time is the request's alone, what the
+            // page waited beyond the delay (so the check holds on a busy machine too).
             ASSERT_TRUE(waitUntil([&] { return model->entries().size() > linesBefore; }));
             const QString line = model->entries().first().text;
-            EXPECT_LT(line.section(QLatin1Char(' '), 1, 1).toLongLong(), qint64(c.network.delay * 1000))
+            EXPECT_LE(double(line.section(QLatin1Char(' '), 1, 1).toLongLong()),
+                elapsed - c.network.delay * 1000 + 5)
                 << line.toStdString();
         }
         if (c.line) {
