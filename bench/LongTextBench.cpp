@@ -1,7 +1,8 @@
 // Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
 // (one word far wider than its line, broken between graphemes), Chinese characters (a break
-// opportunity after each) and words. The time should grow with the length of the text: 256k
-// characters at most five times 64k, and 64k digits at most three times 64k characters of words.
+// opportunity after each), words, and a Markdown body of many short styled lines. The time should
+// grow with the length of the text: 256k characters at most five times 64k, and 64k digits at
+// most three times 64k characters of words.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
@@ -15,43 +16,52 @@ namespace {
 // A card of the photo frame's board, the text filling its width and running far below it.
 constexpr QSizeF card(360, 640);
 
+// Each text starts with its edition, which no earlier text had.
 QString digits(int length, int edition)
 {
-    QString text(length, Qt::Uninitialized);
-    for (int i = 0; i < length; ++i)
-        text[i] = QChar(u'0' + (i + edition) % 10);
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QChar(char16_t(u'0' + text.size() % 10));
     return text;
 }
 
 QString chinese(int length, int edition)
 {
-    QString text(length, Qt::Uninitialized);
-    for (int i = 0; i < length; ++i)
-        text[i] = QChar(0x4E00 + (i * 37 + edition) % 0x5000);
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QChar(char16_t(0x4E00 + (text.size() * 37) % 0x5000));
     return text;
 }
 
 QString words(int length, int edition)
 {
-    QString text = QStringLiteral("word ").repeated(length / 5 + 1).left(length);
-    text[0] = QChar(u'a' + edition % 26);
-    return text;
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" word");
+    return text.left(length);
+}
+
+QString markdownLines(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral("\nA line with a **bold** word and `code`");
+    return text.left(length);
 }
 
 // Each iteration draws a text not seen before, so that no shaping of an earlier one is reused.
-void drawLongText(benchmark::State &state, QString (*make)(int, int))
+template <typename Make> void drawLongText(benchmark::State &state, Make make)
 {
     const int length = int(state.range(0));
     int edition = 0;
     drawFromScratch(
         state,
         [&] {
-            return VStack({ Text(make(length, ++edition)) })
+            return VStack({ make(length, ++edition) })
                 .alignment(HorizontalAlignment::Leading)
                 .padding(16)
-                .frame(FlexibleFrame { .maxWidth = unbounded,
-                    .maxHeight = unbounded,
-                    .alignment = Alignment::topLeading() });
+                .frame(FlexibleFrame {
+                    .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
         },
         card);
     state.SetComplexityN(length);
@@ -59,17 +69,23 @@ void drawLongText(benchmark::State &state, QString (*make)(int, int))
 
 void longDigits(benchmark::State &state)
 {
-    drawLongText(state, digits);
+    drawLongText(state, [](int length, int edition) { return Text(digits(length, edition)); });
 }
 
 void longChinese(benchmark::State &state)
 {
-    drawLongText(state, chinese);
+    drawLongText(state, [](int length, int edition) { return Text(chinese(length, edition)); });
 }
 
 void longWords(benchmark::State &state)
 {
-    drawLongText(state, words);
+    drawLongText(state, [](int length, int edition) { return Text(words(length, edition)); });
+}
+
+void longMarkdownBody(benchmark::State &state)
+{
+    drawLongText(
+        state, [](int length, int edition) { return Text(inlineMarkdown(markdownLines(length, edition))); });
 }
 
 } // namespace
@@ -77,3 +93,4 @@ void longWords(benchmark::State &state)
 BENCHMARK(longDigits)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longChinese)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
