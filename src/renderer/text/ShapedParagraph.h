@@ -24,12 +24,12 @@ QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFo
 // paragraph's length rather than its square.
 //
 // The engine answers a pen position by adding up the advances from the start of the position's
-// line, and also from the start of the line's first run of one script and format (at most 4,096
-// characters): asked of every position of 64,000 digits on one line it took 21 s. So the
-// paragraph is laid out in short lines of the engine, and a position is found on its short line
-// and moved by where that line starts: the same sum of the same advances, in the same order, with
-// the same result to the last bit (every advance is a whole number of 64ths of a point). All 64,000
-// positions then take 118 ms.
+// line, and from the start of the line's first run of one script and format (at most 4,096
+// characters) to the line: asked of every position of 64,000 digits on one line it took 3.1 s.
+// So the paragraph is laid out in short lines of the engine, and a position is found on its short
+// line and moved by where that line starts: the same sum of the same advances, in the same order,
+// with the same result to the last bit (every advance is a whole number of 64ths of a point). The
+// 64,000 positions then take 0.18 s.
 //
 // A paragraph with right-to-left characters is measured grapheme by grapheme in reading order and
 // each of its lines is drawn in its own visual order.
