@@ -2,7 +2,9 @@
 // (one word far wider than its line, broken between graphemes), Chinese characters (a break
 // opportunity after each), words, and a Markdown body of many short styled lines. The time should
 // grow with the length of the text: 256k characters at most five times 64k, and 64k digits at
-// most three times 64k characters of words.
+// most three times 64k characters of words. Measured: 64k digits 48 ms and 256k 190 ms, 64k
+// characters of words 40 ms; when a paragraph's pen positions were asked of one line of the
+// engine, 64k digits took 20.8 s and 256k 421 s.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
@@ -49,15 +51,17 @@ QString markdownLines(int length, int edition)
     return text.left(length);
 }
 
-// Each iteration draws a text not seen before, so that no shaping of an earlier one is reused.
+// Each iteration draws a text not seen before, so that no shaping of an earlier one is reused: the
+// editions go on counting across the runs that the benchmark library makes of each benchmark.
+int lastEdition = 0;
+
 template <typename Make> void drawLongText(benchmark::State &state, Make make)
 {
     const int length = int(state.range(0));
-    int edition = 0;
     drawFromScratch(
         state,
         [&] {
-            return VStack({ make(length, ++edition) })
+            return VStack({ make(length, ++lastEdition) })
                 .alignment(HorizontalAlignment::Leading)
                 .padding(16)
                 .frame(FlexibleFrame {
