@@ -4,6 +4,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -104,14 +105,14 @@ ShapedParagraph::ShapedParagraph(const AttributedText &paragraph, const QFont &f
     : m_layout(paragraph.text, font, referenceDevice())
     , m_font(font)
     , m_strikethrough(strikethrough)
+    , m_bidirectional(hasRightToLeft(paragraph.text))
 {
-    const bool bidirectional = hasRightToLeft(paragraph.text);
     QTextOption option = shapingOption(QTextOption::WrapAnywhere,
-        bidirectional && paragraph.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    if (bidirectional) {
+        m_bidirectional && paragraph.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (m_bidirectional) {
         // Keeps the pen positions of a right-to-left line from moving by its trailing spaces.
         option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_bidirectional = paragraph;
+        m_paragraph = paragraph;
     }
     m_layout.setTextOption(option);
     m_layout.setFormats(formatsFor(paragraph, font, strikethrough));
@@ -164,10 +165,12 @@ ShapedParagraph::ShapedParagraph(const AttributedText &paragraph, const QFont &f
         m_tabStop = std::max<std::int64_t>(1, std::llround((line.cursorToX(1) - line.cursorToX(0)) * 64));
     }
 
-    if (bidirectional)
+    if (m_bidirectional) {
         measureGraphemes();
-    else
+    } else {
+        m_positions.assign(std::size_t(text.size()) + 1, std::numeric_limits<double>::quiet_NaN());
         measureLines();
+    }
 }
 
 double ShapedParagraph::tabWidth(double pen) const
@@ -197,7 +200,8 @@ void ShapedParagraph::measureLines()
             shift = before + tabWidth(before) - line.cursorToX(at + 1);
             m_segments.push_back({ at + 1, i, shift });
         }
-        pen = line.cursorToX(end) + shift;
+        if (i + 1 < m_layout.lineCount())
+            pen = line.cursorToX(end) + shift;
     }
 }
 
@@ -246,10 +250,12 @@ std::vector<ShapedParagraph::Segment>::const_iterator ShapedParagraph::segmentAt
 
 double ShapedParagraph::x(int position) const
 {
-    if (!m_positions.empty())
-        return m_positions[std::size_t(position)];
-    const auto segment = segmentAt(position);
-    return m_layout.lineAt(segment->line).cursorToX(position) + segment->shift;
+    double &known = m_positions[std::size_t(position)];
+    if (std::isnan(known)) {
+        const auto segment = segmentAt(position);
+        known = m_layout.lineAt(segment->line).cursorToX(position) + segment->shift;
+    }
+    return known;
 }
 
 std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(
@@ -257,11 +263,11 @@ std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(
 {
     std::vector<std::vector<PlacedRun>> glyphs;
     glyphs.reserve(lines.size());
-    if (m_positions.empty()) {
+    if (!m_bidirectional) {
         for (const TextRange &line : lines)
             glyphs.push_back(lineGlyphs(line, baseline));
     } else {
-        for (const AttributedText &line : splitText(m_bidirectional, lines))
+        for (const AttributedText &line : splitText(m_paragraph, lines))
             glyphs.push_back(visualLineGlyphs(line, baseline));
     }
     return glyphs;

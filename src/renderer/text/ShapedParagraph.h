@@ -75,10 +75,11 @@ private:
     double m_height = 0;
     std::int64_t m_tabStop = 0; // 64ths of a point; 0 without tabs
     std::vector<Segment> m_segments; // left to right only
-    // Right-to-left characters present: the paragraph itself and the pen position at each of its
-    // positions.
-    AttributedText m_bidirectional;
-    std::vector<double> m_positions;
+    // The pen position at each position, NaN until asked; all found at once when right-to-left
+    // characters are present, and the paragraph kept to draw each line in its own order.
+    mutable std::vector<double> m_positions;
+    bool m_bidirectional = false;
+    AttributedText m_paragraph;
 };
 
 } // namespace vorn

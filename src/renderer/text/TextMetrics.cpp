@@ -79,7 +79,6 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
     : m_text(text.text)
 {
     const int length = int(m_text.size());
-    m_x.assign(std::size_t(length) + 1, std::numeric_limits<double>::quiet_NaN());
 
     std::vector<TextRange> ranges;
     int start = 0;
@@ -143,12 +142,8 @@ std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &bre
 
 double TextMetrics::x(int position) const
 {
-    double &known = m_x[std::size_t(position)];
-    if (std::isnan(known)) {
-        const Paragraph &paragraph = paragraphOf(position);
-        known = paragraph.shaped->x(position - paragraph.start);
-    }
-    return known;
+    const Paragraph &paragraph = paragraphOf(position);
+    return paragraph.shaped->x(position - paragraph.start);
 }
 
 const std::vector<int> &TextMetrics::graphemeBoundaries() const

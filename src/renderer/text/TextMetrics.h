@@ -93,7 +93,6 @@ private:
     // word wider than its line or a cut line needs them).
     const std::vector<int> &graphemeBoundaries() const;
 
-    mutable std::vector<double> m_x; // NaN until known
     std::vector<int> m_breakOpportunities; // where a line may start inside a paragraph, ascending
     mutable std::vector<int> m_graphemeBoundaries;
     mutable bool m_graphemesFound = false;
