@@ -126,8 +126,8 @@ ShapedParagraph::ShapedParagraph(const AttributedText &paragraph, const QFont &f
         line.setNumColumns(glyphsPerLine, widestLine);
         // The engine leaves the spaces that end a line out of its glyph runs, while the paragraph
         // on one line draws them, under its underlines and strike-outs. A line that ends in
-        // spaces ends inside a word before them instead, when one of the next few words has more
-        // than one cluster.
+        // spaces is laid out again to end inside a word before them, when one of the few words
+        // before them has more than one cluster.
         int columns = glyphsPerLine;
         for (int attempt = 0; attempt < 8 && columns > 1; ++attempt) {
             int end = line.textStart() + line.textLength();

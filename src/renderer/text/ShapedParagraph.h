@@ -53,7 +53,8 @@ public:
 
 private:
     // Positions from `start` up to the next segment's start lie on short line `line`, their pen
-    // position that line's plus `shift`. A line starts a segment, and so does each tab inside one.
+    // position that line's plus `shift`. A line starts a segment, and so does the position after
+    // each tab inside one.
     struct Segment
     {
         int start = 0;
