@@ -3,8 +3,8 @@
 // opportunity after each), words, and a Markdown body of many short styled lines. The time should
 // grow with the length of the text: 256k characters at most five times 64k, and 64k digits at
 // most three times 64k characters of words. Measured: 64k digits 48 ms and 256k 190 ms, 64k
-// characters of words 40 ms; when a paragraph's pen positions were asked of one line of the
-// engine, 64k digits took 20.8 s and 256k 421 s.
+// characters of words 40 ms, 64k of Hebrew words 187 ms and 256k 668 ms; when a paragraph's pen positions
+// were asked of one line of the engine, 64k digits took 20.8 s and 256k 421 s.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
@@ -40,6 +40,14 @@ QString words(int length, int edition)
     QString text = QString::number(edition);
     while (text.size() < length)
         text += QStringLiteral(" word");
+    return text.left(length);
+}
+
+QString hebrewWords(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" \u05E9\u05DC\u05D5\u05DD");
     return text.left(length);
 }
 
@@ -86,6 +94,11 @@ void longWords(benchmark::State &state)
     drawLongText(state, [](int length, int edition) { return Text(words(length, edition)); });
 }
 
+void longHebrewWords(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(hebrewWords(length, edition)); });
+}
+
 void longMarkdownBody(benchmark::State &state)
 {
     drawLongText(
@@ -97,4 +110,5 @@ void longMarkdownBody(benchmark::State &state)
 BENCHMARK(longDigits)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longChinese)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longHebrewWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
