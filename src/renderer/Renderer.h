@@ -25,8 +25,9 @@
 //
 // Text. Text(QString) draws its text verbatim (all server text); Text(inlineMarkdown(s)) draws
 // inline Markdown. Text wraps at words to its width, stops at the line limit or the offered
-// height with "…", and shrinks first when a minimum scale factor is set. System fonts are drawn
-// in Environment::fontFamilies (empty: Qt's default family).
+// height with "…", and shrinks first when a minimum scale factor is set; laying it out takes time
+// in proportion to its length, and each line of right-to-left text is drawn in its own reading
+// order. System fonts are drawn in Environment::fontFamilies (empty: Qt's default family).
 //
 // The environment (appearance, foreground colour, font, line limit, card fill, font families,
 // the device pixel ratio of the window, named flags) is handed down the tree; modifiers change it

@@ -213,3 +213,53 @@ TEST(TextNode, AtZeroWidthTakesALineAGraphemeUpToItsLimit)
             << limit.value_or(-1);
     }
 }
+
+// A word of 64,000 digits, as a pasted number or token may be, breaks between its graphemes into
+// lines that each fill the box without passing it.
+TEST(TextNode, AWordOfManyLinesBreaksIntoLinesThatFillTheBox)
+{
+    QString digits;
+    for (int i = 0; i < 64'000; ++i)
+        digits += QChar(char16_t(u'0' + i % 10));
+    const View text = Text(digits);
+    layoutView(text, { 150, 1.0e7 }, pinnedEnvironment());
+    const auto shaped = laidOut(text);
+    ASSERT_GT(shaped->lineCount(), 4'000);
+    EXPECT_FALSE(shaped->isTruncated());
+    EXPECT_LE(text.frame().width(), 150);
+    QString joined;
+    for (int i = 0; i < shaped->lineCount(); ++i) {
+        const QString line = shaped->lineText(i);
+        ASSERT_LE(textWidth(line), 150) << i;
+        if (i + 1 < shaped->lineCount()) {
+            ASSERT_GT(textWidth(line + shaped->lineText(i + 1).front()), 150) << i;
+        }
+        joined += line;
+    }
+    EXPECT_EQ(joined, digits);
+}
+
+// Right-to-left text wraps to its box like any other and is drawn inside its frame.
+TEST(TextNode, RightToLeftTextWrapsAndDrawsInsideItsFrame)
+{
+    const QString hebrew = QString::fromUtf8("שלום עולם מה שלומך היום ").repeated(4).trimmed();
+    const View text = Text(hebrew);
+    const View root
+        = text.foregroundStyle(AppearanceColor(Qt::black)).frame(150.0, 200.0, Alignment::topLeading());
+    const QImage image = renderImage(root, { 300, 200 }, pinnedEnvironment(), 1, Qt::white);
+    const auto shaped = laidOut(text);
+    ASSERT_GT(shaped->lineCount(), 2);
+    EXPECT_LE(text.frame().width(), 150);
+    EXPECT_GT(text.frame().width(), 100);
+    for (int i = 0; i < shaped->lineCount(); ++i) {
+        int ink = 0;
+        for (int y = int(i * lineHeight()); y < int((i + 1) * lineHeight()); ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const bool inked = image.pixelColor(x, y).lightness() < 128;
+                ink += inked;
+                ASSERT_FALSE(inked && x > text.frame().right() + 1) << x << "," << y;
+            }
+        }
+        EXPECT_GT(ink, 0) << i;
+    }
+}

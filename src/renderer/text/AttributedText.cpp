@@ -4,19 +4,29 @@
 
 namespace vorn {
 
-AttributedText sliceText(const AttributedText &text, int from, int length)
+std::vector<AttributedText> splitText(const AttributedText &text, const std::vector<TextRange> &ranges)
 {
-    AttributedText part { text.text.mid(from, length), {} };
+    std::vector<AttributedText> parts;
+    parts.reserve(ranges.size());
+    for (const TextRange &range : ranges)
+        parts.push_back({ text.text.mid(range.start, range.end - range.start), {} });
+    // Each span goes to the ranges it reaches, found by halving: a text of many lines with a span
+    // on each gives every part its own spans without going through all of them.
     for (const TextSpan &span : text.spans) {
-        const int start = std::max(span.start, from), end = std::min(span.start + span.length, from + length);
-        if (start < end) {
-            TextSpan moved = span;
-            moved.start = start - from;
-            moved.length = end - start;
-            part.spans.push_back(moved);
+        const int spanEnd = span.start + span.length;
+        auto range = std::upper_bound(ranges.begin(), ranges.end(), span.start,
+            [](int position, const TextRange &part) { return position < part.end; });
+        for (; range != ranges.end() && range->start < spanEnd; ++range) {
+            const int start = std::max(span.start, range->start), end = std::min(spanEnd, range->end);
+            if (start >= end)
+                continue;
+            TextSpan part = span;
+            part.start = start - range->start;
+            part.length = end - start;
+            parts[std::size_t(range - ranges.begin())].spans.push_back(std::move(part));
         }
     }
-    return part;
+    return parts;
 }
 
 } // namespace vorn

@@ -30,7 +30,15 @@ struct AttributedText
     friend bool operator==(const AttributedText &, const AttributedText &) = default;
 };
 
-// The characters [from, from + length) with the parts of the spans that cover them.
-AttributedText sliceText(const AttributedText &text, int from, int length);
+// Characters [start, end) of a text.
+struct TextRange
+{
+    int start = 0;
+    int end = 0;
+};
+
+// The characters of each range with the parts of the spans that cover them; `ranges` ascend and
+// do not overlap. Each span keeps its place among the spans of every part.
+std::vector<AttributedText> splitText(const AttributedText &text, const std::vector<TextRange> &ranges);
 
 } // namespace vorn

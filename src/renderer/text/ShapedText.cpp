@@ -17,34 +17,6 @@ QSizeF textSize(const TextMetrics &metrics, const LineBreaks &breaks, double wid
     return { widest, double(breaks.lines.size()) * metrics.lineHeight() };
 }
 
-QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough)
-{
-    QList<QTextLayout::FormatRange> formats;
-    if (strikethrough) {
-        QTextCharFormat format;
-        format.setFontStrikeOut(true);
-        formats.append({ 0, int(text.text.size()), format });
-    }
-    for (const TextSpan &span : text.spans) {
-        QTextCharFormat format;
-        if (span.strong)
-            format.setFontWeight(std::max(int(QFont::Bold), int(font.weight())));
-        if (span.emphasis)
-            format.setFontItalic(true);
-        if (span.code) {
-            format.setFontFamilies(QStringList { QStringLiteral("monospace") });
-            format.setFontStyleHint(QFont::Monospace);
-            format.setFontFixedPitch(true);
-        }
-        if (span.strikethrough || strikethrough)
-            format.setFontStrikeOut(true);
-        if (!span.link.isEmpty())
-            format.setFontUnderline(true);
-        formats.append({ span.start, span.length, format });
-    }
-    return formats;
-}
-
 ShapedText::ShapedText(std::shared_ptr<const TextMetrics> metrics, std::shared_ptr<const LineBreaks> breaks)
     : m_metrics(std::move(metrics))
     , m_breaks(std::move(breaks))
@@ -54,7 +26,7 @@ ShapedText::ShapedText(std::shared_ptr<const TextMetrics> metrics, std::shared_p
 namespace {
 
 // Glyphs with their strike-out and underline, in the pen's colour.
-void drawRun(QPainter &painter, QPointF origin, const TextMetrics::PlacedRun &placed)
+void drawRun(QPainter &painter, QPointF origin, const PlacedRun &placed)
 {
     painter.drawGlyphRun(origin, placed.run);
     if (!placed.strikeOut && !placed.underline)
@@ -89,19 +61,17 @@ void ShapedText::draw(QPainter &painter, const QRectF &rect, HorizontalAlignment
     const double fraction = alignment == HorizontalAlignment::Leading ? 0
         : alignment == HorizontalAlignment::Center                    ? 0.5
                                                                       : 1;
-    if (m_glyphs.empty()) {
-        for (const LineBreaks::Line &line : m_breaks->lines)
-            m_glyphs.push_back(m_metrics->glyphRuns(line.start, line.end));
-    }
+    if (m_glyphs.empty())
+        m_glyphs = m_metrics->glyphRuns(*m_breaks);
     double top = rect.top();
     for (std::size_t i = 0; i < m_breaks->lines.size(); ++i) {
         const LineBreaks::Line &line = m_breaks->lines[i];
         const double x = rect.left() + std::max(0.0, rect.width() - line.width) * fraction;
-        for (const TextMetrics::PlacedRun &placed : m_glyphs[i])
+        for (const PlacedRun &placed : m_glyphs[i])
             drawRun(painter, QPointF(x, top) + placed.offset, placed);
         if (isTruncated() && i + 1 == m_breaks->lines.size()) {
             const double textWidth = line.width - m_metrics->ellipsisWidth();
-            for (const TextMetrics::PlacedRun &placed : m_metrics->ellipsisGlyphs())
+            for (const PlacedRun &placed : m_metrics->ellipsisGlyphs())
                 drawRun(painter, QPointF(x + textWidth, top) + placed.offset, placed);
         }
         top += m_metrics->lineHeight();

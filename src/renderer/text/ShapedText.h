@@ -37,10 +37,7 @@ private:
     std::shared_ptr<const LineBreaks> m_breaks;
     // Each line's glyphs, taken from the metrics on first draw: most texts of a long screen are
     // laid out but never drawn.
-    mutable std::vector<std::vector<TextMetrics::PlacedRun>> m_glyphs;
+    mutable std::vector<std::vector<PlacedRun>> m_glyphs;
 };
-
-// Formats of the attributed spans over `font`.
-QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough);
 
 } // namespace vorn

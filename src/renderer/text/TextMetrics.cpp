@@ -1,9 +1,5 @@
 #include "renderer/text/TextMetrics.h"
 
-#include "renderer/text/ShapedText.h"
-
-#include <QFontMetricsF>
-#include <QImage>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -20,56 +16,33 @@ namespace {
 constexpr double widestLine = 1.0e6;
 constexpr double unboundedWidth = std::numeric_limits<double>::infinity();
 
+// The first of [first, last) that `accepts` refuses, where it accepts everything before some point
+// and nothing after. Pen positions grow along a paragraph, so whether a line up to a position fits
+// is such a test: doubling a step from `first` and then halving it asks about a number of
+// positions that grows with the logarithm of the line's length rather than with the length. 64,000
+// digits broken for a card ask the engine 17,500 pen positions this way instead of 64,000.
+template <typename Iterator, typename Accepts>
+Iterator firstRefused(Iterator first, Iterator last, Accepts accepts)
+{
+    for (std::ptrdiff_t step = 1; first != last; step *= 2) {
+        const Iterator probe = first + (std::min(step, std::ptrdiff_t(last - first)) - 1);
+        if (!accepts(*probe))
+            return std::partition_point(first, probe, accepts);
+        first = std::next(probe);
+    }
+    return last;
+}
+
 bool isParagraphBreak(QChar c)
 {
     return c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-std::vector<TextMetrics::PlacedRun> placedRuns(const QList<QGlyphRun> &runs, QPointF shift)
-{
-    std::vector<TextMetrics::PlacedRun> placed;
-    for (QGlyphRun run : runs) {
-        QList<QPointF> positions = run.positions();
-        if (positions.isEmpty())
-            continue;
-        const double firstX = positions.front().x();
-        for (QPointF &position : positions)
-            position.rx() -= firstX;
-        run.setPositions(positions);
-        const bool strikeOut = run.strikeOut(), underline = run.underline();
-        run.setStrikeOut(false);
-        run.setUnderline(false);
-        run.setOverline(false);
-        placed.push_back({ QPointF(firstX + shift.x(), shift.y()), run, strikeOut, underline,
-            run.boundingRect().width() });
-    }
-    return placed;
-}
-
-// `text` shaped on one line as wide as any text may be.
-std::shared_ptr<QTextLayout> shapedOnOneLine(
-    const AttributedText &text, const QFont &font, bool strikethrough)
-{
-    auto layout = std::make_shared<QTextLayout>(text.text, font, referenceDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout->setTextOption(option);
-    layout->setFormats(formatsFor(text, font, strikethrough));
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(widestLine);
-    line.setLeadingIncluded(true);
-    layout->endLayout();
-    return layout;
 }
 
 struct Ellipsis
 {
     double width = 0;
     double ascent = 0;
-    std::vector<TextMetrics::PlacedRun> glyphs; // baseline at y = 0
+    std::vector<PlacedRun> glyphs; // baseline at y = 0
 };
 
 // The "…" of a font, shaped once per font: shaping it for every text cost about a tenth of a
@@ -82,9 +55,18 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
     std::lock_guard guard(lock);
     auto &ellipsis = known[key];
     if (!ellipsis) {
-        const auto layout
-            = shapedOnOneLine(AttributedText::plain(QString(QChar(0x2026))), font, strikethrough);
-        const QTextLine line = layout->lineAt(0);
+        const AttributedText text = AttributedText::plain(QString(QChar(0x2026)));
+        QTextLayout layout(text.text, font, referenceDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        layout.setTextOption(option);
+        layout.setFormats(formatsFor(text, font, strikethrough));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(widestLine);
+        line.setLeadingIncluded(true);
+        layout.endLayout();
         ellipsis = std::make_shared<const Ellipsis>(
             Ellipsis { line.naturalTextWidth(), line.ascent(), placedRuns(line.glyphRuns(), QPointF(0, 0)) });
     }
@@ -93,44 +75,33 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
 
 } // namespace
 
-QPaintDevice *referenceDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        const int dotsPerMeter = int(std::lround(72 / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return &device;
-}
-
 TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool strikethrough)
     : m_text(text.text)
 {
     const int length = int(m_text.size());
-    m_x.assign(std::size_t(length) + 1, std::numeric_limits<double>::quiet_NaN());
-    m_canBreak.assign(std::size_t(length) + 1, false);
 
+    std::vector<TextRange> ranges;
     int start = 0;
     for (int i = 0; i <= length; ++i) {
         if (i < length && !isParagraphBreak(m_text.at(i)))
             continue;
-        m_paragraphs.push_back({ start, i, nullptr, 0 });
+        ranges.push_back({ start, i });
         start = i + 1;
     }
 
-    for (Paragraph &paragraph : m_paragraphs) {
-        const AttributedText part = sliceText(text, paragraph.start, paragraph.end - paragraph.start);
-        paragraph.layout = shapedOnOneLine(part, font, strikethrough);
-        const QTextLine line = paragraph.layout->lineAt(0);
-        paragraph.ascent = line.ascent();
-        m_lineHeight = std::max(m_lineHeight, line.height());
-        m_ascent = std::max(m_ascent, line.ascent());
+    const std::vector<AttributedText> parts = splitText(text, ranges);
+    for (std::size_t p = 0; p < ranges.size(); ++p) {
+        const AttributedText &part = parts[p];
+        const TextRange range = ranges[p];
+        auto shaped = std::make_unique<ShapedParagraph>(part, font, strikethrough);
+        m_lineHeight = std::max(m_lineHeight, shaped->height());
+        m_ascent = std::max(m_ascent, shaped->ascent());
         QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, part.text);
         for (qsizetype at = lineBreaks.toNextBoundary(); at > 0 && at < part.text.size();
              at = lineBreaks.toNextBoundary())
-            m_canBreak[std::size_t(paragraph.start + at)] = true;
+            m_breakOpportunities.push_back(range.start + int(at));
+        m_paragraphs.push_back(
+            { range.start, range.end, trimmedEnd(range.start, range.end), std::move(shaped) });
     }
 
     const std::shared_ptr<const Ellipsis> ellipsis = ellipsisOf(font, strikethrough);
@@ -149,39 +120,45 @@ const TextMetrics::Paragraph &TextMetrics::paragraphOf(int position) const
     return *std::prev(it);
 }
 
-std::vector<TextMetrics::PlacedRun> TextMetrics::glyphRuns(int start, int end) const
+std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &breaks) const
 {
-    if (end <= start)
-        return {};
-    const Paragraph &paragraph = paragraphOf(start);
-    return placedRuns(paragraph.layout->lineAt(0).glyphRuns(start - paragraph.start, end - start),
-        QPointF(-x(start), m_ascent - paragraph.ascent));
+    std::vector<std::vector<PlacedRun>> glyphs;
+    glyphs.reserve(breaks.lines.size());
+    // A paragraph gets all its lines at once, so that one drawn line by line in visual order
+    // shares out its styled spans among them in one pass.
+    for (std::size_t i = 0; i < breaks.lines.size();) {
+        const Paragraph &paragraph = paragraphOf(breaks.lines[i].start);
+        std::vector<TextRange> lines;
+        for (; i < breaks.lines.size() && breaks.lines[i].start <= paragraph.end; ++i) {
+            const LineBreaks::Line &line = breaks.lines[i];
+            lines.push_back(
+                { line.start - paragraph.start, std::max(line.start, line.end) - paragraph.start });
+        }
+        for (std::vector<PlacedRun> &line : paragraph.shaped->glyphRuns(lines, m_ascent))
+            glyphs.push_back(std::move(line));
+    }
+    return glyphs;
 }
 
 double TextMetrics::x(int position) const
 {
-    double &known = m_x[std::size_t(position)];
-    if (std::isnan(known)) {
-        const Paragraph &paragraph = paragraphOf(position);
-        known = paragraph.layout->lineAt(0).cursorToX(position - paragraph.start);
-    }
-    return known;
+    const Paragraph &paragraph = paragraphOf(position);
+    return paragraph.shaped->x(position - paragraph.start);
 }
 
-const std::vector<bool> &TextMetrics::graphemes() const
+const std::vector<int> &TextMetrics::graphemeBoundaries() const
 {
-    if (m_grapheme.empty()) {
-        m_grapheme.assign(m_text.size() + 1, true);
+    if (!m_graphemesFound) {
+        m_graphemesFound = true;
         for (const Paragraph &paragraph : m_paragraphs) {
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
-                QStringView(m_text).mid(paragraph.start, paragraph.end - paragraph.start));
-            for (int i = 1; i < paragraph.end - paragraph.start; ++i) {
-                finder.setPosition(i);
-                m_grapheme[std::size_t(paragraph.start + i)] = finder.isAtBoundary();
-            }
+            const int length = paragraph.end - paragraph.start;
+            QTextBoundaryFinder finder(
+                QTextBoundaryFinder::Grapheme, QStringView(m_text).mid(paragraph.start, length));
+            for (qsizetype at = finder.toNextBoundary(); at > 0 && at < length; at = finder.toNextBoundary())
+                m_graphemeBoundaries.push_back(paragraph.start + int(at));
         }
     }
-    return m_grapheme;
+    return m_graphemeBoundaries;
 }
 
 int TextMetrics::trimmedEnd(int start, int end) const
@@ -196,44 +173,39 @@ double TextMetrics::trimmedWidth(int start, int end) const
     return x(trimmedEnd(start, end)) - x(start);
 }
 
+template <typename Fits> int TextMetrics::lastFittingGrapheme(int from, int limit, Fits fits) const
+{
+    if (from >= limit)
+        return from;
+    const std::vector<int> &boundaries = graphemeBoundaries();
+    const auto first = std::upper_bound(boundaries.begin(), boundaries.end(), from);
+    const auto last = std::lower_bound(first, boundaries.end(), limit);
+    const auto refused = firstRefused(first, last, fits);
+    if (refused == last && fits(limit))
+        return limit;
+    return refused == first ? from : *std::prev(refused);
+}
+
 int TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) const
 {
-    if (trimmedWidth(start, paragraph.end) <= width)
+    if (x(std::max(start, paragraph.trimmedEnd)) - x(start) <= width)
         return paragraph.end;
-    int best = -1;
-    for (int b = start + 1; b < paragraph.end; ++b) {
-        if (!m_canBreak[std::size_t(b)])
-            continue;
-        if (trimmedWidth(start, b) > width)
-            break;
-        best = b;
-    }
-    if (best > start)
-        return best;
+    const auto first = std::upper_bound(m_breakOpportunities.begin(), m_breakOpportunities.end(), start);
+    const auto last = std::lower_bound(first, m_breakOpportunities.end(), paragraph.end);
+    const auto refused = firstRefused(first, last, [&](int at) { return trimmedWidth(start, at) <= width; });
+    if (refused != first)
+        return *std::prev(refused);
     // No word fits: break between graphemes, keeping at least one on the line.
-    int end = start + 1;
-    while (end < paragraph.end && !graphemes()[std::size_t(end)])
-        ++end;
-    for (int g = end + 1; g <= paragraph.end; ++g) {
-        if (!graphemes()[std::size_t(g)] && g < paragraph.end)
-            continue;
-        if (x(g) - x(start) > width)
-            break;
-        end = g;
-    }
-    return end;
+    const std::vector<int> &boundaries = graphemeBoundaries();
+    const auto next = std::upper_bound(boundaries.begin(), boundaries.end(), start);
+    const int oneGrapheme = next != boundaries.end() && *next < paragraph.end ? *next : paragraph.end;
+    return lastFittingGrapheme(oneGrapheme, paragraph.end, [&](int at) { return x(at) - x(start) <= width; });
 }
 
 int TextMetrics::cutForEllipsis(int start, int end, double width) const
 {
-    int cut = start;
-    for (int g = start + 1; g <= end; ++g) {
-        if (g < end && !graphemes()[std::size_t(g)])
-            continue;
-        if (x(g) - x(start) + m_ellipsisWidth > width)
-            break;
-        cut = g;
-    }
+    const int cut = lastFittingGrapheme(
+        start, end, [&](int at) { return !(x(at) - x(start) + m_ellipsisWidth > width); });
     return trimmedEnd(start, cut);
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "renderer/text/AttributedText.h"
+#include "renderer/text/PlacedRun.h"
+#include "renderer/text/ShapedParagraph.h"
 
 #include <QFont>
-#include <QGlyphRun>
-#include <QTextLayout>
 #include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QPaintDevice;
-
 namespace vorn {
-
-// The device text is laid out against: 72 dots per inch, so a font's point size equals its size
-// in layout points, whatever device the text is painted on later.
-QPaintDevice *referenceDevice();
 
 // Where the lines of a text fall for one width: character ranges into the text.
 struct LineBreaks
@@ -34,9 +28,10 @@ struct LineBreaks
     bool truncated = false;
 };
 
-// A text shaped once, on one line per paragraph, so that it can be broken into lines for any
-// width by arithmetic over its advances. Measuring a text at several widths, which stacks do,
-// costs one shaping in all. Used on the main thread only: positions are found on first use.
+// A text shaped once, a paragraph at a time, so that it can be broken into lines for any width
+// by arithmetic over the pen positions of its paragraphs drawn on one line. Measuring a text at
+// several widths, which stacks do, costs one shaping in all; breaking it costs time in proportion
+// to its length. Used on the main thread only: positions are found on first use.
 class TextMetrics
 {
 public:
@@ -57,21 +52,9 @@ public:
     const LineBreaks &naturalBreaks() const;
     int zeroWidthLineCount(int atMost) const;
 
-    // A run of glyphs to draw at `offset` from a line's origin. Each run's first glyph sits at
-    // x = 0 inside it, because QPainter draws a run's underline and strike-out from the point it
-    // is drawn at.
-    struct PlacedRun
-    {
-        QPointF offset;
-        QGlyphRun run; // decorations cleared: QPainter misplaces them, so they are drawn apart
-        bool strikeOut = false;
-        bool underline = false;
-        double width = 0;
-    };
-
-    // The shaped glyphs of [start, end) (one paragraph), placed so that `start` lies at x = 0 and
-    // the baseline at y = ascent().
-    std::vector<PlacedRun> glyphRuns(int start, int end) const;
+    // The shaped glyphs of each line of `breaks`, placed so that the line's start lies at x = 0
+    // and the baseline at y = ascent().
+    std::vector<std::vector<PlacedRun>> glyphRuns(const LineBreaks &breaks) const;
     const std::vector<PlacedRun> &ellipsisGlyphs() const { return m_ellipsis; }
 
     double lineHeight() const { return m_lineHeight; }
@@ -84,8 +67,8 @@ private:
     {
         int start;
         int end;
-        std::shared_ptr<QTextLayout> layout; // the paragraph on one line
-        double ascent;
+        int trimmedEnd; // trailing white space excluded
+        std::unique_ptr<ShapedParagraph> shaped;
     };
 
     const Paragraph &paragraphOf(int position) const;
@@ -97,19 +80,22 @@ private:
     int lineEnd(const Paragraph &paragraph, int start, double width) const;
     // The longest prefix of [start, end) that fits `width` with an ellipsis after it.
     int cutForEllipsis(int start, int end, double width) const;
+    // The last grapheme boundary after `from` up to `limit` (which counts as one) that `fits`
+    // accepts, taking them in order up to the first it refuses; `from` if that is the first.
+    template <typename Fits> int lastFittingGrapheme(int from, int limit, Fits fits) const;
 
     QString m_text;
     std::vector<Paragraph> m_paragraphs;
-    // Pen position at a character boundary within its paragraph, asked of the shaped line on
+    // Pen position at a character boundary within its paragraph, asked of the shaped paragraph on
     // first use: breaking a line needs it only at break opportunities.
     double x(int position) const;
-    // Whether a grapheme starts at each position, found on first use (a word wider than its line
-    // or a cut line needs it).
-    const std::vector<bool> &graphemes() const;
+    // The positions inside paragraphs where a grapheme starts, ascending, found on first use (a
+    // word wider than its line or a cut line needs them).
+    const std::vector<int> &graphemeBoundaries() const;
 
-    mutable std::vector<double> m_x; // NaN until known
-    std::vector<bool> m_canBreak; // a line may start at this position
-    mutable std::vector<bool> m_grapheme;
+    std::vector<int> m_breakOpportunities; // where a line may start inside a paragraph, ascending
+    mutable std::vector<int> m_graphemeBoundaries;
+    mutable bool m_graphemesFound = false;
     LineBreaks computeBreaks(double width, int maxLines) const;
 
     struct KnownBreaks

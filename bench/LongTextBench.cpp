@@ -1,0 +1,114 @@
+// Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
+// (one word far wider than its line, broken between graphemes), Chinese characters (a break
+// opportunity after each), words, and a Markdown body of many short styled lines. The time should
+// grow with the length of the text: 256k characters at most five times 64k, and 64k digits at
+// most three times 64k characters of words. Measured: 64k digits 48 ms and 256k 190 ms, 64k
+// characters of words 40 ms, 64k of Hebrew words 187 ms and 256k 668 ms; when a paragraph's pen positions
+// were asked of one line of the engine, 64k digits took 20.8 s and 256k 421 s.
+
+#include "PaintTiming.h"
+#include "renderer/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace vorn;
+
+namespace {
+
+// A card of the photo frame's board, the text filling its width and running far below it.
+constexpr QSizeF card(360, 640);
+
+// Each text starts with its edition, which no earlier text had.
+QString digits(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QChar(char16_t(u'0' + text.size() % 10));
+    return text;
+}
+
+QString chinese(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QChar(char16_t(0x4E00 + (text.size() * 37) % 0x5000));
+    return text;
+}
+
+QString words(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" word");
+    return text.left(length);
+}
+
+QString hebrewWords(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" \u05E9\u05DC\u05D5\u05DD");
+    return text.left(length);
+}
+
+QString markdownLines(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral("\nA line with a **bold** word and `code`");
+    return text.left(length);
+}
+
+// Each iteration draws a text not seen before, so that no shaping of an earlier one is reused: the
+// editions go on counting across the runs that the benchmark library makes of each benchmark.
+int lastEdition = 0;
+
+template <typename Make> void drawLongText(benchmark::State &state, Make make)
+{
+    const int length = int(state.range(0));
+    drawFromScratch(
+        state,
+        [&] {
+            return VStack({ make(length, ++lastEdition) })
+                .alignment(HorizontalAlignment::Leading)
+                .padding(16)
+                .frame(FlexibleFrame {
+                    .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
+        },
+        card);
+    state.SetComplexityN(length);
+}
+
+void longDigits(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(digits(length, edition)); });
+}
+
+void longChinese(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(chinese(length, edition)); });
+}
+
+void longWords(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(words(length, edition)); });
+}
+
+void longHebrewWords(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(hebrewWords(length, edition)); });
+}
+
+void longMarkdownBody(benchmark::State &state)
+{
+    drawLongText(
+        state, [](int length, int edition) { return Text(inlineMarkdown(markdownLines(length, edition))); });
+}
+
+} // namespace
+
+BENCHMARK(longDigits)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longChinese)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longHebrewWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
