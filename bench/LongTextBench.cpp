@@ -1,10 +1,11 @@
 // Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
 // (one word far wider than its line, broken between graphemes), Chinese characters (a break
-// opportunity after each), words, and a Markdown body of many short styled lines. The time should
-// grow with the length of the text: 256k characters at most five times 64k, and 64k digits at
-// most three times 64k characters of words. Measured: 64k digits 48 ms and 256k 190 ms, 64k
-// characters of words 40 ms, 64k of Hebrew words 187 ms and 256k 668 ms; when a paragraph's pen positions
-// were asked of one line of the engine, 64k digits took 20.8 s and 256k 421 s.
+// opportunity after each), words, right-to-left words, and a Markdown body of many short styled
+// lines. The time should grow with the length of the text: 256k characters at most five times
+// 64k, and 64k digits at most three times 64k characters of words. Measured: 64k digits 48 ms and
+// 256k 190 ms, 64k characters of words 40 ms, 64k of Hebrew words 187 ms and 256k 668 ms; when a
+// paragraph's pen positions were asked of one line of the engine, 64k digits took 20.8 s and 256k
+// 421 s.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
