@@ -15,9 +15,6 @@ namespace {
 // on lines of 256, where painting asks fewer lines.
 constexpr int glyphsPerLine = 256;
 
-// QTextLayout's fixed-point lengths overflow far below infinity.
-constexpr double widestLine = 1.0e6;
-
 // Whether the engine draws some of `text` from right to left, where pen positions along one line
 // are no longer sums in reading order.
 bool hasRightToLeft(const QString &text)
@@ -71,6 +68,17 @@ QPaintDevice *referenceDevice()
         return image;
     }();
     return &device;
+}
+
+QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction)
+{
+    layout.setTextOption(shapingOption(QTextOption::NoWrap, direction));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(widestLine);
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return line;
 }
 
 QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough)
@@ -157,11 +165,7 @@ ShapedParagraph::ShapedParagraph(const AttributedText &paragraph, const QFont &f
 
     if (paragraph.text.contains(QLatin1Char('\t'))) {
         QTextLayout tab(QStringLiteral("\t"), font, referenceDevice());
-        tab.setTextOption(shapingOption(QTextOption::NoWrap, Qt::LeftToRight));
-        tab.beginLayout();
-        QTextLine line = tab.createLine();
-        line.setLineWidth(widestLine);
-        tab.endLayout();
+        const QTextLine line = layOutOnOneLine(tab);
         m_tabStop = std::max<std::int64_t>(1, std::llround((line.cursorToX(1) - line.cursorToX(0)) * 64));
     }
 
@@ -308,13 +312,8 @@ std::vector<PlacedRun> ShapedParagraph::visualLineGlyphs(const AttributedText &l
     if (line.text.isEmpty())
         return {};
     QTextLayout layout(line.text, m_font, referenceDevice());
-    layout.setTextOption(shapingOption(QTextOption::NoWrap, m_layout.textOption().textDirection()));
     layout.setFormats(formatsFor(line, m_font, m_strikethrough));
-    layout.beginLayout();
-    QTextLine shaped = layout.createLine();
-    shaped.setLineWidth(widestLine);
-    shaped.setLeadingIncluded(true);
-    layout.endLayout();
+    const QTextLine shaped = layOutOnOneLine(layout, m_layout.textOption().textDirection());
     return placedRuns(
         shaped.glyphRuns(), QPointF(-shaped.naturalTextRect().left(), baseline - shaped.ascent()));
 }

@@ -19,6 +19,14 @@ QPaintDevice *referenceDevice();
 // Formats of the attributed spans over `font`.
 QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough);
 
+// The width of a line that never wraps: QTextLayout's fixed-point lengths overflow far below
+// infinity.
+constexpr double widestLine = 1.0e6;
+
+// Lays `layout` out, its formats already set, as one line that never wraps, in the font's design
+// metrics; the line lives as long as the layout.
+QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction = Qt::LeftToRight);
+
 // One paragraph shaped once, answering the pen position at any character and the glyphs of any
 // part as the paragraph drawn on one line would place them, in time that grows with the
 // paragraph's length rather than its square.

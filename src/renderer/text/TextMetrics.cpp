@@ -12,8 +12,6 @@ namespace vorn {
 
 namespace {
 
-// QTextLayout's fixed-point lengths overflow far below infinity.
-constexpr double widestLine = 1.0e6;
 constexpr double unboundedWidth = std::numeric_limits<double>::infinity();
 
 // The first of [first, last) that `accepts` refuses, where it accepts everything before some point
@@ -57,16 +55,8 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
     if (!ellipsis) {
         const AttributedText text = AttributedText::plain(QString(QChar(0x2026)));
         QTextLayout layout(text.text, font, referenceDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setUseDesignMetrics(true);
-        layout.setTextOption(option);
         layout.setFormats(formatsFor(text, font, strikethrough));
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(widestLine);
-        line.setLeadingIncluded(true);
-        layout.endLayout();
+        const QTextLine line = layOutOnOneLine(layout);
         ellipsis = std::make_shared<const Ellipsis>(
             Ellipsis { line.naturalTextWidth(), line.ascent(), placedRuns(line.glyphRuns(), QPointF(0, 0)) });
     }
