@@ -1,9 +1,12 @@
 #include "renderer/paint/Layer.h"
 
+#include "DifferingPixels.h"
+
 #include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using namespace vorn::testing;
 
 namespace {
 
@@ -89,16 +92,7 @@ TEST(Layer, PaintsInTheDevicesOwnPixelsAndDrawsBackWhereDrawnDirectly)
         EXPECT_EQ(layer.image.size(), QSize(61, 38));
         drawLayer(painter, layer);
     }
-    int differing = 0;
-    for (int y = 0; y < direct.height(); ++y) {
-        for (int x = 0; x < direct.width(); ++x) {
-            const QColor a = direct.pixelColor(x, y);
-            const QColor b = throughLayer.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) > 1 || std::abs(a.green() - b.green()) > 1
-                || std::abs(a.blue() - b.blue()) > 1;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(direct, throughLayer, 1), 0);
 
     // Off the device: no layer.
     QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);

@@ -1,3 +1,4 @@
+#include "DifferingPixels.h"
 #include "PinnedFont.h"
 #include "renderer/Renderer.h"
 
@@ -150,20 +151,6 @@ QImage atPixelRatioTwo(const View &root, QSizeF size)
     QPainter painter(&image);
     paintView(root, painter);
     return image;
-}
-
-int differingPixels(const QImage &a, const QImage &b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            count += std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance
-                || std::abs(p.blue() - q.blue()) > tolerance;
-        }
-    }
-    return count;
 }
 
 } // namespace
