@@ -2,6 +2,7 @@
 
 #include "OneLineLayout.h"
 #include "PinnedFont.h"
+#include "WrappedLayout.h"
 #include "renderer/text/InlineMarkdown.h"
 
 #include <QTextBoundaryFinder>
@@ -95,7 +96,8 @@ std::vector<Sample> leftToRightSamples()
 } // namespace
 
 // Every pen position and every glyph of a paragraph are those of the paragraph on one line, to
-// the last bit, wherever the short lines of the engine cut it.
+// the last bit, wherever the short lines of the engine cut it; so are those of its lines without
+// tabs.
 TEST(ShapedParagraph, PlacesEverythingAsTheParagraphOnOneLine)
 {
     const QFont font = bodyFont();
@@ -107,14 +109,17 @@ TEST(ShapedParagraph, PlacesEverythingAsTheParagraphOnOneLine)
         EXPECT_EQ(shaped.ascent(), reference.line.ascent());
         EXPECT_EQ(shaped.height(), reference.line.height());
         for (int position = 0; position <= sample.text.text.size(); ++position)
-            ASSERT_EQ(shaped.x(position), reference.x(position)) << position;
+            ASSERT_EQ(shaped.width(0, position), reference.x(position)) << position;
 
+        // A line's tabs stop from its own start, as the engine's wrapping compares below.
+        if (sample.text.text.contains(QLatin1Char('\t')))
+            continue;
         const std::vector<int> boundaries = graphemeBoundaries(sample.text.text);
         for (const std::size_t graphemes : { 1, 7, 29, 100 }) {
-            std::vector<TextRange> lines;
+            std::vector<ShapedParagraph::Line> lines;
             for (std::size_t i = 0; i + 1 < boundaries.size(); i += graphemes)
                 lines.push_back(
-                    { boundaries[i], boundaries[std::min(i + graphemes, boundaries.size() - 1)] });
+                    { boundaries[i], boundaries[std::min(i + graphemes, boundaries.size() - 1)], false });
             const std::vector<std::vector<PlacedRun>> glyphs = shaped.glyphRuns(lines, 20);
             ASSERT_EQ(glyphs.size(), lines.size());
             for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -138,22 +143,129 @@ TEST(ShapedParagraph, MeasuresRightToLeftTextInReadingOrder)
         SCOPED_TRACE(unit);
         const ShapedParagraph shaped(text, font, false);
         for (int position = 1; position <= text.text.size(); ++position)
-            ASSERT_GE(shaped.x(position), shaped.x(position - 1)) << position;
+            ASSERT_GE(shaped.width(0, position), shaped.width(0, position - 1)) << position;
         const OneLineLayout reference(text, font, false);
-        EXPECT_NEAR(shaped.x(int(text.text.size())), reference.line.horizontalAdvance(),
+        EXPECT_NEAR(shaped.width(0, int(text.text.size())), reference.line.horizontalAdvance(),
             0.02 * reference.line.horizontalAdvance());
 
         const int half = int(text.text.indexOf(QLatin1Char(' '), text.text.size() / 2));
-        const std::vector<TextRange> ranges { { 0, half }, { half + 1, int(text.text.size()) - 1 } };
+        const std::vector<ShapedParagraph::Line> ranges { { 0, half, false }, { half + 1, int(text.text.size()) - 1, false } };
         const std::vector<std::vector<PlacedRun>> lines = shaped.glyphRuns(ranges, 20);
         ASSERT_EQ(lines.size(), ranges.size());
         for (std::size_t i = 0; i < ranges.size(); ++i) {
             ASSERT_FALSE(lines[i].empty());
-            const double width = shaped.x(ranges[i].end) - shaped.x(ranges[i].start);
+            const double width = shaped.width(ranges[i].start, ranges[i].end);
             for (const PlacedRun &run : lines[i]) {
                 for (const QPointF &position : run.run.positions()) {
                     EXPECT_GE(run.offset.x() + position.x(), -0.01);
                     EXPECT_LE(run.offset.x() + position.x(), 1.02 * width);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+struct GlyphPlace
+{
+    QString font;
+    quint32 glyph;
+    double x;
+    double y;
+};
+
+// Every glyph of `runs` with its font and place from the left edge of their boxes, in the order
+// of their places, and the width from that edge to the right edge of their boxes.
+struct GlyphPlaces
+{
+    std::vector<GlyphPlace> places;
+    double width = 0;
+};
+
+GlyphPlaces glyphPlaces(const std::vector<PlacedRun> &runs)
+{
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    for (const PlacedRun &run : runs) {
+        left = std::min(left, run.offset.x());
+        right = std::max(right, run.offset.x() + run.width);
+    }
+    GlyphPlaces found { {}, runs.empty() ? 0 : right - left };
+    for (const PlacedRun &run : runs) {
+        const QList<quint32> glyphs = run.run.glyphIndexes();
+        const QList<QPointF> positions = run.run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = run.offset + positions[i] - QPointF(left, 0);
+            found.places.push_back({ run.run.rawFont().familyName(), glyphs[i], at.x(), at.y() });
+        }
+    }
+    std::sort(found.places.begin(), found.places.end(), [](const GlyphPlace &a, const GlyphPlace &b) {
+        return std::tie(a.x, a.glyph) < std::tie(b.x, b.glyph);
+    });
+    return found;
+}
+
+struct WrappedSample
+{
+    const char *name;
+    AttributedText text;
+    std::vector<double> widths;
+    bool strikethrough = false;
+};
+
+// Paragraphs whose lines the engine's own wrapping lays out as the paragraph's lines must be: tab
+// stops from each line's start, a soft hyphen shown only where a line breaks after it, an Arabic
+// word broken across lines in its joined forms, digits that read right to left, and runs of both
+// directions in one line.
+std::vector<WrappedSample> wrappedSamples()
+{
+    const auto repeated = [](const char *unit, int times) {
+        return AttributedText::plain(QString::fromUtf8(unit).repeated(times));
+    };
+    return {
+        { "tabs on wrapped lines", repeated("ab xyz\tcd\tqrs ef\t", 10), { 235, 120 } },
+        { "soft hyphens", repeated("re\u00ADport\u00ADing words here ", 4), { 30, 45, 80 } },
+        { "a fallback font's glyph under a link",
+            inlineMarkdown(QString::fromUtf8("See [the link 𝐀](u) and then some words. ").repeated(3)),
+            { 150, 300 } },
+        { "Arabic-Indic digits", repeated("٠١٢ ٣٤٥ ٦٧٨", 1), { 40, 300 } },
+        { "Arabic-Indic digits in a Latin sentence", repeated("Call ١٢٣ - ٤٥٦ now ", 6), { 100, 200 } },
+        { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 6),
+            { 150, 400 } },
+        { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 6),
+            { 120, 300 } },
+        { "a long Arabic word", repeated("بسمالرحمن", 40), { 80 } },
+        { "tabs in mixed text", repeated("ab שלום\tcd\tעולם ef\t", 10), { 235 } },
+        { "a struck right-to-left run", repeated("שלום עולם ", 8), { 120 }, true },
+    };
+}
+
+} // namespace
+
+// Each line measures as wide as the engine's own wrapping measures it, and draws the engine's
+// glyphs in the engine's places.
+TEST(ShapedParagraph, LaysLinesOutAsTheEnginesOwnWrapping)
+{
+    const QFont font = bodyFont();
+    for (const WrappedSample &sample : wrappedSamples()) {
+        const ShapedParagraph shaped(sample.text, font, sample.strikethrough);
+        for (const double width : sample.widths) {
+            SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);
+            const WrappedLayout engine(sample.text, font, sample.strikethrough, width);
+            for (int i = 0; i < engine.lineCount(); ++i) {
+                SCOPED_TRACE(i);
+                const ShapedParagraph::Line line = engine.line(i);
+                const double hyphen = line.hyphen ? shaped.hyphenWidth(line.end) : 0;
+                const GlyphPlaces ours = glyphPlaces(shaped.glyphRuns({ line }, 20).front());
+                const GlyphPlaces theirs = glyphPlaces(engine.glyphRuns(i, 20));
+                EXPECT_NEAR(shaped.width(line.start, line.end) + hyphen, theirs.width, 0.01);
+                EXPECT_NEAR(ours.width, theirs.width, 0.01);
+                ASSERT_EQ(ours.places.size(), theirs.places.size());
+                for (std::size_t g = 0; g < ours.places.size(); ++g) {
+                    EXPECT_EQ(ours.places[g].font, theirs.places[g].font) << g;
+                    EXPECT_EQ(ours.places[g].glyph, theirs.places[g].glyph) << g;
+                    EXPECT_NEAR(ours.places[g].x, theirs.places[g].x, 0.01) << g;
+                    EXPECT_NEAR(ours.places[g].y, theirs.places[g].y, 0.01) << g;
                 }
             }
         }

@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-// A run of glyphs to draw at `offset` from a line's origin. Each run's first glyph sits at x = 0
-// inside it, because QPainter draws a run's underline and strike-out from the point it is drawn at.
+// A run of glyphs to draw at `offset` from a line's origin: the left edge of the characters it
+// draws, whichever way they read, which is where its underline and strike-out start.
 struct PlacedRun
 {
     QPointF offset;
@@ -18,12 +18,15 @@ struct PlacedRun
     double width = 0; // of the characters' box, which a split ligature's glyph passes
 };
 
-// `runs` placed, moved by `shift`; each run's bounding box is moved with its glyphs.
+// `runs`, as one call of the engine gave them, placed and moved by `shift`; each run's bounding
+// box is moved with its glyphs.
 std::vector<PlacedRun> placedRuns(const QList<QGlyphRun> &runs, QPointF shift);
 
 // Whether `next` continues `run` in the same font and style, so that the two draw as one run.
 bool continuesRun(const PlacedRun &run, const PlacedRun &next);
-// Appends the glyphs of `next` to `run`, keeping their places.
+// Appends the glyphs of `next`, which lies right of `run`, to `run`, keeping their places.
 void appendRun(PlacedRun &run, const PlacedRun &next);
+// Appends `runs` to `line`, joining the first of them to the line's last run when it continues it.
+void appendRuns(std::vector<PlacedRun> &line, std::vector<PlacedRun> runs);
 
 } // namespace vorn

@@ -1,59 +1,59 @@
 #include "renderer/text/ShapedParagraph.h"
 
+#include "renderer/text/BidiParagraph.h"
+#include "renderer/text/ShortLines.h"
+#include "renderer/text/SoftHyphens.h"
+
 #include <QImage>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace vorn {
 
 namespace {
 
-// Glyphs on one short line. Asking a pen position costs the part of the line before it, besides
-// the part of its run before the line; 64,000 digits took 118 ms on lines of 64 glyphs and 121 ms
-// on lines of 256, where painting asks fewer lines.
-constexpr int glyphsPerLine = 256;
+constexpr QChar tab(u'\t');
 
-// Whether the engine draws some of `text` from right to left, where pen positions along one line
-// are no longer sums in reading order.
-bool hasRightToLeft(const QString &text)
+bool isSpaceOfARun(QChar c)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-            return true;
-        default:
-            break;
-        }
+    return isHangingSpace(c) && c != tab;
+}
+
+// A space between two others, whose advance no neighbour's kerning changes.
+bool isInnerSpace(const QString &text, int position)
+{
+    return position > 0 && position + 1 < text.size() && isSpaceOfARun(text.at(position))
+        && isSpaceOfARun(text.at(position - 1)) && isSpaceOfARun(text.at(position + 1));
+}
+
+// The positions where the styles of a paragraph's spans may change, ascending.
+std::vector<int> styleBounds(const AttributedText &paragraph)
+{
+    std::vector<int> bounds;
+    for (const TextSpan &span : paragraph.spans) {
+        bounds.push_back(span.start);
+        bounds.push_back(span.start + span.length);
     }
-    return false;
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    return bounds;
 }
 
-// Spaces the engine hangs at the end of a line rather than starting the next one with.
-bool hangs(QChar c)
+double leftEdge(const QList<QGlyphRun> &runs)
 {
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+    double left = std::numeric_limits<double>::infinity();
+    for (const QGlyphRun &run : runs)
+        left = std::min(left, run.boundingRect().left());
+    return left;
 }
 
-QTextOption shapingOption(QTextOption::WrapMode wrap, Qt::LayoutDirection direction)
+double rightEdge(const QList<QGlyphRun> &runs)
 {
-    QTextOption option;
-    option.setWrapMode(wrap);
-    option.setUseDesignMetrics(true);
-    // Given rather than left to the engine, which otherwise looks for the first letter that sets
-    // a direction at every question, through the whole of a text of digits.
-    option.setTextDirection(direction);
-    return option;
+    double right = -std::numeric_limits<double>::infinity();
+    for (const QGlyphRun &run : runs)
+        right = std::max(right, run.boundingRect().right());
+    return right;
 }
 
 } // namespace
@@ -72,7 +72,11 @@ QPaintDevice *referenceDevice()
 
 QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction)
 {
-    layout.setTextOption(shapingOption(QTextOption::NoWrap, direction));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(widestLine);
@@ -110,134 +114,99 @@ QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFo
 }
 
 ShapedParagraph::ShapedParagraph(const AttributedText &paragraph, const QFont &font, bool strikethrough)
-    : m_layout(paragraph.text, font, referenceDevice())
-    , m_font(font)
-    , m_strikethrough(strikethrough)
-    , m_bidirectional(hasRightToLeft(paragraph.text))
+    : m_text(paragraph.text)
+    , m_bidi(BidiParagraph::of(paragraph.text))
+    , m_lines(std::make_unique<ShortLines>(paragraph, font, strikethrough,
+          isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, m_bidi != nullptr))
+    , m_hyphens(std::make_unique<SoftHyphens>(paragraph, font, strikethrough))
 {
-    QTextOption option = shapingOption(QTextOption::WrapAnywhere,
-        m_bidirectional && paragraph.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    if (m_bidirectional) {
-        // Keeps the pen positions of a right-to-left line from moving by its trailing spaces.
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_paragraph = paragraph;
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        if (m_text.at(i) == tab)
+            m_tabs.push_back(int(i));
+        if (m_text.at(i) == tab || m_hyphens->isSoftHyphen(int(i)))
+            m_unseen.push_back(int(i));
     }
-    m_layout.setTextOption(option);
-    m_layout.setFormats(formatsFor(paragraph, font, strikethrough));
-    m_layout.setCacheEnabled(true);
-    m_layout.beginLayout();
-    const QString &text = paragraph.text;
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-        line.setLeadingIncluded(true);
-        // As wide as a line of the whole paragraph was: the engine stops pen positions at a short
-        // line's width, which is 131,071 points unless given.
-        line.setNumColumns(glyphsPerLine, widestLine);
-        // The engine leaves the spaces that end a line out of its glyph runs, while the paragraph
-        // on one line draws them, under its underlines and strike-outs. A line that ends in
-        // spaces is laid out again to end inside a word before them, when one of the few words
-        // before them has more than one cluster.
-        int columns = glyphsPerLine;
-        for (int attempt = 0; attempt < 8 && columns > 1; ++attempt) {
-            int end = line.textStart() + line.textLength();
-            if (end == text.size() || !hangs(text.at(end - 1)))
-                break;
-            while (end > line.textStart() && hangs(text.at(end - 1))) {
-                --end;
-                --columns;
-            }
-            columns = std::max(1, columns - 1);
-            line.setNumColumns(columns, widestLine);
-        }
-    }
-    m_layout.endLayout();
-
-    // The one line's ascent, descent and leading are the largest of the short lines', combined as
-    // the engine combines runs: the leading counts above the highest ascent it comes with.
-    double ascent = m_layout.lineAt(0).ascent(), descent = 0, ascentAndLeading = ascent;
-    for (int i = 0; i < m_layout.lineCount(); ++i) {
-        const QTextLine line = m_layout.lineAt(i);
-        ascent = std::max(ascent, line.ascent());
-        descent = std::max(descent, line.descent());
-        ascentAndLeading = std::max(ascentAndLeading, line.ascent() + line.leading());
-    }
-    m_ascent = ascent;
-    m_height = std::ceil(ascent + descent + std::max(0.0, ascentAndLeading - ascent));
-
-    if (paragraph.text.contains(QLatin1Char('\t'))) {
-        QTextLayout tab(QStringLiteral("\t"), font, referenceDevice());
-        const QTextLine line = layOutOnOneLine(tab);
+    if (!m_tabs.empty()) {
+        QTextLayout layout(QString(tab), font, referenceDevice());
+        const QTextLine line = layOutOnOneLine(layout);
         m_tabStop = std::max<std::int64_t>(1, std::llround((line.cursorToX(1) - line.cursorToX(0)) * 64));
     }
 
-    if (m_bidirectional) {
-        measureGraphemes();
-    } else {
-        m_positions.assign(std::size_t(text.size()) + 1, std::numeric_limits<double>::quiet_NaN());
-        measureLines();
+    if (m_bidi) {
+        measureInReadingOrder(paragraph);
+        return;
     }
+    m_positions.assign(std::size_t(m_text.size()) + 1, std::numeric_limits<double>::quiet_NaN());
+    double pen = 0; // at the start of the short line
+    for (int line = 0; line < m_lines->count(); ++line) {
+        const double shift = pen - m_lines->cursorToX(line, m_lines->start(line));
+        m_shifts.push_back(shift);
+        if (line + 1 < m_lines->count())
+            pen = m_lines->cursorToX(line, m_lines->end(line)) + shift;
+    }
+}
+
+ShapedParagraph::~ShapedParagraph() = default;
+
+double ShapedParagraph::ascent() const
+{
+    return m_lines->ascent();
+}
+
+double ShapedParagraph::height() const
+{
+    return m_lines->height();
+}
+
+bool ShapedParagraph::isRightToLeft() const
+{
+    return m_bidi && m_bidi->isRightToLeft();
 }
 
 double ShapedParagraph::tabWidth(double pen) const
 {
     // The engine ends a tab at the next tab stop after the pen, counted from the start of the
-    // paragraph, which a short line does not know: its rule, in its units of 1/64 point, with
-    // its rounded division.
+    // line: its rule, in its units of 1/64 point, with its rounded division.
     const std::int64_t at = std::llround(pen * 64), magnitude = at < 0 ? -at : at;
     const std::int64_t rounded = ((magnitude << 6) + (m_tabStop >> 1)) / m_tabStop;
     const std::int64_t quotient = at < 0 ? -rounded : rounded;
     return double(((quotient >> 6) + 1) * m_tabStop - at) / 64;
 }
 
-void ShapedParagraph::measureLines()
+void ShapedParagraph::measureInReadingOrder(const AttributedText &paragraph)
 {
-    const QString text = m_layout.text();
-    double pen = 0; // at the start of the line
-    for (int i = 0; i < m_layout.lineCount(); ++i) {
-        const QTextLine line = m_layout.lineAt(i);
-        const int start = line.textStart(), end = start + line.textLength();
-        double shift = pen - line.cursorToX(start);
-        m_segments.push_back({ start, i, shift });
-        for (int at = start; at < end; ++at) {
-            if (text.at(at) != QLatin1Char('\t'))
-                continue;
-            const double before = line.cursorToX(at) + shift;
-            shift = before + tabWidth(before) - line.cursorToX(at + 1);
-            m_segments.push_back({ at + 1, i, shift });
-        }
-        if (i + 1 < m_layout.lineCount())
-            pen = line.cursorToX(end) + shift;
-    }
-}
-
-void ShapedParagraph::measureGraphemes()
-{
-    const QString text = m_layout.text();
-    m_positions.assign(std::size_t(text.size()) + 1, 0);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    m_positions.assign(std::size_t(m_text.size()) + 1, 0);
+    // A space inside a run of them advances as the last one of its kind and style did, which
+    // spares asking the engine about each space of a long run.
+    const std::vector<int> bounds = styleBounds(paragraph);
+    struct KnownSpace
+    {
+        QChar space;
+        std::ptrdiff_t style;
+        double advance;
+    };
+    std::vector<KnownSpace> knownSpaces;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_text);
     double pen = 0;
-    for (int i = 0; i < m_layout.lineCount(); ++i) {
-        const QTextLine line = m_layout.lineAt(i);
-        const int end = line.textStart() + line.textLength();
-        for (int start = line.textStart(); start < end;) {
+    for (int line = 0; line < m_lines->count(); ++line) {
+        const int end = m_lines->end(line);
+        for (int start = m_lines->start(line); start < end;) {
             graphemes.setPosition(start);
             const int next = int(std::clamp<qsizetype>(graphemes.toNextBoundary(), start + 1, end));
             double advance = 0;
-            if (text.at(start) == QLatin1Char('\t')) {
-                advance = tabWidth(pen);
-            } else if (const QList<QGlyphRun> runs = line.glyphRuns(start, next - start); !runs.isEmpty()) {
-                // Each run of the engine the grapheme lies in gives all its glyph runs the box of
-                // the grapheme's part of it.
-                std::vector<std::pair<double, double>> boxes;
-                for (const QGlyphRun &run : runs) {
-                    const std::pair box(run.boundingRect().x(), run.boundingRect().width());
-                    if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
-                        boxes.push_back(box);
-                        advance += box.second;
-                    }
+            if (next == start + 1 && isInnerSpace(m_text, start)) {
+                const QChar space = m_text.at(start);
+                const std::ptrdiff_t style = std::upper_bound(bounds.begin(), bounds.end(), start) - bounds.begin();
+                const auto known = std::find_if(knownSpaces.begin(), knownSpaces.end(),
+                    [&](const KnownSpace &k) { return k.space == space && k.style == style; });
+                if (known != knownSpaces.end()) {
+                    advance = known->advance;
+                } else {
+                    advance = graphemeAdvance(line, start, next, pen);
+                    knownSpaces.push_back({ space, style, advance });
                 }
             } else {
-                // Trailing spaces of a short line have no glyph runs.
-                advance = std::abs(line.cursorToX(next) - line.cursorToX(start));
+                advance = graphemeAdvance(line, start, next, pen);
             }
             pen += std::max(0.0, advance);
             std::fill(m_positions.begin() + start + 1, m_positions.begin() + next + 1, pen);
@@ -246,76 +215,139 @@ void ShapedParagraph::measureGraphemes()
     }
 }
 
-std::vector<ShapedParagraph::Segment>::const_iterator ShapedParagraph::segmentAt(int position) const
+double ShapedParagraph::graphemeAdvance(int line, int start, int next, double pen) const
 {
-    return std::prev(std::upper_bound(m_segments.begin(), m_segments.end(), position,
-        [](int value, const Segment &segment) { return value < segment.start; }));
+    if (m_text.at(start) == tab)
+        return tabWidth(pen);
+    if (m_hyphens->isSoftHyphen(start))
+        return 0;
+    const QList<QGlyphRun> runs = m_lines->glyphRuns(line, start, next);
+    if (runs.isEmpty()) {
+        // The spaces that end a short line have no glyph runs.
+        return std::abs(m_lines->cursorToX(line, next) - m_lines->cursorToX(line, start));
+    }
+    // Each run of the engine the grapheme lies in gives all its glyph runs the box of the
+    // grapheme's part of it.
+    double advance = 0;
+    std::vector<std::pair<double, double>> boxes;
+    for (const QGlyphRun &run : runs) {
+        const std::pair box(run.boundingRect().x(), run.boundingRect().width());
+        if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
+            boxes.push_back(box);
+            advance += box.second;
+        }
+    }
+    return advance;
 }
 
 double ShapedParagraph::x(int position) const
 {
     double &known = m_positions[std::size_t(position)];
     if (std::isnan(known)) {
-        const auto segment = segmentAt(position);
-        known = m_layout.lineAt(segment->line).cursorToX(position) + segment->shift;
+        const int line = m_lines->lineAt(position);
+        known = m_lines->cursorToX(line, position) + m_shifts[std::size_t(line)];
     }
     return known;
 }
 
-std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(
-    const std::vector<TextRange> &lines, double baseline) const
+double ShapedParagraph::width(int start, int end, double limit) const
+{
+    if (end <= start)
+        return 0;
+    const auto first = std::lower_bound(m_tabs.begin(), m_tabs.end(), start);
+    const auto last = std::lower_bound(first, m_tabs.end(), end);
+    if (first == last)
+        return x(end) - x(start);
+    // The pen after each tab from `start` on, kept for the next question about a line from there:
+    // breaking a line asks about one start many times, each time a little further on.
+    if (m_tabWalk.start != start)
+        m_tabWalk = { start, {} };
+    std::vector<double> &pens = m_tabWalk.pens;
+    const std::size_t tabs = std::size_t(last - first);
+    while (pens.size() < tabs) {
+        const std::size_t k = pens.size();
+        const double before = (k == 0 ? 0.0 : pens[k - 1]) + x(first[k]) - x(k == 0 ? start : first[k - 1] + 1);
+        if (before > limit)
+            return before; // the line is wider than the limit already
+        pens.push_back(before + tabWidth(before));
+    }
+    return pens[tabs - 1] + x(end) - x(*std::prev(last) + 1);
+}
+
+double ShapedParagraph::hyphenWidth(int position) const
+{
+    return position > 0 && m_hyphens->isSoftHyphen(position - 1) ? m_hyphens->width(position - 1) : 0;
+}
+
+std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(const std::vector<Line> &lines, double baseline) const
 {
     std::vector<std::vector<PlacedRun>> glyphs;
     glyphs.reserve(lines.size());
-    if (!m_bidirectional) {
-        for (const TextRange &line : lines)
-            glyphs.push_back(lineGlyphs(line, baseline));
-    } else {
-        for (const AttributedText &line : splitText(m_paragraph, lines))
-            glyphs.push_back(visualLineGlyphs(line, baseline));
-    }
+    for (const Line &line : lines)
+        glyphs.push_back(lineGlyphs(line, baseline));
     return glyphs;
 }
 
-std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const TextRange &range, double baseline) const
+std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const Line &line, double baseline) const
 {
     std::vector<PlacedRun> placed;
-    if (range.end <= range.start)
+    if (line.end <= line.start)
         return placed;
-    const double origin = x(range.start);
-    const int length = int(m_layout.text().size());
-    int lastLine = -1;
-    for (auto segment = segmentAt(range.start); segment != m_segments.end() && segment->start < range.end;
-         ++segment) {
-        const auto next = std::next(segment);
-        const int from = std::max(range.start, segment->start);
-        const int to = std::min(range.end, next == m_segments.end() ? length : next->start);
-        if (to <= from)
-            continue;
-        const QTextLine line = m_layout.lineAt(segment->line);
-        std::vector<PlacedRun> runs = placedRuns(
-            line.glyphRuns(from, to - from), QPointF(segment->shift - origin, baseline - line.ascent()));
-        auto run = runs.begin();
-        // A run cut where one short line ends goes on as one run: its underline or strike-out
-        // unbroken, as on one line.
-        if (segment->line != lastLine && !placed.empty() && run != runs.end()
-            && continuesRun(placed.back(), *run))
-            appendRun(placed.back(), *run++);
-        placed.insert(placed.end(), std::make_move_iterator(run), std::make_move_iterator(runs.end()));
-        lastLine = segment->line;
+    const double hyphen = line.hyphen ? hyphenWidth(line.end) : 0;
+    // The pen from the line's start in reading order, its hyphen at its end.
+    const auto pen = [&](int position) { return width(line.start, position) + (position == line.end ? hyphen : 0); };
+    const std::vector<BidiParagraph::Run> runs
+        = m_bidi ? m_bidi->visualRuns(line.start, line.end) : std::vector { BidiParagraph::Run { line.start, line.end, false } };
+    double left = 0; // of the run
+    for (const BidiParagraph::Run &run : runs) {
+        const double from = pen(run.start), to = pen(run.end);
+        // The parts of the run on one short line between tabs and soft hyphens, which draw no
+        // glyphs, in the order they are drawn.
+        std::vector<std::pair<int, int>> parts;
+        for (int start = run.start; start < run.end;) {
+            int end = std::min(run.end, m_lines->end(m_lines->lineAt(start)));
+            const auto unseen = std::lower_bound(m_unseen.begin(), m_unseen.end(), start);
+            const bool seen = unseen == m_unseen.end() || *unseen != start;
+            if (seen && unseen != m_unseen.end())
+                end = std::min(end, *unseen);
+            else if (!seen)
+                end = start + 1;
+            if (seen)
+                parts.emplace_back(start, end);
+            start = end;
+        }
+        const bool hyphenHere = hyphen > 0 && run.start < line.end && line.end <= run.end;
+        const auto placeHyphen = [&](double hyphenLeft) {
+            std::vector<PlacedRun> glyphs = m_hyphens->glyphs(line.end - 1);
+            for (PlacedRun &glyph : glyphs)
+                glyph.offset += QPointF(hyphenLeft, baseline);
+            appendRuns(placed, std::move(glyphs));
+        };
+        if (run.rightToLeft) {
+            std::reverse(parts.begin(), parts.end());
+            if (hyphenHere)
+                placeHyphen(left + to - pen(line.end));
+        }
+        for (const auto &[start, end] : parts) {
+            const int shortLine = m_lines->lineAt(start);
+            const QList<QGlyphRun> glyphs = m_lines->glyphRuns(shortLine, start, end);
+            if (glyphs.isEmpty())
+                continue;
+            // Placed by where the part starts in reading order, as its pen positions were
+            // measured: a paragraph that reads left to right throughout by the engine's pen
+            // position, which inside a ligature lies elsewhere than the box of the ligature's
+            // part; any other by the box of its glyphs, since the engine gives none to the spaces
+            // that end a short line.
+            const double shift = run.rightToLeft ? left + (to - pen(start)) - rightEdge(glyphs)
+                : left + (pen(start) - from)
+                    - (m_bidi ? leftEdge(glyphs) : m_lines->cursorToX(shortLine, start));
+            appendRuns(placed, placedRuns(glyphs, QPointF(shift, baseline - m_lines->lineAscent(shortLine))));
+        }
+        if (!run.rightToLeft && hyphenHere)
+            placeHyphen(left + pen(line.end - 1) - from);
+        left += to - from;
     }
     return placed;
-}
-
-std::vector<PlacedRun> ShapedParagraph::visualLineGlyphs(const AttributedText &line, double baseline) const
-{
-    if (line.text.isEmpty())
-        return {};
-    QTextLayout layout(line.text, m_font, referenceDevice());
-    layout.setFormats(formatsFor(line, m_font, m_strikethrough));
-    const QTextLine shaped = layOutOnOneLine(layout, m_layout.textOption().textDirection());
-    return placedRuns(
-        shaped.glyphRuns(), QPointF(-shaped.naturalTextRect().left(), baseline - shaped.ascent()));
 }
 
 } // namespace vorn

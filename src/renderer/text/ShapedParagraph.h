@@ -6,11 +6,17 @@
 #include <QFont>
 #include <QTextLayout>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
 
 namespace vorn {
+
+class BidiParagraph;
+class ShortLines;
+class SoftHyphens;
 
 // The device text is laid out against: 72 dots per inch, so a font's point size equals its size
 // in layout points, whatever device the text is painted on later.
@@ -27,68 +33,79 @@ constexpr double widestLine = 1.0e6;
 // metrics; the line lives as long as the layout.
 QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction = Qt::LeftToRight);
 
-// One paragraph shaped once, answering the pen position at any character and the glyphs of any
-// part as the paragraph drawn on one line would place them, in time that grows with the
-// paragraph's length rather than its square.
+// One paragraph shaped once, answering the width of any of its parts drawn as a line of its own
+// and the glyphs of such lines, in time that grows with the paragraph's length rather than its
+// square. A line measures and draws as the engine's own wrapping lays it out: its tabs stop from
+// its own start, a soft hyphen shows only where it ends the line, and each line is drawn in the
+// order the bidirectional algorithm gives its runs, with the glyphs the paragraph was shaped with
+// (an Arabic word broken across lines keeps its joined forms).
 //
-// The engine answers a pen position by adding up the advances from the start of the position's
-// line, and from the start of the line's first run of one script and format (at most 4,096
-// characters) to the line: asked of every position of 64,000 digits on one line it took 3.1 s.
-// So the paragraph is laid out in short lines of the engine, and a position is found on its short
-// line and moved by where that line starts: the same sum of the same advances, in the same order,
-// with the same result to the last bit (every advance is a whole number of 64ths of a point). The
-// 64,000 positions then take 0.18 s.
-//
-// A paragraph with right-to-left characters is measured grapheme by grapheme in reading order and
-// each of its lines is drawn in its own visual order.
+// The width of a line is the sum of its characters' advances, the same in any order: a paragraph
+// that reads left to right throughout takes them from the engine's pen positions as it asks for
+// them; any other is measured grapheme by grapheme in reading order once.
 class ShapedParagraph
 {
 public:
+    // The part of a paragraph that a line draws.
+    struct Line
+    {
+        int start = 0;
+        int end = 0;
+        bool hyphen = false; // ends in the hyphen of the soft hyphen before `end`
+    };
+
     ShapedParagraph(const AttributedText &paragraph, const QFont &font, bool strikethrough);
+    ~ShapedParagraph();
     ShapedParagraph(const ShapedParagraph &) = delete;
     ShapedParagraph &operator=(const ShapedParagraph &) = delete;
 
-    // Pen position at `position` (0 to the paragraph's length); a position inside a grapheme
-    // counts as the grapheme's end.
-    double x(int position) const;
+    // The width of [start, end) drawn as a line of its own, its hyphen left out. Exact up to
+    // `limit`; a line wider than that may be answered with any width above it, found without
+    // measuring its tabs beyond the limit, so that a paragraph of many tabs breaks in time linear
+    // in its length.
+    double width(int start, int end, double limit = std::numeric_limits<double>::infinity()) const;
+    // The width of the hyphen that a line broken at `position` ends in, 0 when no soft hyphen is
+    // before it.
+    double hyphenWidth(int position) const;
+    // Whether the paragraph's own direction is right to left, where its lines end on the left.
+    bool isRightToLeft() const;
+
     // The glyphs of each of `lines` (ascending parts of the paragraph), each line placed with its
-    // start at x = 0 and its baseline at y = `baseline`.
-    std::vector<std::vector<PlacedRun>> glyphRuns(const std::vector<TextRange> &lines, double baseline) const;
+    // left edge at x = 0 and its baseline at y = `baseline`.
+    std::vector<std::vector<PlacedRun>> glyphRuns(const std::vector<Line> &lines, double baseline) const;
 
     // Of the paragraph on one line.
-    double ascent() const { return m_ascent; }
-    double height() const { return m_height; }
+    double ascent() const;
+    double height() const;
 
 private:
-    // Positions from `start` up to the next segment's start lie on short line `line`, their pen
-    // position that line's plus `shift`. A line starts a segment, and so does the position after
-    // each tab inside one.
-    struct Segment
-    {
-        int start = 0;
-        int line = 0;
-        double shift = 0;
-    };
-
-    void measureLines();
-    void measureGraphemes();
+    // The pen position at `position` along the paragraph's short lines: the difference of two is
+    // the width of the characters between them when no tab is among them.
+    double x(int position) const;
+    void measureInReadingOrder(const AttributedText &paragraph);
+    double graphemeAdvance(int line, int start, int next, double pen) const;
     double tabWidth(double pen) const;
-    std::vector<Segment>::const_iterator segmentAt(int position) const;
-    std::vector<PlacedRun> lineGlyphs(const TextRange &line, double baseline) const;
-    std::vector<PlacedRun> visualLineGlyphs(const AttributedText &line, double baseline) const;
+    std::vector<PlacedRun> lineGlyphs(const Line &line, double baseline) const;
 
-    QTextLayout m_layout; // the paragraph in short lines
-    QFont m_font;
-    bool m_strikethrough = false;
-    double m_ascent = 0;
-    double m_height = 0;
+    QString m_text;
+    std::unique_ptr<BidiParagraph> m_bidi; // none when the paragraph reads left to right throughout
+    std::unique_ptr<ShortLines> m_lines;
+    std::unique_ptr<SoftHyphens> m_hyphens;
     std::int64_t m_tabStop = 0; // 64ths of a point; 0 without tabs
-    std::vector<Segment> m_segments; // left to right only
-    // The pen position at each position, NaN until asked; all found at once when right-to-left
-    // characters are present, and the paragraph kept to draw each line in its own order.
+    std::vector<int> m_tabs;
+    std::vector<int> m_unseen; // tabs and soft hyphens, which draw no glyphs
+    // Left to right: what moves a short line's pen positions to the paragraph's.
+    std::vector<double> m_shifts;
+    // The pen position at each position, NaN until asked; all found at once in a paragraph that
+    // reads right to left anywhere.
     mutable std::vector<double> m_positions;
-    bool m_bidirectional = false;
-    AttributedText m_paragraph;
+    // A line's pen after each of its tabs, as far as a line from `start` was measured.
+    struct TabWalk
+    {
+        int start = -1;
+        std::vector<double> pens;
+    };
+    mutable TabWalk m_tabWalk;
 };
 
 } // namespace vorn

@@ -69,11 +69,6 @@ void ShapedText::draw(QPainter &painter, const QRectF &rect, HorizontalAlignment
         const double x = rect.left() + std::max(0.0, rect.width() - line.width) * fraction;
         for (const PlacedRun &placed : m_glyphs[i])
             drawRun(painter, QPointF(x, top) + placed.offset, placed);
-        if (isTruncated() && i + 1 == m_breaks->lines.size()) {
-            const double textWidth = line.width - m_metrics->ellipsisWidth();
-            for (const PlacedRun &placed : m_metrics->ellipsisGlyphs())
-                drawRun(painter, QPointF(x + textWidth, top) + placed.offset, placed);
-        }
         top += m_metrics->lineHeight();
     }
 }

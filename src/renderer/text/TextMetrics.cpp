@@ -114,26 +114,35 @@ std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &bre
 {
     std::vector<std::vector<PlacedRun>> glyphs;
     glyphs.reserve(breaks.lines.size());
-    // A paragraph gets all its lines at once, so that one drawn line by line in visual order
-    // shares out its styled spans among them in one pass.
+    // A paragraph gets all its lines at once, which share out its styled spans in one pass.
     for (std::size_t i = 0; i < breaks.lines.size();) {
         const Paragraph &paragraph = paragraphOf(breaks.lines[i].start);
-        std::vector<TextRange> lines;
+        std::vector<ShapedParagraph::Line> lines;
         for (; i < breaks.lines.size() && breaks.lines[i].start <= paragraph.end; ++i) {
             const LineBreaks::Line &line = breaks.lines[i];
-            lines.push_back(
-                { line.start - paragraph.start, std::max(line.start, line.end) - paragraph.start });
+            lines.push_back({ line.start - paragraph.start, std::max(line.start, line.end) - paragraph.start,
+                line.hyphen });
         }
         for (std::vector<PlacedRun> &line : paragraph.shaped->glyphRuns(lines, m_ascent))
             glyphs.push_back(std::move(line));
     }
+    if (breaks.truncated) {
+        // The "…" ends the cut line where it ends in reading order: on the left of a paragraph
+        // that reads from right to left.
+        std::vector<PlacedRun> &line = glyphs.back();
+        std::vector<PlacedRun> ellipsis = m_ellipsis;
+        if (paragraphOf(breaks.lines.back().start).shaped->isRightToLeft()) {
+            for (PlacedRun &run : line)
+                run.offset.rx() += m_ellipsisWidth;
+            ellipsis.insert(ellipsis.end(), std::make_move_iterator(line.begin()), std::make_move_iterator(line.end()));
+            line = std::move(ellipsis);
+        } else {
+            for (PlacedRun &run : ellipsis)
+                run.offset.rx() += breaks.lines.back().width - m_ellipsisWidth;
+            appendRuns(line, std::move(ellipsis));
+        }
+    }
     return glyphs;
-}
-
-double TextMetrics::x(int position) const
-{
-    const Paragraph &paragraph = paragraphOf(position);
-    return paragraph.shaped->x(position - paragraph.start);
 }
 
 const std::vector<int> &TextMetrics::graphemeBoundaries() const
@@ -158,9 +167,15 @@ int TextMetrics::trimmedEnd(int start, int end) const
     return end;
 }
 
-double TextMetrics::trimmedWidth(int start, int end) const
+double TextMetrics::width(const Paragraph &paragraph, int start, int end, double limit) const
 {
-    return x(trimmedEnd(start, end)) - x(start);
+    return paragraph.shaped->width(start - paragraph.start, end - paragraph.start, limit);
+}
+
+double TextMetrics::brokenWidth(const Paragraph &paragraph, int start, int end, double limit) const
+{
+    const double hyphen = end < paragraph.end ? paragraph.shaped->hyphenWidth(end - paragraph.start) : 0;
+    return width(paragraph, start, trimmedEnd(start, end), limit) + hyphen;
 }
 
 template <typename Fits> int TextMetrics::lastFittingGrapheme(int from, int limit, Fits fits) const
@@ -176,26 +191,31 @@ template <typename Fits> int TextMetrics::lastFittingGrapheme(int from, int limi
     return refused == first ? from : *std::prev(refused);
 }
 
-int TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) const
+TextMetrics::LineEnd TextMetrics::lineEnd(const Paragraph &paragraph, int start, double width) const
 {
-    if (x(std::max(start, paragraph.trimmedEnd)) - x(start) <= width)
-        return paragraph.end;
+    if (this->width(paragraph, start, std::max(start, paragraph.trimmedEnd), width) <= width)
+        return { paragraph.end, false };
     const auto first = std::upper_bound(m_breakOpportunities.begin(), m_breakOpportunities.end(), start);
     const auto last = std::lower_bound(first, m_breakOpportunities.end(), paragraph.end);
-    const auto refused = firstRefused(first, last, [&](int at) { return trimmedWidth(start, at) <= width; });
-    if (refused != first)
-        return *std::prev(refused);
+    const auto refused = firstRefused(
+        first, last, [&](int at) { return brokenWidth(paragraph, start, at, width) <= width; });
+    if (refused != first) {
+        const int end = *std::prev(refused);
+        return { end, paragraph.shaped->hyphenWidth(end - paragraph.start) > 0 };
+    }
     // No word fits: break between graphemes, keeping at least one on the line.
     const std::vector<int> &boundaries = graphemeBoundaries();
     const auto next = std::upper_bound(boundaries.begin(), boundaries.end(), start);
     const int oneGrapheme = next != boundaries.end() && *next < paragraph.end ? *next : paragraph.end;
-    return lastFittingGrapheme(oneGrapheme, paragraph.end, [&](int at) { return x(at) - x(start) <= width; });
+    return { lastFittingGrapheme(oneGrapheme, paragraph.end,
+                 [&](int at) { return this->width(paragraph, start, at, width) <= width; }),
+        false };
 }
 
-int TextMetrics::cutForEllipsis(int start, int end, double width) const
+int TextMetrics::cutForEllipsis(const Paragraph &paragraph, int start, double width) const
 {
-    const int cut = lastFittingGrapheme(
-        start, end, [&](int at) { return !(x(at) - x(start) + m_ellipsisWidth > width); });
+    const int cut = lastFittingGrapheme(start, paragraph.end,
+        [&](int at) { return !(this->width(paragraph, start, at, width) + m_ellipsisWidth > width); });
     return trimmedEnd(start, cut);
 }
 
@@ -229,14 +249,19 @@ LineBreaks TextMetrics::computeBreaks(double width, int maxLines) const
                 // More text follows the last line allowed: cut that line and end it with "…".
                 LineBreaks::Line &last = breaks.lines.back();
                 const Paragraph &lastParagraph = paragraphOf(last.start);
-                last.end = cutForEllipsis(last.start, lastParagraph.end, width);
-                last.width = x(last.end) - x(last.start) + m_ellipsisWidth;
+                last.end = cutForEllipsis(lastParagraph, last.start, width);
+                last.width = this->width(lastParagraph, last.start, last.end, unboundedWidth) + m_ellipsisWidth;
+                last.hyphen = false;
                 breaks.truncated = true;
                 return breaks;
             }
-            const int end = lineEnd(paragraph, start, width);
-            breaks.lines.push_back({ start, trimmedEnd(start, end), trimmedWidth(start, end) });
-            start = end;
+            const LineEnd end = lineEnd(paragraph, start, width);
+            const int trimmed = trimmedEnd(start, end.end);
+            breaks.lines.push_back({ start, trimmed,
+                end.hyphen ? brokenWidth(paragraph, start, end.end, unboundedWidth)
+                           : this->width(paragraph, start, trimmed, unboundedWidth),
+                end.hyphen });
+            start = end.end;
         } while (start < paragraph.end);
     }
     return breaks;
@@ -262,7 +287,7 @@ int TextMetrics::zeroWidthLineCount(int atMost) const
                 m_zeroWidthLines = count;
                 return count;
             }
-            start = lineEnd(paragraph, start, 0);
+            start = lineEnd(paragraph, start, 0).end;
             ++count;
         } while (start < paragraph.end);
     }

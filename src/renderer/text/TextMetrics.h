@@ -20,6 +20,7 @@ struct LineBreaks
         int start = 0;
         int end = 0; // trailing white space excluded
         double width = 0;
+        bool hyphen = false; // broken after a soft hyphen, which shows as a hyphen at its end
     };
 
     std::vector<Line> lines;
@@ -52,10 +53,9 @@ public:
     const LineBreaks &naturalBreaks() const;
     int zeroWidthLineCount(int atMost) const;
 
-    // The shaped glyphs of each line of `breaks`, placed so that the line's start lies at x = 0
-    // and the baseline at y = ascent().
+    // The shaped glyphs of each line of `breaks`, a cut line's "…" at its end in reading order,
+    // placed so that the line's left edge lies at x = 0 and the baseline at y = ascent().
     std::vector<std::vector<PlacedRun>> glyphRuns(const LineBreaks &breaks) const;
-    const std::vector<PlacedRun> &ellipsisGlyphs() const { return m_ellipsis; }
 
     double lineHeight() const { return m_lineHeight; }
     double ascent() const { return m_ascent; }
@@ -71,24 +71,30 @@ private:
         std::unique_ptr<ShapedParagraph> shaped;
     };
 
+    // Where a line ends, and whether in a hyphen.
+    struct LineEnd
+    {
+        int end = 0;
+        bool hyphen = false;
+    };
+
     const Paragraph &paragraphOf(int position) const;
 
-    // Width of [start, end) of one paragraph, trailing white space excluded.
-    double trimmedWidth(int start, int end) const;
+    // Width of [start, end) of one paragraph drawn as a line, exact up to `limit`.
+    double width(const Paragraph &paragraph, int start, int end, double limit) const;
+    // The same with its trailing white space left out, and the hyphen of a line broken there.
+    double brokenWidth(const Paragraph &paragraph, int start, int end, double limit) const;
     int trimmedEnd(int start, int end) const;
     // The line of a paragraph starting at `start`: its end, at least one grapheme on.
-    int lineEnd(const Paragraph &paragraph, int start, double width) const;
+    LineEnd lineEnd(const Paragraph &paragraph, int start, double width) const;
     // The longest prefix of [start, end) that fits `width` with an ellipsis after it.
-    int cutForEllipsis(int start, int end, double width) const;
+    int cutForEllipsis(const Paragraph &paragraph, int start, double width) const;
     // The last grapheme boundary after `from` up to `limit` (which counts as one) that `fits`
     // accepts, taking them in order up to the first it refuses; `from` if that is the first.
     template <typename Fits> int lastFittingGrapheme(int from, int limit, Fits fits) const;
 
     QString m_text;
     std::vector<Paragraph> m_paragraphs;
-    // Pen position at a character boundary within its paragraph, asked of the shaped paragraph on
-    // first use: breaking a line needs it only at break opportunities.
-    double x(int position) const;
     // The positions inside paragraphs where a grapheme starts, ascending, found on first use (a
     // word wider than its line or a cut line needs them).
     const std::vector<int> &graphemeBoundaries() const;
@@ -113,7 +119,7 @@ private:
     double m_lineHeight = 0;
     double m_ascent = 0;
     double m_ellipsisWidth = 0;
-    std::vector<PlacedRun> m_ellipsis;
+    std::vector<PlacedRun> m_ellipsis; // baseline at y = ascent()
 };
 
 } // namespace vorn
