@@ -148,3 +148,127 @@ TEST(TextMetrics, BreaksALongParagraphWhereTakingEachPositionInTurnWould)
         }
     }
 }
+
+namespace {
+
+struct DirectionSample
+{
+    const char *name;
+    AttributedText text;
+    std::vector<double> widths;
+    bool strikethrough = false;
+};
+
+// Paragraphs of both directions and of what moves glyphs about in them.
+std::vector<DirectionSample> directionSamples()
+{
+    const auto repeated = [](const char *unit, int times) {
+        return AttributedText::plain(QString::fromUtf8(unit).repeated(times));
+    };
+    return {
+        { "Arabic-Indic digits", repeated("٠١٢ ٣٤٥ ٦٧٨", 1), { 40, 300 } },
+        { "Arabic-Indic digits in a Latin sentence", repeated("Call ١٢٣ - ٤٥٦ now ", 12), { 100, 200 } },
+        { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 8), { 150, 400 } },
+        { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 8), { 120, 300 } },
+        { "a long Arabic word", repeated("بسمالرحمن", 40), { 80, 150 } },
+        { "tabs in mixed text", repeated("ab שלום\tcd\tעולם ef\t", 10), { 235, 120 } },
+        { "tabs on wrapped lines", repeated("ab xyz\tcd\tqrs ef\t", 10), { 235, 120 } },
+        { "soft hyphens", repeated("re\u00ADport\u00ADing words here ", 6), { 45, 80 } },
+        { "a fallback font's glyph under a link",
+            inlineMarkdown(QString::fromUtf8("See [the link 𝐀](u) and then some words. ").repeated(4)), { 150, 300 } },
+        { "a struck right-to-left run", repeated("שלום עולם ", 12), { 120, 300 }, true },
+        { "a link over Hebrew words", inlineMarkdown(QString::fromUtf8("[שלום עולם](u) and more ").repeated(6)),
+            { 130, 400 } },
+    };
+}
+
+double advance(const QGlyphRun &run, quint32 glyph)
+{
+    return run.rawFont().advancesForGlyphIndexes({ glyph }, QRawFont::UseDesignMetrics).value(0).x();
+}
+
+// The left and right edge of the advances of a run's glyphs, from the line's left edge, and of
+// their ink.
+struct GlyphEdges
+{
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    double inkLeft = std::numeric_limits<double>::infinity();
+    double inkRight = -std::numeric_limits<double>::infinity();
+};
+
+GlyphEdges glyphEdges(const PlacedRun &placed)
+{
+    GlyphEdges edges;
+    const QList<quint32> glyphs = placed.run.glyphIndexes();
+    const QList<QPointF> positions = placed.run.positions();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const double x = placed.offset.x() + positions[i].x();
+        const double width = advance(placed.run, glyphs[i]);
+        // A mark has no advance of its own: its place is its base's.
+        if (width > 0) {
+            edges.left = std::min(edges.left, x);
+            edges.right = std::max(edges.right, x + width);
+        }
+        const QRectF ink = placed.run.rawFont().boundingRect(glyphs[i]).translated(x, 0);
+        if (!ink.isEmpty()) {
+            edges.inkLeft = std::min(edges.inkLeft, ink.left());
+            edges.inkRight = std::max(edges.inkRight, ink.right());
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+// Whatever the directions in a paragraph, each line draws its glyphs and their decorations inside
+// the width it was measured at, each underline and strike-out runs under its own glyphs, and a
+// cut line ends in "…" where it ends in reading order.
+TEST(TextMetrics, DrawsEveryLineInsideTheWidthItWasMeasuredAt)
+{
+    FontFamilies families;
+    families.defaultFamily = pinnedFamily();
+    const QFont font = toQFont(Font::system(17), families);
+    constexpr double slack = 0.01;
+    // Ink may pass a glyph's advance by its side bearing: at most 1.02 points in these paragraphs.
+    constexpr double bearing = 1.7;
+    for (const DirectionSample &sample : directionSamples()) {
+        const TextMetrics metrics(sample.text, font, sample.strikethrough);
+        const quint32 ellipsis = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
+        const bool rightToLeft = sample.text.text.isRightToLeft();
+        for (const double width : sample.widths) {
+            for (const int maxLines : { 2, std::numeric_limits<int>::max() }) {
+                SCOPED_TRACE(::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
+                const LineBreaks breaks = metrics.breakLines(width, maxLines);
+                const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
+                ASSERT_EQ(glyphs.size(), breaks.lines.size());
+                for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    const double lineWidth = breaks.lines[i].width;
+                    EXPECT_GE(lineWidth, 0);
+                    double left = std::numeric_limits<double>::infinity(), right = -left;
+                    for (const PlacedRun &run : glyphs[i]) {
+                        const GlyphEdges edges = glyphEdges(run);
+                        left = std::min(left, edges.left);
+                        right = std::max(right, edges.right);
+                        EXPECT_GE(edges.left, -slack);
+                        EXPECT_LE(edges.right, lineWidth + slack);
+                        EXPECT_GE(edges.inkLeft, -bearing);
+                        EXPECT_LE(edges.inkRight, lineWidth + bearing);
+                        if ((run.underline || run.strikeOut) && !(run.run.flags() & QGlyphRun::SplitLigature)) {
+                            EXPECT_NEAR(run.offset.x(), edges.left, slack);
+                            EXPECT_NEAR(run.offset.x() + run.width, edges.right, slack);
+                        }
+                    }
+                    if (breaks.truncated && i + 1 == glyphs.size()) {
+                        // The "…" is the glyph drawn first in reading order's end.
+                        const PlacedRun &end = rightToLeft ? glyphs[i].front() : glyphs[i].back();
+                        const quint32 drawn = rightToLeft ? end.run.glyphIndexes().front() : end.run.glyphIndexes().back();
+                        EXPECT_EQ(drawn, ellipsis);
+                        EXPECT_NEAR(rightToLeft ? left : right, rightToLeft ? 0 : lineWidth, slack);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -54,8 +54,8 @@ bool isHangingSpace(QChar c)
 
 ShortLines::ShortLines(const AttributedText &paragraph, const QFont &font, bool strikethrough,
     Qt::LayoutDirection direction, bool trailingSpaces)
-    : m_layout(shapingText(paragraph.text, m_spaceBreaks), font, referenceDevice())
-    , m_length(int(paragraph.text.size()))
+    : m_length(int(paragraph.text.size()))
+    , m_layout(shapingText(paragraph.text, m_spaceBreaks), font, referenceDevice())
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAnywhere);

@@ -55,9 +55,9 @@ private:
     // Where a paragraph position lies in the text the engine shapes.
     int shaped(int position) const;
 
-    QTextLayout m_layout;
     int m_length = 0;
-    std::vector<int> m_spaceBreaks; // paragraph positions a zero-width space stands before
+    std::vector<int> m_spaceBreaks; // paragraph positions a zero-width space stands before; made with the layout's text
+    QTextLayout m_layout;
     std::vector<int> m_starts; // paragraph position where each short line starts
     double m_ascent = 0;
     double m_height = 0;
