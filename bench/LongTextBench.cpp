@@ -52,6 +52,30 @@ QString hebrewWords(int length, int edition)
     return text.left(length);
 }
 
+// One long run of spaces between two Hebrew words, which the engine lays out on one line.
+QString hebrewSpaceRun(int length, int edition)
+{
+    const QString ends = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+    return QString::number(edition) + ends + QString(std::max(0, length - 16), QLatin1Char(' ')) + ends;
+}
+
+QString arabicWords(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
+    return text.left(length);
+}
+
+// Words of either direction in turn.
+QString alternatingDirections(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QStringLiteral(" word \u05E9\u05DC\u05D5\u05DD");
+    return text.left(length);
+}
+
 QString markdownLines(int length, int edition)
 {
     QString text = QString::number(edition);
@@ -100,6 +124,21 @@ void longHebrewWords(benchmark::State &state)
     drawLongText(state, [](int length, int edition) { return Text(hebrewWords(length, edition)); });
 }
 
+void longHebrewSpaceRun(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(hebrewSpaceRun(length, edition)); });
+}
+
+void longArabicWords(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(arabicWords(length, edition)); });
+}
+
+void longAlternatingDirections(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) { return Text(alternatingDirections(length, edition)); });
+}
+
 void longMarkdownBody(benchmark::State &state)
 {
     drawLongText(
@@ -112,4 +151,10 @@ BENCHMARK(longDigits)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benc
 BENCHMARK(longChinese)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(longHebrewWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longHebrewSpaceRun)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longArabicWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(longAlternatingDirections)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 256 << 10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);

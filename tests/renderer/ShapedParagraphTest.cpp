@@ -149,7 +149,8 @@ TEST(ShapedParagraph, MeasuresRightToLeftTextInReadingOrder)
             0.02 * reference.line.horizontalAdvance());
 
         const int half = int(text.text.indexOf(QLatin1Char(' '), text.text.size() / 2));
-        const std::vector<ShapedParagraph::Line> ranges { { 0, half, false }, { half + 1, int(text.text.size()) - 1, false } };
+        const std::vector<ShapedParagraph::Line> ranges { { 0, half, false },
+            { half + 1, int(text.text.size()) - 1, false } };
         const std::vector<std::vector<PlacedRun>> lines = shaped.glyphRuns(ranges, 20);
         ASSERT_EQ(lines.size(), ranges.size());
         for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -232,8 +233,7 @@ std::vector<WrappedSample> wrappedSamples()
         { "Arabic-Indic digits in a Latin sentence", repeated("Call ١٢٣ - ٤٥٦ now ", 6), { 100, 200 } },
         { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 6),
             { 150, 400 } },
-        { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 6),
-            { 120, 300 } },
+        { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 6), { 120, 300 } },
         { "a long Arabic word", repeated("بسمالرحمن", 40), { 80 } },
         { "tabs in mixed text", repeated("ab שלום\tcd\tעולם ef\t", 10), { 235 } },
         { "a struck right-to-left run", repeated("שלום עולם ", 8), { 120 }, true },

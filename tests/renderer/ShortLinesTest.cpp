@@ -36,8 +36,10 @@ TEST(ShortLines, NoRunOfSpacesLengthensAShortLine)
     const Case cases[] = {
         { "between words", QStringLiteral("word") + spaces + QStringLiteral("end"), Qt::LeftToRight },
         { "leading", spaces + QStringLiteral("word"), Qt::LeftToRight },
-        { "between Hebrew words", QString::fromUtf8("שלום") + spaces + QString::fromUtf8("עולם"), Qt::RightToLeft },
-        { "in mixed spaces", QString::fromUtf8("a \u3000 \u2003").repeated(5000) + QStringLiteral("b"), Qt::LeftToRight },
+        { "between Hebrew words", QString::fromUtf8("שלום") + spaces + QString::fromUtf8("עולם"),
+            Qt::RightToLeft },
+        { "in mixed spaces", QString::fromUtf8("a \u3000 \u2003").repeated(5000) + QStringLiteral("b"),
+            Qt::LeftToRight },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

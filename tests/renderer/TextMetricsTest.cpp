@@ -168,17 +168,19 @@ std::vector<DirectionSample> directionSamples()
     return {
         { "Arabic-Indic digits", repeated("٠١٢ ٣٤٥ ٦٧٨", 1), { 40, 300 } },
         { "Arabic-Indic digits in a Latin sentence", repeated("Call ١٢٣ - ٤٥٦ now ", 12), { 100, 200 } },
-        { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 8), { 150, 400 } },
+        { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 8),
+            { 150, 400 } },
         { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 8), { 120, 300 } },
         { "a long Arabic word", repeated("بسمالرحمن", 40), { 80, 150 } },
         { "tabs in mixed text", repeated("ab שלום\tcd\tעולם ef\t", 10), { 235, 120 } },
         { "tabs on wrapped lines", repeated("ab xyz\tcd\tqrs ef\t", 10), { 235, 120 } },
         { "soft hyphens", repeated("re\u00ADport\u00ADing words here ", 6), { 45, 80 } },
         { "a fallback font's glyph under a link",
-            inlineMarkdown(QString::fromUtf8("See [the link 𝐀](u) and then some words. ").repeated(4)), { 150, 300 } },
+            inlineMarkdown(QString::fromUtf8("See [the link 𝐀](u) and then some words. ").repeated(4)),
+            { 150, 300 } },
         { "a struck right-to-left run", repeated("שלום עולם ", 12), { 120, 300 }, true },
-        { "a link over Hebrew words", inlineMarkdown(QString::fromUtf8("[שלום עולם](u) and more ").repeated(6)),
-            { 130, 400 } },
+        { "a link over Hebrew words",
+            inlineMarkdown(QString::fromUtf8("[שלום עולם](u) and more ").repeated(6)), { 130, 400 } },
     };
 }
 
@@ -234,11 +236,13 @@ TEST(TextMetrics, DrawsEveryLineInsideTheWidthItWasMeasuredAt)
     constexpr double bearing = 1.7;
     for (const DirectionSample &sample : directionSamples()) {
         const TextMetrics metrics(sample.text, font, sample.strikethrough);
-        const quint32 ellipsis = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
+        const quint32 ellipsis
+            = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
         const bool rightToLeft = sample.text.text.isRightToLeft();
         for (const double width : sample.widths) {
             for (const int maxLines : { 2, std::numeric_limits<int>::max() }) {
-                SCOPED_TRACE(::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
+                SCOPED_TRACE(
+                    ::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
                 const LineBreaks breaks = metrics.breakLines(width, maxLines);
                 const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
                 ASSERT_EQ(glyphs.size(), breaks.lines.size());
@@ -255,7 +259,8 @@ TEST(TextMetrics, DrawsEveryLineInsideTheWidthItWasMeasuredAt)
                         EXPECT_LE(edges.right, lineWidth + slack);
                         EXPECT_GE(edges.inkLeft, -bearing);
                         EXPECT_LE(edges.inkRight, lineWidth + bearing);
-                        if ((run.underline || run.strikeOut) && !(run.run.flags() & QGlyphRun::SplitLigature)) {
+                        if ((run.underline || run.strikeOut)
+                            && !(run.run.flags() & QGlyphRun::SplitLigature)) {
                             EXPECT_NEAR(run.offset.x(), edges.left, slack);
                             EXPECT_NEAR(run.offset.x() + run.width, edges.right, slack);
                         }
@@ -263,7 +268,8 @@ TEST(TextMetrics, DrawsEveryLineInsideTheWidthItWasMeasuredAt)
                     if (breaks.truncated && i + 1 == glyphs.size()) {
                         // The "…" is the glyph drawn first in reading order's end.
                         const PlacedRun &end = rightToLeft ? glyphs[i].front() : glyphs[i].back();
-                        const quint32 drawn = rightToLeft ? end.run.glyphIndexes().front() : end.run.glyphIndexes().back();
+                        const quint32 drawn
+                            = rightToLeft ? end.run.glyphIndexes().front() : end.run.glyphIndexes().back();
                         EXPECT_EQ(drawn, ellipsis);
                         EXPECT_NEAR(rightToLeft ? left : right, rightToLeft ? 0 : lineWidth, slack);
                     }

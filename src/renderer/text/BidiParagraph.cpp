@@ -1,8 +1,7 @@
 #include "renderer/text/BidiParagraph.h"
 
-#include <unicode/ubidi.h>
-
 #include <algorithm>
+#include <unicode/ubidi.h>
 
 namespace vorn {
 

@@ -196,7 +196,8 @@ void ShapedParagraph::measureInReadingOrder(const AttributedText &paragraph)
             double advance = 0;
             if (next == start + 1 && isInnerSpace(m_text, start)) {
                 const QChar space = m_text.at(start);
-                const std::ptrdiff_t style = std::upper_bound(bounds.begin(), bounds.end(), start) - bounds.begin();
+                const std::ptrdiff_t style
+                    = std::upper_bound(bounds.begin(), bounds.end(), start) - bounds.begin();
                 const auto known = std::find_if(knownSpaces.begin(), knownSpaces.end(),
                     [&](const KnownSpace &k) { return k.space == space && k.style == style; });
                 if (known != knownSpaces.end()) {
@@ -266,7 +267,8 @@ double ShapedParagraph::width(int start, int end, double limit) const
     const std::size_t tabs = std::size_t(last - first);
     while (pens.size() < tabs) {
         const std::size_t k = pens.size();
-        const double before = (k == 0 ? 0.0 : pens[k - 1]) + x(first[k]) - x(k == 0 ? start : first[k - 1] + 1);
+        const double before
+            = (k == 0 ? 0.0 : pens[k - 1]) + x(first[k]) - x(k == 0 ? start : first[k - 1] + 1);
         if (before > limit)
             return before; // the line is wider than the limit already
         pens.push_back(before + tabWidth(before));
@@ -279,7 +281,8 @@ double ShapedParagraph::hyphenWidth(int position) const
     return position > 0 && m_hyphens->isSoftHyphen(position - 1) ? m_hyphens->width(position - 1) : 0;
 }
 
-std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(const std::vector<Line> &lines, double baseline) const
+std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(
+    const std::vector<Line> &lines, double baseline) const
 {
     std::vector<std::vector<PlacedRun>> glyphs;
     glyphs.reserve(lines.size());
@@ -295,9 +298,11 @@ std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const Line &line, double base
         return placed;
     const double hyphen = line.hyphen ? hyphenWidth(line.end) : 0;
     // The pen from the line's start in reading order, its hyphen at its end.
-    const auto pen = [&](int position) { return width(line.start, position) + (position == line.end ? hyphen : 0); };
-    const std::vector<BidiParagraph::Run> runs
-        = m_bidi ? m_bidi->visualRuns(line.start, line.end) : std::vector { BidiParagraph::Run { line.start, line.end, false } };
+    const auto pen
+        = [&](int position) { return width(line.start, position) + (position == line.end ? hyphen : 0); };
+    const std::vector<BidiParagraph::Run> runs = m_bidi
+        ? m_bidi->visualRuns(line.start, line.end)
+        : std::vector { BidiParagraph::Run { line.start, line.end, false } };
     double left = 0; // of the run
     for (const BidiParagraph::Run &run : runs) {
         const double from = pen(run.start), to = pen(run.end);
@@ -339,7 +344,7 @@ std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const Line &line, double base
             // part; any other by the box of its glyphs, since the engine gives none to the spaces
             // that end a short line.
             const double shift = run.rightToLeft ? left + (to - pen(start)) - rightEdge(glyphs)
-                : left + (pen(start) - from)
+                                                 : left + (pen(start) - from)
                     - (m_bidi ? leftEdge(glyphs) : m_lines->cursorToX(shortLine, start));
             appendRuns(placed, placedRuns(glyphs, QPointF(shift, baseline - m_lines->lineAscent(shortLine))));
         }

@@ -105,7 +105,8 @@ ShortLines::ShortLines(const AttributedText &paragraph, const QFont &font, bool 
     auto spaceBreak = m_spaceBreaks.begin();
     for (int i = 0; i < m_layout.lineCount(); ++i) {
         const int start = m_layout.lineAt(i).textStart();
-        while (spaceBreak != m_spaceBreaks.end() && *spaceBreak + int(spaceBreak - m_spaceBreaks.begin()) < start)
+        while (spaceBreak != m_spaceBreaks.end()
+            && *spaceBreak + int(spaceBreak - m_spaceBreaks.begin()) < start)
             ++spaceBreak;
         m_starts.push_back(start - int(spaceBreak - m_spaceBreaks.begin()));
     }
@@ -125,7 +126,8 @@ ShortLines::ShortLines(const AttributedText &paragraph, const QFont &font, bool 
 
 int ShortLines::shaped(int position) const
 {
-    return position + int(std::upper_bound(m_spaceBreaks.begin(), m_spaceBreaks.end(), position) - m_spaceBreaks.begin());
+    return position
+        + int(std::upper_bound(m_spaceBreaks.begin(), m_spaceBreaks.end(), position) - m_spaceBreaks.begin());
 }
 
 int ShortLines::lineAt(int position) const
@@ -145,8 +147,11 @@ double ShortLines::cursorToX(int line, int position) const
 
 QList<QGlyphRun> ShortLines::glyphRuns(int line, int from, int to) const
 {
-    const int start = shaped(from);
-    return to > from ? m_layout.lineAt(line).glyphRuns(start, shaped(to) - start) : QList<QGlyphRun>();
+    const QTextLine shortLine = m_layout.lineAt(line);
+    // A short line that ends where a zero-width space stands ends before it.
+    const int start = shaped(from),
+              end = std::min(shaped(to), shortLine.textStart() + shortLine.textLength());
+    return end > start ? shortLine.glyphRuns(start, end - start) : QList<QGlyphRun>();
 }
 
 double ShortLines::lineAscent(int line) const

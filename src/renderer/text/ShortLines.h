@@ -56,7 +56,9 @@ private:
     int shaped(int position) const;
 
     int m_length = 0;
-    std::vector<int> m_spaceBreaks; // paragraph positions a zero-width space stands before; made with the layout's text
+    // Paragraph positions that a zero-width space stands before, found as the layout's text is
+    // made, so declared before the layout.
+    std::vector<int> m_spaceBreaks;
     QTextLayout m_layout;
     std::vector<int> m_starts; // paragraph position where each short line starts
     double m_ascent = 0;

@@ -16,8 +16,8 @@ int styleOf(const AttributedText &character)
 {
     int style = 0;
     for (const TextSpan &span : character.spans)
-        style |= int(span.strong) | int(span.emphasis) << 1 | int(span.code) << 2 | int(span.strikethrough) << 3
-            | int(!span.link.isEmpty()) << 4;
+        style |= int(span.strong) | int(span.emphasis) << 1 | int(span.code) << 2
+            | int(span.strikethrough) << 3 | int(!span.link.isEmpty()) << 4;
     return style;
 }
 
@@ -41,8 +41,8 @@ SoftHyphens::SoftHyphens(const AttributedText &paragraph, const QFont &font, boo
             QTextLayout layout(character.text, font, referenceDevice());
             layout.setFormats(formatsFor(character, font, strikethrough));
             const QTextLine line = layOutOnOneLine(layout);
-            m_hyphens.push_back(
-                { style, line.horizontalAdvance(), placedRuns(line.glyphRuns(), QPointF(0, -line.ascent())) });
+            m_hyphens.push_back({ style, line.horizontalAdvance(),
+                placedRuns(line.glyphRuns(), QPointF(0, -line.ascent())) });
             known = std::prev(m_hyphens.end());
         }
         m_hyphenOf.push_back(std::size_t(known - m_hyphens.begin()));

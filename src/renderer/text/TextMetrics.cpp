@@ -134,7 +134,8 @@ std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &bre
         if (paragraphOf(breaks.lines.back().start).shaped->isRightToLeft()) {
             for (PlacedRun &run : line)
                 run.offset.rx() += m_ellipsisWidth;
-            ellipsis.insert(ellipsis.end(), std::make_move_iterator(line.begin()), std::make_move_iterator(line.end()));
+            ellipsis.insert(
+                ellipsis.end(), std::make_move_iterator(line.begin()), std::make_move_iterator(line.end()));
             line = std::move(ellipsis);
         } else {
             for (PlacedRun &run : ellipsis)
@@ -250,7 +251,8 @@ LineBreaks TextMetrics::computeBreaks(double width, int maxLines) const
                 LineBreaks::Line &last = breaks.lines.back();
                 const Paragraph &lastParagraph = paragraphOf(last.start);
                 last.end = cutForEllipsis(lastParagraph, last.start, width);
-                last.width = this->width(lastParagraph, last.start, last.end, unboundedWidth) + m_ellipsisWidth;
+                last.width
+                    = this->width(lastParagraph, last.start, last.end, unboundedWidth) + m_ellipsisWidth;
                 last.hyphen = false;
                 breaks.truncated = true;
                 return breaks;
