@@ -291,6 +291,24 @@ std::vector<std::vector<PlacedRun>> ShapedParagraph::glyphRuns(
     return glyphs;
 }
 
+std::vector<std::pair<int, int>> ShapedParagraph::drawnParts(const BidiParagraph::Run &run) const
+{
+    std::vector<std::pair<int, int>> parts;
+    for (int start = run.start; start < run.end;) {
+        const auto unseen = std::lower_bound(m_unseen.begin(), m_unseen.end(), start);
+        if (unseen != m_unseen.end() && *unseen == start) {
+            ++start;
+            continue;
+        }
+        int end = std::min(run.end, std::max(start + 1, m_lines->end(m_lines->lineAt(start))));
+        if (unseen != m_unseen.end())
+            end = std::min(end, *unseen);
+        parts.emplace_back(start, end);
+        start = end;
+    }
+    return parts;
+}
+
 std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const Line &line, double baseline) const
 {
     std::vector<PlacedRun> placed;
@@ -306,21 +324,7 @@ std::vector<PlacedRun> ShapedParagraph::lineGlyphs(const Line &line, double base
     double left = 0; // of the run
     for (const BidiParagraph::Run &run : runs) {
         const double from = pen(run.start), to = pen(run.end);
-        // The parts of the run on one short line between tabs and soft hyphens, which draw no
-        // glyphs, in the order they are drawn.
-        std::vector<std::pair<int, int>> parts;
-        for (int start = run.start; start < run.end;) {
-            int end = std::min(run.end, m_lines->end(m_lines->lineAt(start)));
-            const auto unseen = std::lower_bound(m_unseen.begin(), m_unseen.end(), start);
-            const bool seen = unseen == m_unseen.end() || *unseen != start;
-            if (seen && unseen != m_unseen.end())
-                end = std::min(end, *unseen);
-            else if (!seen)
-                end = start + 1;
-            if (seen)
-                parts.emplace_back(start, end);
-            start = end;
-        }
+        std::vector<std::pair<int, int>> parts = drawnParts(run);
         const bool hyphenHere = hyphen > 0 && run.start < line.end && line.end <= run.end;
         const auto placeHyphen = [&](double hyphenLeft) {
             std::vector<PlacedRun> glyphs = m_hyphens->glyphs(line.end - 1);

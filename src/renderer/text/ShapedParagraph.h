@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/text/AttributedText.h"
+#include "renderer/text/BidiParagraph.h"
 #include "renderer/text/PlacedRun.h"
 
 #include <QFont>
@@ -14,7 +15,6 @@ class QPaintDevice;
 
 namespace vorn {
 
-class BidiParagraph;
 class ShortLines;
 class SoftHyphens;
 
@@ -85,6 +85,9 @@ private:
     void measureInReadingOrder(const AttributedText &paragraph);
     double graphemeAdvance(int line, int start, int next, double pen) const;
     double tabWidth(double pen) const;
+    // The parts of `run` that lie on one short line between tabs and soft hyphens, which draw
+    // no glyphs, in reading order.
+    std::vector<std::pair<int, int>> drawnParts(const BidiParagraph::Run &run) const;
     std::vector<PlacedRun> lineGlyphs(const Line &line, double baseline) const;
 
     QString m_text;
