@@ -33,6 +33,14 @@ inline Environment pinnedEnvironment(Appearance appearance = Appearance::Light)
     return env;
 }
 
+// The system font in the pinned family at `size` points.
+inline QFont pinnedFont(double size = 17)
+{
+    FontFamilies families;
+    families.defaultFamily = pinnedFamily();
+    return toQFont(Font::system(size), families);
+}
+
 // The advance of `text` in the pinned family at `size` points.
 inline double textWidth(const QString &text, double size = 17, FontWeight weight = FontWeight::Regular)
 {

@@ -1,5 +1,6 @@
 #include "renderer/text/ShapedParagraph.h"
 
+#include "DirectionSamples.h"
 #include "OneLineLayout.h"
 #include "PinnedFont.h"
 #include "WrappedLayout.h"
@@ -12,13 +13,6 @@ using namespace vorn;
 using namespace vorn::testing;
 
 namespace {
-
-QFont bodyFont()
-{
-    FontFamilies families;
-    families.defaultFamily = pinnedFamily();
-    return toQFont(Font::system(17), families);
-}
 
 // Runs that go on in the same font and style joined into one, so that runs cut in other places
 // compare equal when they put the same glyphs in the same places.
@@ -100,7 +94,7 @@ std::vector<Sample> leftToRightSamples()
 // tabs.
 TEST(ShapedParagraph, PlacesEverythingAsTheParagraphOnOneLine)
 {
-    const QFont font = bodyFont();
+    const QFont font = pinnedFont();
     for (const Sample &sample : leftToRightSamples()) {
         SCOPED_TRACE(sample.name);
         ASSERT_GT(sample.text.text.size(), 600);
@@ -135,7 +129,7 @@ TEST(ShapedParagraph, PlacesEverythingAsTheParagraphOnOneLine)
 // from x = 0.
 TEST(ShapedParagraph, MeasuresRightToLeftTextInReadingOrder)
 {
-    const QFont font = bodyFont();
+    const QFont font = pinnedFont();
     const char *samples[] = { "שלום עולם (מה שלומך) 123 ", "مرحبا بالعالم، كيف حالك اليوم؟ ",
         "abc שלום עולם def 42 ", "abc مرحبا بالعالم def\t" };
     for (const char *unit : samples) {
@@ -206,48 +200,14 @@ GlyphPlaces glyphPlaces(const std::vector<PlacedRun> &runs)
     return found;
 }
 
-struct WrappedSample
-{
-    const char *name;
-    AttributedText text;
-    std::vector<double> widths;
-    bool strikethrough = false;
-};
-
-// Paragraphs whose lines the engine's own wrapping lays out as the paragraph's lines must be: tab
-// stops from each line's start, a soft hyphen shown only where a line breaks after it, an Arabic
-// word broken across lines in its joined forms, digits that read right to left, and runs of both
-// directions in one line.
-std::vector<WrappedSample> wrappedSamples()
-{
-    const auto repeated = [](const char *unit, int times) {
-        return AttributedText::plain(QString::fromUtf8(unit).repeated(times));
-    };
-    return {
-        { "tabs on wrapped lines", repeated("ab xyz\tcd\tqrs ef\t", 10), { 235, 120 } },
-        { "soft hyphens", repeated("re\u00ADport\u00ADing words here ", 4), { 30, 45, 80 } },
-        { "a fallback font's glyph under a link",
-            inlineMarkdown(QString::fromUtf8("See [the link 𝐀](u) and then some words. ").repeated(3)),
-            { 150, 300 } },
-        { "Arabic-Indic digits", repeated("٠١٢ ٣٤٥ ٦٧٨", 1), { 40, 300 } },
-        { "Arabic-Indic digits in a Latin sentence", repeated("Call ١٢٣ - ٤٥٦ now ", 6), { 100, 200 } },
-        { "Hebrew with Latin words and digits", repeated("שלום world 42 עולם, (test) 3.14 ", 6),
-            { 150, 400 } },
-        { "Arabic with lam-alef and vowel marks", repeated("لا إله إلا الله مُحَمَّدٌ رَسُولُ ", 6), { 120, 300 } },
-        { "a long Arabic word", repeated("بسمالرحمن", 40), { 80 } },
-        { "tabs in mixed text", repeated("ab שלום\tcd\tעולם ef\t", 10), { 235 } },
-        { "a struck right-to-left run", repeated("שלום עולם ", 8), { 120 }, true },
-    };
-}
-
 } // namespace
 
 // Each line measures as wide as the engine's own wrapping measures it, and draws the engine's
 // glyphs in the engine's places.
 TEST(ShapedParagraph, LaysLinesOutAsTheEnginesOwnWrapping)
 {
-    const QFont font = bodyFont();
-    for (const WrappedSample &sample : wrappedSamples()) {
+    const QFont font = pinnedFont();
+    for (const DirectionSample &sample : directionSamples()) {
         const ShapedParagraph shaped(sample.text, font, sample.strikethrough);
         for (const double width : sample.widths) {
             SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);

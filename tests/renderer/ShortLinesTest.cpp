@@ -9,23 +9,12 @@
 using namespace vorn;
 using namespace vorn::testing;
 
-namespace {
-
-QFont bodyFont()
-{
-    FontFamilies families;
-    families.defaultFamily = pinnedFamily();
-    return toQFont(Font::system(17), families);
-}
-
-} // namespace
-
 // The engine takes a run of spaces whole into the line it ends, however long; a paragraph's short
 // lines stay short around one in either direction, and the paragraph still measures every space
 // as the engine does on one line.
 TEST(ShortLines, NoRunOfSpacesLengthensAShortLine)
 {
-    const QFont font = bodyFont();
+    const QFont font = pinnedFont();
     const QString spaces(20000, QLatin1Char(' '));
     struct Case
     {
