@@ -30,6 +30,31 @@ std::optional<QString> decodeUtf8(const char *bytes, gsize length)
     return text;
 }
 
+// Makes a GLib main context of its own the worker thread's default for one keychain call, and
+// runs what the call left there before it goes. GDBus releases a proxy's signal subscriptions
+// through callbacks queued on the context the proxy was made in, and the worker runs no GLib
+// loop: without this, every item a search returned left three allocations behind for good.
+class KeychainCallContext
+{
+public:
+    KeychainCallContext()
+        : m_context(g_main_context_new())
+    {
+        g_main_context_push_thread_default(m_context);
+    }
+    ~KeychainCallContext()
+    {
+        while (g_main_context_iteration(m_context, FALSE)) { }
+        g_main_context_pop_thread_default(m_context);
+        g_main_context_unref(m_context);
+    }
+    KeychainCallContext(const KeychainCallContext &) = delete;
+    KeychainCallContext &operator=(const KeychainCallContext &) = delete;
+
+private:
+    GMainContext *m_context;
+};
+
 } // namespace
 
 // The cookies in the keychain, or in memory once the keychain has failed. Used on the worker
@@ -143,7 +168,10 @@ SecretServiceCookieStore::~SecretServiceCookieStore()
 QCoro::Task<std::optional<QString>> SecretServiceCookieStore::load(QString account)
 {
     Keychain *keychain = m_keychain.get();
-    const auto call = [keychain, account] { return keychain->load(account); };
+    const auto call = [keychain, account] {
+        const KeychainCallContext context;
+        return keychain->load(account);
+    };
     QCoro::Task<std::optional<QString>> done = m_worker.run(call);
     co_return co_await std::move(done);
 }
@@ -151,7 +179,10 @@ QCoro::Task<std::optional<QString>> SecretServiceCookieStore::load(QString accou
 QCoro::Task<void> SecretServiceCookieStore::save(QString account, QString cookie)
 {
     Keychain *keychain = m_keychain.get();
-    const auto call = [keychain, account, cookie] { keychain->save(account, cookie); };
+    const auto call = [keychain, account, cookie] {
+        const KeychainCallContext context;
+        keychain->save(account, cookie);
+    };
     QCoro::Task<void> done = m_worker.run(call);
     co_await std::move(done);
 }
@@ -159,7 +190,10 @@ QCoro::Task<void> SecretServiceCookieStore::save(QString account, QString cookie
 QCoro::Task<void> SecretServiceCookieStore::remove(QString account)
 {
     Keychain *keychain = m_keychain.get();
-    const auto call = [keychain, account] { keychain->remove(account); };
+    const auto call = [keychain, account] {
+        const KeychainCallContext context;
+        keychain->remove(account);
+    };
     QCoro::Task<void> done = m_worker.run(call);
     co_await std::move(done);
 }

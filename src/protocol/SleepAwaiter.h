@@ -28,6 +28,9 @@ public:
 
     // Resumes the sleeper with true, on the calling thread, before returning.
     void wake() { resume(true); }
+    // Resumes the sleeper with false, as a cancellation would, but on the calling thread before
+    // returning; a cancellation still on its way through the event loop then finds nobody.
+    void end() { resume(false); }
 
     // `co_await waiter.wait()`: true when woken, false when cancelled.
     auto wait() { return Awaitable { *this }; }

@@ -1,5 +1,6 @@
 #include "protocol/Clock.h"
 
+#include "EventPump.h"
 #include "FakeClock.h"
 
 #include <QTest>
@@ -142,6 +143,31 @@ TEST(FakeClockTest, CancelledSleeperEndsWithFalseAndLeavesTheOthers)
     clock.advance(5s);
     ASSERT_TRUE(other.has_value());
     EXPECT_TRUE(*other);
+}
+
+// A test's clock may go while sleeps on it are pending, a cancelled one among them whose wake-up
+// still waits in the event loop.
+TEST(FakeClockTest, GoingEndsThePendingSleepsForGood)
+{
+    CancellationSource source;
+    std::optional<bool> cancelled;
+    std::optional<bool> pending;
+    QStringList log;
+    {
+        FakeClock clock;
+        keepOutcome(clock.sleep(5s, source.token()), cancelled);
+        keepOutcome(clock.sleep(5s, {}), pending);
+        // Goes to sleep again when ended.
+        sleepRepeatedly(clock, QStringLiteral("again"), 1s, 2, log);
+        source.cancel();
+    }
+    EXPECT_EQ(cancelled, false);
+    EXPECT_EQ(pending, false);
+    EXPECT_EQ(log.size(), 2);
+
+    // The cancellation's wake-up went with its sleeper: nothing is resumed into the gone clock.
+    test::pumpEvents();
+    EXPECT_EQ(cancelled, false);
 }
 
 } // namespace

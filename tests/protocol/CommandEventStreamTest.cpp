@@ -16,20 +16,30 @@ QByteArray envelope(const char *id)
         + R"(","module":"screen","action":"sleep","args":{}})";
 }
 
-// Takes commands from a stream in a task of its own, as the event-stream loop does, and notes
-// them until the stream gives none.
-struct Consumer
+// What a consumer took from a stream, until the stream gave none.
+struct Consumed
 {
     std::vector<QString> ids;
     bool over = false;
-
-    QCoro::Task<void> run(CommandEventStream &stream, CancellationToken cancel = {})
-    {
-        while (std::optional<CommandEventReader::Item> item = co_await stream.next(cancel))
-            ids.push_back(item->ok() ? (*item)->id : item->error().description());
-        over = true;
-    }
 };
+
+QCoro::Task<void> takeAll(
+    CommandEventStream &stream, CancellationToken cancel, std::shared_ptr<Consumed> consumed)
+{
+    while (std::optional<CommandEventReader::Item> item = co_await stream.next(cancel))
+        consumed->ids.push_back(item->ok() ? (*item)->id : item->error().description());
+    consumed->over = true;
+}
+
+// Takes commands from a stream in a task of its own, as the event-stream loop does. The task
+// shares its notes, since a stream dropped at the end of a test still wakes it later, through the
+// event loop of another test.
+std::shared_ptr<Consumed> consume(CommandEventStream &stream, CancellationToken cancel = {})
+{
+    auto consumed = std::make_shared<Consumed>();
+    takeAll(stream, std::move(cancel), consumed);
+    return consumed;
+}
 
 class CommandEventStreamTest : public testing::Test
 {
@@ -55,20 +65,19 @@ TEST_F(CommandEventStreamTest, DeliversCommandsAsTheyComeAndEndsWithTheBody)
 {
     events->sendLine(": hello");
     auto stream = open();
-    Consumer consumer;
-    consumer.run(*stream);
+    const auto consumer = consume(*stream);
 
     events->sendLine("event: command");
     events->sendLine("data: " + envelope("one"));
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->ids.size() == 1; }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Open);
 
     // Read before the end, still handed out; the last line needs no break.
     events->send(
         "\nevent: command\r\ndata: " + envelope("two") + "\n\nevent: command\ndata: " + envelope("three"));
     events->finish();
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
-    EXPECT_EQ(consumer.ids,
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
+    EXPECT_EQ(consumer->ids,
         (std::vector<QString> { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Ended);
     EXPECT_EQ(stream->error(), std::nullopt);
@@ -79,16 +88,15 @@ TEST_F(CommandEventStreamTest, DeliversCommandsAsTheyComeAndEndsWithTheBody)
 TEST_F(CommandEventStreamTest, AnEventDroppedForItsSizeIsHandedOutInItsPlace)
 {
     auto stream = open();
-    Consumer consumer;
-    consumer.run(*stream);
+    const auto consumer = consume(*stream);
     const QByteArray quarter = "data: " + QByteArray(3 * 1024 * 1024 / 8, 'x') + "\n";
     const QByteArray huge = "event: command\n" + quarter.repeated(4) + "\n";
     events->send("event: command\ndata: " + envelope("one") + "\n\n" + huge
         + "event: command\ndata: " + envelope("two") + "\n\n");
     events->send(huge);
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 4; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->ids.size() == 4; }));
     const QString dropped = QStringLiteral("Dropped an event of 1572864 bytes, over the limit of 1048576.");
-    EXPECT_EQ(consumer.ids,
+    EXPECT_EQ(consumer->ids,
         (std::vector<QString> { QStringLiteral("one"), dropped, QStringLiteral("two"), dropped }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Open);
 }
@@ -104,10 +112,9 @@ TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommand
     ASSERT_TRUE(
         TestScreenServer::waitUntil([&] { return stream->state() != CommandEventStream::State::Open; }));
 
-    Consumer consumer;
-    consumer.run(*stream);
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
-    EXPECT_EQ(consumer.ids,
+    const auto consumer = consume(*stream);
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
+    EXPECT_EQ(consumer->ids,
         (std::vector<QString> { QStringLiteral("one"),
             QStringLiteral("Dropped an event of 1572864 bytes, over the limit of 1048576.") }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
@@ -118,28 +125,26 @@ TEST_F(CommandEventStreamTest, ADroppedConnectionEndsWithItsErrorAfterTheCommand
 TEST_F(CommandEventStreamTest, AConnectionDroppedWhileTheConsumerWaitsEndsWithItsError)
 {
     auto stream = open();
-    Consumer consumer;
-    consumer.run(*stream);
+    const auto consumer = consume(*stream);
     events->send("event: command\ndata: " + envelope("one") + "\n");
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->ids.size() == 1; }));
     events->drop();
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
-    EXPECT_EQ(consumer.ids, std::vector<QString> { QStringLiteral("one") });
+    EXPECT_EQ(consumer->ids, std::vector<QString> { QStringLiteral("one") });
 }
 
 TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
 {
     auto stream = open();
     CancellationSource cancel;
-    Consumer consumer;
-    consumer.run(*stream, cancel.token());
+    const auto consumer = consume(*stream, cancel.token());
     events->sendLine("event: command");
     events->sendLine("data: " + envelope("one"));
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.ids.size() == 1; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->ids.size() == 1; }));
 
     cancel.cancel();
-    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
     EXPECT_TRUE(events->waitUntilClosedByClient());
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
 
@@ -148,22 +153,20 @@ TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
     events->sendLine("event: command");
     events->sendLine("data: " + envelope("two"));
     test::pumpEvents();
-    Consumer later;
-    later.run(*stream);
-    EXPECT_TRUE(later.over);
-    EXPECT_TRUE(later.ids.empty());
+    const auto later = consume(*stream);
+    EXPECT_TRUE(later->over);
+    EXPECT_TRUE(later->ids.empty());
 }
 
 TEST_F(CommandEventStreamTest, DroppingTheStreamClosesTheRequestAndReleasesAWaitingConsumer)
 {
     auto stream = open();
-    Consumer consumer;
-    consumer.run(*stream);
+    const auto consumer = consume(*stream);
     ASSERT_TRUE(events->waitUntilOpened());
     stream.reset();
     EXPECT_TRUE(events->waitUntilClosedByClient());
-    EXPECT_TRUE(TestScreenServer::waitUntil([&] { return consumer.over; }));
-    EXPECT_TRUE(consumer.ids.empty());
+    EXPECT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
+    EXPECT_TRUE(consumer->ids.empty());
 }
 
 } // namespace

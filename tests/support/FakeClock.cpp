@@ -6,6 +6,16 @@
 
 namespace vorn {
 
+FakeClock::~FakeClock()
+{
+    // A sleeper may go to sleep again when ended; it is ended again.
+    while (!m_sleepers.empty()) {
+        SleepAwaiter *waiter = m_sleepers.begin()->second;
+        m_sleepers.erase(m_sleepers.begin());
+        waiter->end();
+    }
+}
+
 QDateTime FakeClock::wallNow() const
 {
     static const QDateTime start(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
