@@ -1,11 +1,17 @@
 // Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
 // (one word far wider than its line, broken between graphemes), Chinese characters (a break
-// opportunity after each), words, right-to-left words, and a Markdown body of many short styled
-// lines. The time should grow with the length of the text: 256k characters at most five times
-// 64k, and 64k digits at most three times 64k characters of words. Measured: 64k digits 48 ms and
-// 256k 190 ms, 64k characters of words 40 ms, 64k of Hebrew words 187 ms and 256k 668 ms; when a
-// paragraph's pen positions were asked of one line of the engine, 64k digits took 20.8 s and 256k
-// 421 s.
+// opportunity after each), words, Hebrew words, a Hebrew paragraph around one long run of spaces,
+// Arabic words, words of both directions in turn, and a Markdown body of many short styled lines.
+// The time should grow with the length of the text: 256k characters at most five times 64k; 64k
+// digits, and a right-to-left paragraph around a run of 64k spaces, at most three times 64k
+// characters of words.
+//
+// Measured on one machine (Release): 64k digits 91 ms and 256k 307 ms, 64k characters of words
+// 88 ms and 256k 372 ms, 64k Hebrew words 399 ms and 256k 1.61 s, Arabic words 440 ms and 1.64 s,
+// both directions in turn 381 ms and 1.63 s, Hebrew around 64k spaces 39 ms and 256k 163 ms. The
+// same machine took 7.1 s and 48 s for the run of spaces when the engine laid a whole run out on
+// one short line and each space was measured there; earlier, when a paragraph's pen positions were
+// asked of one line of the engine, 64k digits took 20.8 s and 256k 421 s.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
