@@ -17,7 +17,8 @@ namespace vorn {
 // lines' height.
 QSizeF textSize(const TextMetrics &metrics, const LineBreaks &breaks, double width);
 
-// Text broken into lines for drawing, from the glyphs its metrics shaped: "…" after a cut line.
+// Text broken into lines for drawing, from the glyphs its metrics shaped: a cut line ends in "…"
+// where it ends in reading order.
 class ShapedText
 {
 public:

@@ -30,9 +30,9 @@ struct LineBreaks
 };
 
 // A text shaped once, a paragraph at a time, so that it can be broken into lines for any width
-// by arithmetic over the pen positions of its paragraphs drawn on one line. Measuring a text at
-// several widths, which stacks do, costs one shaping in all; breaking it costs time in proportion
-// to its length. Used on the main thread only: positions are found on first use.
+// by arithmetic over the advances of its paragraphs' characters. Measuring a text at several
+// widths, which stacks do, costs one shaping in all; breaking it costs time in proportion to its
+// length. Used on the main thread only: positions are found on first use.
 class TextMetrics
 {
 public:
@@ -87,7 +87,7 @@ private:
     int trimmedEnd(int start, int end) const;
     // The line of a paragraph starting at `start`: its end, at least one grapheme on.
     LineEnd lineEnd(const Paragraph &paragraph, int start, double width) const;
-    // The longest prefix of [start, end) that fits `width` with an ellipsis after it.
+    // The longest part of the paragraph from `start` that fits `width` with an ellipsis after it.
     int cutForEllipsis(const Paragraph &paragraph, int start, double width) const;
     // The last grapheme boundary after `from` up to `limit` (which counts as one) that `fits`
     // accepts, taking them in order up to the first it refuses; `from` if that is the first.
