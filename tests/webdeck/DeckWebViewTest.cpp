@@ -34,6 +34,14 @@ protected:
         }
     }
 
+    // Has the page go to `url` by itself and waits until it has loaded there.
+    bool visit(const QUrl &url)
+    {
+        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(url.toString())
+            + QStringLiteral("; 1"));
+        return waitForLoads(loads + 1);
+    }
+
     int deckLines() const
     {
         return int(std::count_if(model->entries().cbegin(), model->entries().cend(),
@@ -95,6 +103,62 @@ TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromIt
         evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
     // The server's new identity reaches the keychain once the page has finished loading.
     EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("fresh"); }));
+}
+
+TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplacesIt)
+{
+    const QString name = QStringLiteral("screens.test");
+    TestScreenServer otherPort;
+    serveScreen(otherPort);
+    model->setServer(atHost(server, name));
+    const DevicePreset preset = photoFrame();
+    cookies.saveNow(accountOf(preset), QStringLiteral("secret"));
+    server.setDefaultAnswer("GET", "/screen/sub",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=tossed; Domain=screens.test; Path=/screen; HttpOnly" } }));
+    open(preset);
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
+
+    ASSERT_TRUE(visit(atHost(otherPort, name, QStringLiteral("screen"))));
+    EXPECT_EQ(otherPort.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
+
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/sub"))));
+    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
+
+    // Back on the server's page, which now gets the subdomain's cookie for the whole domain too.
+    const int reads = counting.loads;
+    ASSERT_TRUE(visit(atHost(server, name, QStringLiteral("screen"))));
+    EXPECT_TRUE(server.requests("GET", "/screen").last().header("Cookie").contains("vorn_screen=tossed"));
+    ASSERT_TRUE(waitUntil([&] { return counting.loads > reads; }));
+    pumpEvents();
+    EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("secret"));
+    EXPECT_EQ(counting.saves, 0);
+
+    // The server's own new cookie still replaces it.
+    server.enqueue("GET", "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_screen=renewed; Path=/screen; HttpOnly" } },
+            unclaimedDeck });
+    evaluate(QStringLiteral("fetchDeck('renewed'); 1"));
+    EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("renewed"); }));
+}
+
+TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsHostAlone)
+{
+    const QString name = QStringLiteral("screens.test");
+    model->setServer(atHost(server, name));
+    server.setDefaultAnswer("GET", "/screen/sub", htmlAnswer());
+    server.enqueue("GET", "/screen",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=first; Domain=screens.test; Path=/screen; HttpOnly" } }));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("first"); }));
+
+    // The reload seeds the keychain's cookie, for the host alone, in place of the domain's.
+    ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(waitForLoads(2));
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=first"));
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("www.") + name, QStringLiteral("screen/sub"))));
+    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 }
 
 TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)

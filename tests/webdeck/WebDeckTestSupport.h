@@ -36,6 +36,15 @@ inline ScriptedAnswer htmlAnswer(HeaderList extra = {})
     return { 200, headers, screenPage() };
 }
 
+// The address of `server` under the host name `host`: every name under "test" reaches this
+// machine in the test binaries that show web pages.
+inline QUrl atHost(const TestScreenServer &server, const QString &host, const QString &path = {})
+{
+    QUrl url = server.url(path);
+    url.setHost(host);
+    return url;
+}
+
 inline bool waitUntil(const std::function<bool()> &condition)
 {
     return TestScreenServer::waitUntil(condition, pageTimeout);
