@@ -243,6 +243,8 @@ void DeckWebView::loadNow()
     m_loadDeadline.cancel();
     m_loadDeadline = CancellationSource();
     stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
+    m_origins.loading();
+    m_bridge->setOrigins(m_origins.list());
     m_page->load(pageAddress(m_server));
 }
 

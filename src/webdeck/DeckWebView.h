@@ -65,6 +65,7 @@ public:
     const QString &account() const { return m_account; }
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
+    const TrustedOrigins &origins() const { return m_origins; }
     bool pingOutstanding() const { return m_askedAt.has_value(); }
 
     // "window.__vornPlayer = { report: …, offline: …, delay: … };" and a line feed.

@@ -34,12 +34,17 @@ protected:
         }
     }
 
-    // Has the page go to `url` by itself and waits until it has loaded there.
-    bool visit(const QUrl &url)
+    // The page reads a deck whose answer sets the device cookie to `value`; true once the keychain
+    // holds it.
+    bool deckRenewsTheCookie(const QString &value)
     {
-        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(url.toString())
-            + QStringLiteral("; 1"));
-        return waitForLoads(loads + 1);
+        server.enqueue("GET", "/screen/deck",
+            { 200,
+                { { "Content-Type", "application/json" },
+                    { "Set-Cookie", "vorn_screen=" + value.toUtf8() + "; Path=/screen; HttpOnly" } },
+                unclaimedDeck });
+        fetchDeck(value);
+        return waitUntil([&] { return cookies.loadNow(account()) == value; });
     }
 
     int deckLines() const
@@ -134,13 +139,7 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
     EXPECT_EQ(counting.saves, 0);
 
     // The server's own new cookie still replaces it.
-    server.enqueue("GET", "/screen/deck",
-        { 200,
-            { { "Content-Type", "application/json" },
-                { "Set-Cookie", "vorn_screen=renewed; Path=/screen; HttpOnly" } },
-            unclaimedDeck });
-    evaluate(QStringLiteral("fetchDeck('renewed'); 1"));
-    EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("renewed"); }));
+    EXPECT_TRUE(deckRenewsTheCookie(QStringLiteral("renewed")));
 }
 
 TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsHostAlone)
@@ -154,7 +153,7 @@ TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsH
     ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("first"); }));
 
     // The reload seeds the keychain's cookie, for the host alone, in place of the domain's.
-    ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    endPageProcess();
     ASSERT_TRUE(waitForLoads(2));
     EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=first"));
     ASSERT_TRUE(visit(atHost(server, QStringLiteral("www.") + name, QStringLiteral("screen/sub"))));
@@ -332,13 +331,7 @@ TEST_F(DeckWebViewTest, TheKeychainIsWrittenOnlyWhenThePagesCookieIsNew)
     pumpEvents();
     EXPECT_EQ(counting.saves, 0);
 
-    server.enqueue("GET", "/screen/deck",
-        { 200,
-            { { "Content-Type", "application/json" },
-                { "Set-Cookie", "vorn_screen=newer; Path=/screen; HttpOnly" } },
-            unclaimedDeck });
-    fetchDeck(QStringLiteral("newer"));
-    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("newer"); }));
+    ASSERT_TRUE(deckRenewsTheCookie(QStringLiteral("newer")));
     EXPECT_EQ(counting.saves, 1);
 }
 
@@ -387,7 +380,7 @@ TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDea
     // At 59.9 s the page's process ends and the host loads the page again; the first load's
     // deadline comes due in the same turn.
     QObject::connect(host->page(), &QWebEnginePage::renderProcessTerminated, [&] { clock.advance(200ms); });
-    ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    endPageProcess();
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 2; }));
     pumpEvents();
     EXPECT_EQ(failedLoads, 0);
@@ -421,10 +414,7 @@ TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
         + QStringLiteral("); 1"));
     ASSERT_TRUE(waitUntil([&] { return model->isWaiting(QStringLiteral("parked")); }));
 
-    evaluate(QStringLiteral("location.href = ")
-        + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
-        + QStringLiteral("; 1"));
-    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_TRUE(visit(other.url(QStringLiteral("screen"))));
     ASSERT_EQ(host->page()->url(), other.url(QStringLiteral("screen")));
     // While the other page shows, the player starts loading its own, which takes its time: the
     // address being loaded is the server's now, but the document is not.

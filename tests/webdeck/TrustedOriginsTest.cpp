@@ -101,4 +101,37 @@ TEST(TrustedOrigins, OnlyRedirectsOfThePlayersOwnLoadAreTrusted)
     }
 }
 
+TEST(TrustedOrigins, ANewLoadOfThePlayerForgetsWhereTheLastOneEnded)
+{
+    TrustedOrigins origins(QUrl(QStringLiteral("http://screens.test:3001/")));
+    origins.requested(QUrl(QStringLiteral("http://screens.test:3001/screen")), Type::NavigationTypeTyped);
+    origins.requested(QUrl(QStringLiteral("https://www.screens.test/screen")), Type::NavigationTypeTyped);
+    // A service worker of the server's origin answers the next load: no request tells of it.
+    origins.loading();
+    EXPECT_EQ(origins.list(), QStringList { QStringLiteral("http://screens.test:3001") });
+}
+
+// A document that its service worker served came without a request of the main frame.
+TEST(TrustedOrigins, ADocumentOfAnotherOriginThanTheLatestRequestWasServedByAWorker)
+{
+    TrustedOrigins origins(QUrl(QStringLiteral("http://screens.test:3001/")));
+    origins.requested(QUrl(QStringLiteral("http://screens.test:3001/screen")), Type::NavigationTypeTyped);
+    origins.requested(QUrl(QStringLiteral("https://landing.test/screen")), Type::NavigationTypeTyped);
+    const struct
+    {
+        const char *origin; // as the document reads it
+        bool unseen;
+    } cases[] = {
+        { "https://landing.test", false },
+        { "http://screens.test:3001", true },
+        { "https://elsewhere.test", true },
+        { "https://landing.test:8443", true },
+        // An opaque origin: its document was sandboxed, or has no address of its own.
+        { "null", false },
+        { "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(origins.servedUnseen(QString::fromUtf8(c.origin)), c.unseen) << c.origin;
+}
+
 } // namespace

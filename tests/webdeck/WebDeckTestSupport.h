@@ -14,8 +14,10 @@
 #include <QJsonValue>
 #include <QWebEnginePage>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
 
 namespace vorn::test {
 
@@ -65,8 +67,22 @@ struct WebDeckFixture : ModelParts
 
     ~WebDeckFixture()
     {
+        const qint64 process = host ? host->page()->renderProcessPid() : 0;
         host.reset();
         model.reset();
+        pumpEvents();
+        endProcessLeftBehind(process);
+    }
+
+    // A service worker keeps its page's render process running for half a minute after the page
+    // is gone. A store whose profile goes meanwhile crashes the engine (Qt 6.4.2) in about a third
+    // of the runs, so the process is ended, and the store goes only once it is.
+    static void endProcessLeftBehind(qint64 process)
+    {
+        if (process <= 0)
+            return;
+        ::kill(pid_t(process), SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(process), 0) != 0; }));
         pumpEvents();
     }
 
@@ -106,6 +122,18 @@ struct WebDeckFixture : ModelParts
     {
         return waitUntil([&] { return loads >= count; });
     }
+
+    // Has the page go to `url` by itself and waits until it has loaded there.
+    bool visit(const QUrl &url)
+    {
+        const int next = loads + 1;
+        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(url.toString())
+            + QStringLiteral("; 1"));
+        return waitForLoads(next);
+    }
+
+    // Ends the page's render process, as when it crashes.
+    void endPageProcess() { ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL); }
 
     QString account() const { return host->account(); }
 
