@@ -33,8 +33,8 @@ public:
     // The value of the server's "vorn_screen" cookie: the first one of `host` alone, else the
     // first one for the domain `host` (leading and trailing dots aside), in the order given; none
     // when there is no such cookie or its value is empty. A subdomain can set a cookie for its
-    // parent's domain, but only the host itself one for the host alone; a subdomain's own cookie
-    // is not the server's either.
+    // parent's domain, but only the host itself can set one for the host alone; a subdomain's own
+    // cookie is not the server's either.
     static std::optional<QString> deviceCookieValue(
         const QList<QNetworkCookie> &cookies, const QString &host);
 
