@@ -68,6 +68,19 @@ protected:
         return waitUntil([&] { return evaluate(QStringLiteral("window.workerReady === true")).toBool(); });
     }
 
+    // Unregisters the service worker of the page's origin. A worker checks its script for an update
+    // a second after it last served a request, and a store that goes while such a check runs
+    // crashes the engine (Qt 6.4.2) in about a third of the runs. The unregistering waits for a
+    // check that runs, and no check starts after it.
+    bool forgetWorker()
+    {
+        evaluate(QStringLiteral("window.workerGone = false;"
+                                "navigator.serviceWorker.getRegistration().then(function (registration) {"
+                                "  return registration.unregister(); }).then(function () {"
+                                "  window.workerGone = true; }); 1"));
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerGone === true")).toBool(); });
+    }
+
     // Waits until the page shows a document of `origin` with the page's test functions.
     bool waitForDocumentOf(const QString &origin)
     {
@@ -439,6 +452,7 @@ TEST_P(LeavingForAWorkerTest, TheOriginALandingLeavesForIsNotHeard)
     ASSERT_TRUE(waitForDocumentOf(origin));
     EXPECT_TRUE(fetchedByAWorker(elsewhere));
     expectNotHeard(origin, servedByAWorker(origin));
+    EXPECT_TRUE(forgetWorker());
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientRedirects, LeavingForAWorkerTest,
@@ -482,6 +496,7 @@ TEST_P(WorkerLandingTest, IsNotHeardAndTheLogSaysWhy)
     ASSERT_TRUE(waitForDocumentOf(origin));
     EXPECT_EQ(host->bridge()->origins(), QStringList { TrustedOrigins::originOf(server.baseUrl()) });
     expectNotHeard(origin, servedByAWorker(origin));
+    EXPECT_TRUE(forgetWorker());
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadedAgain, WorkerLandingTest,
@@ -505,6 +520,7 @@ TEST_F(PageBridgeTest, ALoadThatTheServersWorkerAnswersLeavesNoEarlierLandingTru
     ASSERT_TRUE(waitForLoads(3));
     ASSERT_TRUE(fetchedByAWorker(server));
     EXPECT_EQ(host->bridge()->origins(), QStringList { TrustedOrigins::originOf(server.baseUrl()) });
+    ASSERT_TRUE(forgetWorker());
 
     // The page goes back to the old landing by itself.
     const QString origin = TrustedOrigins::originOf(landing.baseUrl());

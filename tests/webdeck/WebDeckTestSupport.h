@@ -67,22 +67,8 @@ struct WebDeckFixture : ModelParts
 
     ~WebDeckFixture()
     {
-        const qint64 process = host ? host->page()->renderProcessPid() : 0;
         host.reset();
         model.reset();
-        pumpEvents();
-        endProcessLeftBehind(process);
-    }
-
-    // A service worker keeps its page's render process running for half a minute after the page
-    // is gone. A store whose profile goes meanwhile crashes the engine (Qt 6.4.2) in about a third
-    // of the runs, so the process is ended, and the store goes only once it is.
-    static void endProcessLeftBehind(qint64 process)
-    {
-        if (process <= 0)
-            return;
-        ::kill(pid_t(process), SIGKILL);
-        EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(process), 0) != 0; }));
         pumpEvents();
     }
 
