@@ -2,8 +2,6 @@
 #include "protocol/DeviceCookieStore.h"
 
 #include <QWebEngineProfile>
-#include <csignal>
-#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;

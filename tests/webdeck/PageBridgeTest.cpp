@@ -5,9 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <csignal>
 #include <ostream>
-#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;
