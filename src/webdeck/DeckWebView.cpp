@@ -220,17 +220,19 @@ QCoro::Task<void> DeckWebView::seedAndLoad(QPointer<DeckWebView> self, quint64 l
     // the store says it holds it.
     self->m_seeding = cookie;
     self->m_seedGuard.start(seedPatience);
-    self->m_page->profile()->cookieStore()->setCookie(*cookie, self->m_server);
+    QWebEngineCookieStore *store = self->m_page->profile()->cookieStore();
+    // First away with every device cookie that a request for the page would carry. One for the
+    // server's whole domain, which each subdomain receives too, may be there from an earlier
+    // seed of the player or from a subdomain. The store takes both calls in order.
+    store->deleteCookie(*cookie, pageAddress(self->m_server));
+    store->setCookie(*cookie, self->m_server);
 }
 
 void DeckWebView::seeded(const QNetworkCookie &cookie)
 {
-    // The engine may give the domain back with a leading dot.
-    const auto same = [](const QNetworkCookie &a, const QNetworkCookie &b) {
-        return a.name() == b.name() && a.value() == b.value() && a.path() == b.path()
-            && PageCookies::bareDomain(a.domain()) == PageCookies::bareDomain(b.domain());
-    };
-    if (m_seeding && same(cookie, *m_seeding))
+    // The store gives the seeded cookie the server's host as its domain.
+    if (m_seeding && cookie.name() == m_seeding->name() && cookie.value() == m_seeding->value()
+        && cookie.path() == m_seeding->path() && cookie.domain() == m_server.host(QUrl::FullyEncoded))
         loadNow();
 }
 
@@ -241,6 +243,8 @@ void DeckWebView::loadNow()
     m_loadDeadline.cancel();
     m_loadDeadline = CancellationSource();
     stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
+    m_origins.loading();
+    m_bridge->setOrigins(m_origins.list());
     m_page->load(pageAddress(m_server));
 }
 
@@ -271,9 +275,9 @@ void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::N
 void DeckWebView::navigationFinished()
 {
     m_loadDeadline.cancel();
-    // Whatever the page shows: the device cookie is picked by its domain, the server's host, and
-    // cookies know no ports, so a page of another port on that host sets the very cookie that the
-    // server gets from the page.
+    // Whatever the page shows: the device cookie is picked by its host, the server's, and cookies
+    // know no ports, so a page of another port on that host sets the very cookie that the server
+    // gets from the page.
     syncCookies();
 }
 

@@ -65,6 +65,7 @@ public:
     const QString &account() const { return m_account; }
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
+    const TrustedOrigins &origins() const { return m_origins; }
     bool pingOutstanding() const { return m_askedAt.has_value(); }
 
     // "window.__vornPlayer = { report: …, offline: …, delay: … };" and a line feed.
@@ -95,8 +96,8 @@ private:
     static QCoro::Task<void> seedAndLoad(QPointer<DeckWebView> self, quint64 load);
     // (Re)starts the ping that ends a page that stopped answering.
     void startWatchdog();
-    // Keeps the first "vorn_screen" cookie of `host` (leading and trailing dots aside) in the
-    // keychain under `account`, unless it is empty or already stored.
+    // Keeps the "vorn_screen" cookie of `host` (PageCookies::deviceCookieValue) in the keychain
+    // under `account`, unless it is empty or already stored.
     static QCoro::Task<void> storeIdentityCookie(
         QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);

@@ -89,8 +89,11 @@ void PageBridge::refuse(const QString &origin)
     if (m_refusalLogged)
         return;
     m_refusalLogged = true;
+    const bool unseen = m_host && m_host->origins().servedUnseen(origin);
     m_model.log(QStringLiteral("Ignoring messages from ") + origin.left(maxOriginLength)
-            + QStringLiteral(", which is not the screen server."),
+            + (unseen ? QStringLiteral(", whose service worker served the page: the player can't tell "
+                                       "whether the screen server sent it there.")
+                      : QStringLiteral(", which is not the screen server.")),
         true);
 }
 

@@ -9,6 +9,18 @@ namespace {
 
 constexpr qint64 tenYears = 315360000; // seconds
 
+// The domain with its leading and trailing dots taken off.
+QString bareDomain(const QString &domain)
+{
+    qsizetype start = 0;
+    qsizetype end = domain.size();
+    while (start < end && domain[start] == QLatin1Char('.'))
+        ++start;
+    while (end > start && domain[end - 1] == QLatin1Char('.'))
+        --end;
+    return domain.sliced(start, end - start);
+}
+
 } // namespace
 
 PageCookies::PageCookies(QWebEngineCookieStore &store, QObject *parent)
@@ -45,7 +57,6 @@ std::optional<QNetworkCookie> PageCookies::deviceCookie(
     if (host.isEmpty() || !takeable)
         return std::nullopt;
     QNetworkCookie cookie(QByteArrayLiteral("vorn_screen"), value.toUtf8());
-    cookie.setDomain(host.startsWith(QLatin1Char('.')) ? host.mid(1) : host);
     cookie.setPath(QStringLiteral("/screen"));
     cookie.setExpirationDate(now.addSecs(tenYears));
     cookie.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
@@ -54,23 +65,18 @@ std::optional<QNetworkCookie> PageCookies::deviceCookie(
     return cookie;
 }
 
-QString PageCookies::bareDomain(const QString &domain)
-{
-    qsizetype start = 0;
-    qsizetype end = domain.size();
-    while (start < end && domain[start] == QLatin1Char('.'))
-        ++start;
-    while (end > start && domain[end - 1] == QLatin1Char('.'))
-        --end;
-    return domain.sliced(start, end - start);
-}
-
 std::optional<QString> PageCookies::deviceCookieValue(
     const QList<QNetworkCookie> &cookies, const QString &host)
 {
-    const auto found = std::find_if(cookies.cbegin(), cookies.cend(), [&](const QNetworkCookie &cookie) {
-        return cookie.name() == "vorn_screen" && bareDomain(cookie.domain()) == host;
-    });
+    const auto first = [&](auto matches) {
+        return std::find_if(cookies.cbegin(), cookies.cend(),
+            [&](const QNetworkCookie &cookie) { return cookie.name() == "vorn_screen" && matches(cookie); });
+    };
+    // The store gives a cookie of the host alone the host as its domain, one for a domain that
+    // domain with a leading dot.
+    auto found = first([&](const QNetworkCookie &cookie) { return cookie.domain() == host; });
+    if (found == cookies.cend())
+        found = first([&](const QNetworkCookie &cookie) { return bareDomain(cookie.domain()) == host; });
     if (found == cookies.cend() || found->value().isEmpty())
         return std::nullopt;
     return QString::fromUtf8(found->value());

@@ -24,16 +24,17 @@ public:
 
     const QList<QNetworkCookie> &cookies() const { return m_cookies; }
 
-    // "vorn_screen" with `value` for the server's host and the path "/screen", ten years from
-    // `now`, HttpOnly, SameSite Strict, Secure for https only. None for a server without a host or
-    // a value the engine would not take.
+    // "vorn_screen" with `value` and the path "/screen", ten years from `now`, HttpOnly, SameSite
+    // Strict, Secure for https only. It has no domain: set with the server's address as its
+    // origin, it belongs to the server's host alone, which the store then reports as its domain.
+    // None for a server without a host or a value the engine would not take.
     static std::optional<QNetworkCookie> deviceCookie(
         const QString &value, const QUrl &server, const QDateTime &now);
-    // The domain with its leading and trailing dots taken off.
-    static QString bareDomain(const QString &domain);
-    // The value of the first "vorn_screen" cookie whose bare domain is exactly `host`, in the
-    // order given; none when there is no such cookie or its value is empty. A subdomain's cookie
-    // is not the server's.
+    // The value of the server's "vorn_screen" cookie: the first one of `host` alone, else the
+    // first one for the domain `host` (leading and trailing dots aside), in the order given; none
+    // when there is no such cookie or its value is empty. A subdomain can set a cookie for its
+    // parent's domain, but only the host itself can set one for the host alone; a subdomain's own
+    // cookie is not the server's either.
     static std::optional<QString> deviceCookieValue(
         const QList<QNetworkCookie> &cookies, const QString &host);
 

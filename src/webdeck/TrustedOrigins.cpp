@@ -7,8 +7,17 @@ TrustedOrigins::TrustedOrigins(const QUrl &server)
 {
 }
 
+void TrustedOrigins::loading()
+{
+    // A service worker of the server's origin may answer the load before the network, and then
+    // the interceptor never hears of it.
+    m_landed.clear();
+    m_requested.clear();
+}
+
 void TrustedOrigins::requested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type)
 {
+    m_requested.insert(originOf(url));
     // Only the player's own load is typed: the page cannot start such a navigation. The engine
     // keeps the type on every request of that navigation, the server's redirects included, and a
     // navigation makes no request once its document has come, so whatever the page does next
@@ -33,6 +42,11 @@ QStringList TrustedOrigins::list() const
             origins.append(origin);
     }
     return origins;
+}
+
+bool TrustedOrigins::servedUnseen(const QString &origin) const
+{
+    return !origin.isEmpty() && originOf(QUrl(origin)) == origin && !m_requested.contains(origin);
 }
 
 QString TrustedOrigins::originOf(const QUrl &url)

@@ -14,8 +14,19 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\n";
 }
 
+// Every name under the reserved top-level domain "test" is this machine, so that tests give the
+// local test servers host names of their own, subdomains among them. The engine reads its flags
+// once, as it starts, and takes a quoted flag whole.
+static void mapTestHostsHere()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " \"--host-resolver-rules=MAP *.test 127.0.0.1\"";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 int main(int argc, char **argv)
 {
+    mapTestHostsHere();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

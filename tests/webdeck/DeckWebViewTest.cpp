@@ -2,8 +2,6 @@
 #include "protocol/DeviceCookieStore.h"
 
 #include <QWebEngineProfile>
-#include <csignal>
-#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -32,6 +30,19 @@ protected:
             clock.advance(3s);
             ASSERT_TRUE(waitUntil([&] { return !host->pingOutstanding(); }));
         }
+    }
+
+    // The page reads a deck whose answer sets the device cookie to `value`; true once the keychain
+    // holds it.
+    bool deckRenewsTheCookie(const QString &value)
+    {
+        server.enqueue("GET", "/screen/deck",
+            { 200,
+                { { "Content-Type", "application/json" },
+                    { "Set-Cookie", "vorn_screen=" + value.toUtf8() + "; Path=/screen; HttpOnly" } },
+                unclaimedDeck });
+        fetchDeck(value);
+        return waitUntil([&] { return cookies.loadNow(account()) == value; });
     }
 
     int deckLines() const
@@ -95,6 +106,56 @@ TEST_F(DeckWebViewTest, ThePageLoadsAsTheDeviceWithTheKeychainCookieHiddenFromIt
         evaluate(QStringLiteral("document.cookie")).toString().contains(QStringLiteral("vorn_screen")));
     // The server's new identity reaches the keychain once the page has finished loading.
     EXPECT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("fresh"); }));
+}
+
+TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplacesIt)
+{
+    const QString name = QStringLiteral("screens.test");
+    TestScreenServer otherPort;
+    serveScreen(otherPort);
+    model->setServer(atHost(server, name));
+    const DevicePreset preset = photoFrame();
+    cookies.saveNow(accountOf(preset), QStringLiteral("secret"));
+    server.setDefaultAnswer("GET", "/screen/sub",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=tossed; Domain=screens.test; Path=/screen; HttpOnly" } }));
+    open(preset);
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
+
+    ASSERT_TRUE(visit(atHost(otherPort, name, QStringLiteral("screen"))));
+    EXPECT_EQ(otherPort.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
+
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/sub"))));
+    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
+
+    // Back on the server's page, which now gets the subdomain's cookie for the whole domain too.
+    const int reads = counting.loads;
+    ASSERT_TRUE(visit(atHost(server, name, QStringLiteral("screen"))));
+    EXPECT_TRUE(server.requests("GET", "/screen").last().header("Cookie").contains("vorn_screen=tossed"));
+    ASSERT_TRUE(waitUntil([&] { return counting.loads > reads; }));
+    pumpEvents();
+    EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("secret"));
+    EXPECT_EQ(counting.saves, 0);
+
+    // The server's own new cookie still replaces it.
+    EXPECT_TRUE(deckRenewsTheCookie(QStringLiteral("renewed")));
+}
+
+TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsHostAlone)
+{
+    const QString name = QStringLiteral("screens.test");
+    model->setServer(atHost(server, name));
+    server.setDefaultAnswer("GET", "/screen/sub", htmlAnswer());
+    server.enqueue("GET", "/screen",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=first; Domain=screens.test; Path=/screen; HttpOnly" } }));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("first"); }));
+
+    // The reload seeds the keychain's cookie, for the host alone, in place of the domain's.
+    endPageProcess();
+    ASSERT_TRUE(waitForLoads(2));
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=first"));
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("www.") + name, QStringLiteral("screen/sub"))));
+    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 }
 
 TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
@@ -268,13 +329,7 @@ TEST_F(DeckWebViewTest, TheKeychainIsWrittenOnlyWhenThePagesCookieIsNew)
     pumpEvents();
     EXPECT_EQ(counting.saves, 0);
 
-    server.enqueue("GET", "/screen/deck",
-        { 200,
-            { { "Content-Type", "application/json" },
-                { "Set-Cookie", "vorn_screen=newer; Path=/screen; HttpOnly" } },
-            unclaimedDeck });
-    fetchDeck(QStringLiteral("newer"));
-    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("newer"); }));
+    ASSERT_TRUE(deckRenewsTheCookie(QStringLiteral("newer")));
     EXPECT_EQ(counting.saves, 1);
 }
 
@@ -323,7 +378,7 @@ TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDea
     // At 59.9 s the page's process ends and the host loads the page again; the first load's
     // deadline comes due in the same turn.
     QObject::connect(host->page(), &QWebEnginePage::renderProcessTerminated, [&] { clock.advance(200ms); });
-    ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+    endPageProcess();
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/screen").size() == 2; }));
     pumpEvents();
     EXPECT_EQ(failedLoads, 0);
@@ -357,10 +412,7 @@ TEST_F(DeckWebViewTest, ADocumentOfAnotherOriginIsNeitherHeardNorAnswered)
         + QStringLiteral("); 1"));
     ASSERT_TRUE(waitUntil([&] { return model->isWaiting(QStringLiteral("parked")); }));
 
-    evaluate(QStringLiteral("location.href = ")
-        + DeckWebView::jsStringLiteral(other.url(QStringLiteral("screen")).toString())
-        + QStringLiteral("; 1"));
-    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_TRUE(visit(other.url(QStringLiteral("screen"))));
     ASSERT_EQ(host->page()->url(), other.url(QStringLiteral("screen")));
     // While the other page shows, the player starts loading its own, which takes its time: the
     // address being loaded is the server's now, but the document is not.

@@ -1,12 +1,11 @@
 #include "webdeck/PageBridge.h"
 
+#include "QStringPrinting.h"
 #include "WebDeckTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <csignal>
 #include <ostream>
-#include <sys/types.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -17,6 +16,28 @@ QString commandJSON(const QString &id, const QString &module, const QString &act
 {
     return QStringLiteral(R"({"v":1,"type":"command","id":"%1","module":"%2","action":"%3","args":{}})")
         .arg(id, module, action);
+}
+
+// Has `server` serve the service worker of worker.js at /sw.js, and a screen page that
+// registers it.
+void serveWorker(TestScreenServer &server)
+{
+    server.setDefaultAnswer("GET", "/sw.js",
+        { 200, { { "Content-Type", "text/javascript" } }, fixtureBytes(QStringLiteral("worker.js")) });
+    QByteArray page = screenPage();
+    page.replace("</body>",
+        "<script>window.workerReady = false;"
+        "navigator.serviceWorker.register('/sw.js');"
+        "navigator.serviceWorker.ready.then(function () { window.workerReady = true; });</script></body>");
+    server.setDefaultAnswer(
+        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+}
+
+// Whether `server`'s latest screen page went to a service worker's fetch: the engine asks for
+// the document of a navigation itself as a "document".
+bool fetchedByAWorker(const TestScreenServer &server)
+{
+    return server.requests("GET", "/screen").last().header("Sec-Fetch-Dest") == QByteArray("empty");
 }
 
 class PageBridgeTest : public testing::Test, public WebDeckFixture
@@ -38,6 +59,77 @@ protected:
         return QJsonDocument::fromJson(
             evaluate(QStringLiteral("JSON.stringify(window.replies)")).toString().toUtf8())
             .array();
+    }
+
+    bool waitForWorker()
+    {
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerReady === true")).toBool(); });
+    }
+
+    // Unregisters the service worker of the page's origin. A worker checks its script for an update
+    // a second after it last served a request, and a store that goes while such a check runs
+    // crashes the engine (Qt 6.4.2) in about a third of the runs. The unregistering waits for a
+    // check that runs, and no check starts after it.
+    bool forgetWorker()
+    {
+        evaluate(QStringLiteral("window.workerGone = false;"
+                                "navigator.serviceWorker.getRegistration().then(function (registration) {"
+                                "  return registration.unregister(); }).then(function () {"
+                                "  window.workerGone = true; }); 1"));
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerGone === true")).toBool(); });
+    }
+
+    // Waits until the page shows a document of `origin` with the page's test functions.
+    bool waitForDocumentOf(const QString &origin)
+    {
+        return waitUntil([&] {
+            return evaluate(QStringLiteral("location.origin === ") + DeckWebView::jsStringLiteral(origin)
+                + QStringLiteral(" && typeof window.run === 'function'"))
+                .toBool();
+        });
+    }
+
+    // The document showing, of `origin`, is not heard: its command gets no answer, its deck is not
+    // noted, an action sent through it fails at once, and the one refusal logged is `refused`.
+    void expectNotHeard(const QString &origin, const QString &refused)
+    {
+        run(QStringLiteral("chime"),
+            commandJSON(QStringLiteral("c1"), QStringLiteral("chime"), QStringLiteral("play")));
+        fetchDeck(QStringLiteral("deck"));
+        EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);
+        started(model->sendAction(QStringLiteral("wave"), {}));
+        // The clock stands still: only the answer given at once can come.
+        ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
+        EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
+        // Had the command been heard, its answer would have passed the relay's world by the time a
+        // later script ran there and in the page.
+        evaluate(QStringLiteral("1"), QWebEngineScript::ApplicationWorld);
+        evaluate(QStringLiteral("1"));
+
+        EXPECT_EQ(evaluate(QStringLiteral("window.replies.length")).toInt(), 0);
+        EXPECT_TRUE(model->commands().isEmpty());
+        EXPECT_TRUE(sounds.played.isEmpty());
+        EXPECT_FALSE(model->lastDeck().has_value());
+        EXPECT_FALSE(host->bridge()->origins().contains(origin));
+        QStringList refusals;
+        for (const LogEntry &entry : model->entries()) {
+            if (entry.text.startsWith(QStringLiteral("Ignoring messages")) && entry.failed)
+                refusals.append(entry.text);
+        }
+        EXPECT_EQ(refusals, QStringList { refused });
+    }
+
+    static QString notTheServer(const QString &origin)
+    {
+        return QStringLiteral("Ignoring messages from ") + origin
+            + QStringLiteral(", which is not the screen server.");
+    }
+
+    static QString servedByAWorker(const QString &origin)
+    {
+        return QStringLiteral("Ignoring messages from ") + origin
+            + QStringLiteral(", whose service worker served the page: the player can't tell whether the "
+                             "screen server sent it there.");
     }
 
     static QJsonObject done() { return QJsonObject { { QStringLiteral("status"), QStringLiteral("done") } }; }
@@ -242,10 +334,7 @@ TEST_F(PageBridgeTest, TheBridgeFollowsTheServersRedirectButNotThePagesLaterNavi
     ASSERT_EQ(uploads.size(), 1);
     EXPECT_EQ(uploads.first().header("Cookie"), QByteArray("vorn_screen=landing"));
 
-    evaluate(QStringLiteral("location.href = ")
-        + DeckWebView::jsStringLiteral(elsewhere.url(QStringLiteral("screen")).toString())
-        + QStringLiteral("; 1"));
-    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_TRUE(visit(elsewhere.url(QStringLiteral("screen"))));
     const qsizetype lines = model->entries().size();
     run(QStringLiteral("wake"),
         commandJSON(QStringLiteral("r3"), QStringLiteral("screen"), QStringLiteral("wake")));
@@ -303,59 +392,140 @@ TEST_P(LeavingPageTest, TheOriginItLeavesForIsNotHeard)
         server.enqueue("GET", "/screen", htmlAnswer());
         server.enqueue("GET", "/screen", leaving);
         open();
-        ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL);
+        endPageProcess();
     } else {
         server.enqueue("GET", "/screen", leaving);
         make();
     }
     const QString origin = TrustedOrigins::originOf(target);
     ASSERT_TRUE(waitUntil([&] { return elsewhere.requests("GET", "/screen").size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluate(QStringLiteral("location.origin === ") + DeckWebView::jsStringLiteral(origin)
-            + QStringLiteral(" && typeof window.run === 'function'"))
-            .toBool();
-    }));
-
-    run(QStringLiteral("chime"),
-        commandJSON(QStringLiteral("c1"), QStringLiteral("chime"), QStringLiteral("play")));
-    fetchDeck(QStringLiteral("deck"));
-    EXPECT_EQ(result(QStringLiteral("deck")).toObject().value(QLatin1String("status")).toInt(), 200);
-    started(model->sendAction(QStringLiteral("wave"), {}));
-    // The clock stands still: only the answer given at once can come.
-    ASSERT_TRUE(waitUntil([&] { return model->lastActionResult().has_value(); }));
-    EXPECT_EQ(model->lastActionResult(), QStringLiteral("0: "));
-    // Had the command been heard, its answer would have passed the relay's world by the time a
-    // later script ran there and in the page.
-    evaluate(QStringLiteral("1"), QWebEngineScript::ApplicationWorld);
-    evaluate(QStringLiteral("1"));
-
-    EXPECT_EQ(evaluate(QStringLiteral("window.replies.length")).toInt(), 0);
-    EXPECT_TRUE(model->commands().isEmpty());
-    EXPECT_TRUE(sounds.played.isEmpty());
-    EXPECT_FALSE(model->lastDeck().has_value());
+    ASSERT_TRUE(waitForDocumentOf(origin));
+    expectNotHeard(origin, notTheServer(origin));
     EXPECT_TRUE(elsewhere.requests("POST", "/screen/action").isEmpty());
-    const QString refused = QStringLiteral("Ignoring messages from ") + origin
-        + QStringLiteral(", which is not the screen server.");
-    const auto refusals = std::count_if(model->entries().cbegin(), model->entries().cend(),
-        [&](const LogEntry &entry) { return entry.text == refused && entry.failed; });
-    EXPECT_EQ(refusals, 1);
 }
 
+const Leaving replacedAfterTheLoad { "location.replace after the load", "",
+    "<script>addEventListener('load', function () { setTimeout(function () { location.replace({script}); "
+    "}, 100); });</script>",
+    false };
+const Leaving refreshedAtOnce { "a meta refresh of 0 s",
+    "<meta http-equiv=\"refresh\" content=\"0;url={url}\">", "", false };
+const Leaving movedWhileParsed { "a script while the page is parsed", "",
+    "<script>location.href = {script};</script><p>Screen</p>", false };
+
 INSTANTIATE_TEST_SUITE_P(ClientRedirects, LeavingPageTest,
-    testing::Values(Leaving { "location.replace after the load", "",
-                        "<script>addEventListener('load', function () { setTimeout(function () { "
-                        "location.replace({script}); "
-                        "}, 100); });</script>",
-                        false },
-        Leaving {
-            "a meta refresh of 0 s", "<meta http-equiv=\"refresh\" content=\"0;url={url}\">", "", false },
+    testing::Values(replacedAfterTheLoad, refreshedAtOnce,
         Leaving {
             "a meta refresh of 1 s", "<meta http-equiv=\"refresh\" content=\"1;url={url}\">", "", false },
-        Leaving { "a script while the page is parsed", "",
-            "<script>location.href = {script};</script><p>Screen</p>", false },
+        movedWhileParsed,
         // No change of address marks where the reloaded page's document starts.
         Leaving { "a meta refresh of 0 s after a reload at the same address",
             "<meta http-equiv=\"refresh\" content=\"0;url={url}\">", "", true }));
+
+class LeavingForAWorkerTest : public LeavingPageTest
+{
+};
+
+// The worker answers before the network, so no request tells of the document it serves.
+TEST_P(LeavingForAWorkerTest, TheOriginALandingLeavesForIsNotHeard)
+{
+    TestScreenServer landing;
+    TestScreenServer elsewhere;
+    serveScreen(landing);
+    serveScreen(elsewhere);
+    serveWorker(elsewhere);
+    const QUrl target = elsewhere.url(QStringLiteral("screen"));
+    // The first load lands where the worker registers; the next one, after the page's process
+    // ended, on a landing that leaves for it.
+    server.enqueue("GET", "/screen", ScriptedAnswer::redirect(302, target.toEncoded()));
+    server.setDefaultAnswer(
+        "GET", "/screen", ScriptedAnswer::redirect(302, landing.url(QStringLiteral("screen")).toEncoded()));
+    landing.setDefaultAnswer(
+        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, leavingPage(target) });
+    open();
+    ASSERT_TRUE(waitForWorker());
+    endPageProcess();
+    ASSERT_TRUE(waitUntil([&] { return landing.requests("GET", "/screen").size() == 1; }));
+    const QString origin = TrustedOrigins::originOf(target);
+    ASSERT_TRUE(waitForDocumentOf(origin));
+    EXPECT_TRUE(fetchedByAWorker(elsewhere));
+    expectNotHeard(origin, servedByAWorker(origin));
+    EXPECT_TRUE(forgetWorker());
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientRedirects, LeavingForAWorkerTest,
+    testing::Values(replacedAfterTheLoad, refreshedAtOnce, movedWhileParsed));
+
+// How the player comes to load the screen page again.
+struct Again
+{
+    const char *name;
+    bool newHost; // a new host on the same website data store, else a reload after the page's process ended
+};
+
+void PrintTo(const Again &again, std::ostream *out)
+{
+    *out << again.name;
+}
+
+class WorkerLandingTest : public PageBridgeTest, public testing::WithParamInterface<Again>
+{
+};
+
+// The server redirects the player's load to a landing whose service worker answers from then on.
+TEST_P(WorkerLandingTest, IsNotHeardAndTheLogSaysWhy)
+{
+    TestScreenServer landing;
+    serveScreen(landing);
+    serveWorker(landing);
+    server.setDefaultAnswer(
+        "GET", "/screen", ScriptedAnswer::redirect(302, landing.url(QStringLiteral("screen")).toEncoded()));
+    open();
+    ASSERT_TRUE(waitForWorker());
+    if (GetParam().newHost) {
+        host.reset();
+        make();
+    } else {
+        endPageProcess();
+    }
+    ASSERT_TRUE(waitForLoads(2));
+    ASSERT_TRUE(fetchedByAWorker(landing));
+    const QString origin = TrustedOrigins::originOf(landing.baseUrl());
+    ASSERT_TRUE(waitForDocumentOf(origin));
+    EXPECT_EQ(host->bridge()->origins(), QStringList { TrustedOrigins::originOf(server.baseUrl()) });
+    expectNotHeard(origin, servedByAWorker(origin));
+    EXPECT_TRUE(forgetWorker());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadedAgain, WorkerLandingTest,
+    testing::Values(
+        Again { "after a reload", false }, Again { "after a new start on the same store", true }));
+
+TEST_F(PageBridgeTest, ALoadThatTheServersWorkerAnswersLeavesNoEarlierLandingTrusted)
+{
+    TestScreenServer landing;
+    serveScreen(landing);
+    serveWorker(server);
+    server.enqueue(
+        "GET", "/screen", ScriptedAnswer::redirect(302, landing.url(QStringLiteral("screen")).toEncoded()));
+    open();
+    // The landing sends the page to the server's own page, where the server's worker registers.
+    ASSERT_TRUE(visit(server.url(QStringLiteral("screen"))));
+    ASSERT_TRUE(waitForWorker());
+
+    // The player's next load goes to that worker, and no request of it reaches the player.
+    endPageProcess();
+    ASSERT_TRUE(waitForLoads(3));
+    ASSERT_TRUE(fetchedByAWorker(server));
+    EXPECT_EQ(host->bridge()->origins(), QStringList { TrustedOrigins::originOf(server.baseUrl()) });
+    ASSERT_TRUE(forgetWorker());
+
+    // The page goes back to the old landing by itself.
+    const QString origin = TrustedOrigins::originOf(landing.baseUrl());
+    ASSERT_TRUE(visit(landing.url(QStringLiteral("screen"))));
+    ASSERT_TRUE(waitForDocumentOf(origin));
+    expectNotHeard(origin, notTheServer(origin));
+}
 
 class LiveLookTest : public PageBridgeTest
 {

@@ -101,4 +101,45 @@ TEST(TrustedOrigins, OnlyRedirectsOfThePlayersOwnLoadAreTrusted)
     }
 }
 
+TEST(TrustedOrigins, ANewLoadOfThePlayerForgetsWhereTheLastOneEnded)
+{
+    TrustedOrigins origins(QUrl(QStringLiteral("http://screens.test:3001/")));
+    origins.requested(QUrl(QStringLiteral("http://screens.test:3001/screen")), Type::NavigationTypeTyped);
+    origins.requested(QUrl(QStringLiteral("https://www.screens.test/screen")), Type::NavigationTypeTyped);
+    // A service worker of the server's origin answers the next load: no request tells of it.
+    origins.loading();
+    EXPECT_EQ(origins.list(), QStringList { QStringLiteral("http://screens.test:3001") });
+}
+
+// A document that its service worker served came without a request of the main frame.
+TEST(TrustedOrigins, ADocumentOfAnOriginNotRequestedSinceTheLoadBeganWasServedByAWorker)
+{
+    TrustedOrigins origins(QUrl(QStringLiteral("http://screens.test:3001/")));
+    origins.requested(QUrl(QStringLiteral("http://screens.test:3001/screen")), Type::NavigationTypeTyped);
+    origins.requested(QUrl(QStringLiteral("https://landing.test/screen")), Type::NavigationTypeTyped);
+    origins.requested(QUrl(QStringLiteral("https://linked.test/")), Type::NavigationTypeLink);
+    // The player loads the page again while the linked document still shows.
+    origins.requested(QUrl(QStringLiteral("http://screens.test:3001/screen")), Type::NavigationTypeTyped);
+    const struct
+    {
+        const char *origin; // as the document reads it
+        bool unseen;
+    } cases[] = {
+        { "https://landing.test", false },
+        { "https://linked.test", false },
+        { "http://screens.test:3001", false },
+        { "https://elsewhere.test", true },
+        { "https://landing.test:8443", true },
+        // An opaque origin: its document was sandboxed, or has no address of its own.
+        { "null", false },
+        { "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(origins.servedUnseen(QString::fromUtf8(c.origin)), c.unseen) << c.origin;
+
+    // A new load of the player that a worker answers.
+    origins.loading();
+    EXPECT_TRUE(origins.servedUnseen(QStringLiteral("https://landing.test")));
+}
+
 } // namespace

@@ -14,8 +14,10 @@
 #include <QJsonValue>
 #include <QWebEnginePage>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
 
 namespace vorn::test {
 
@@ -34,6 +36,15 @@ inline ScriptedAnswer htmlAnswer(HeaderList extra = {})
     HeaderList headers { { "Content-Type", "text/html; charset=utf-8" } };
     headers += extra;
     return { 200, headers, screenPage() };
+}
+
+// The address of `server` under the host name `host`: every name under "test" reaches this
+// machine in the test binaries that show web pages.
+inline QUrl atHost(const TestScreenServer &server, const QString &host, const QString &path = {})
+{
+    QUrl url = server.url(path);
+    url.setHost(host);
+    return url;
 }
 
 inline bool waitUntil(const std::function<bool()> &condition)
@@ -97,6 +108,18 @@ struct WebDeckFixture : ModelParts
     {
         return waitUntil([&] { return loads >= count; });
     }
+
+    // Has the page go to `url` by itself and waits until it has loaded there.
+    bool visit(const QUrl &url)
+    {
+        const int next = loads + 1;
+        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(url.toString())
+            + QStringLiteral("; 1"));
+        return waitForLoads(next);
+    }
+
+    // Ends the page's render process, as when it crashes.
+    void endPageProcess() { ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL); }
 
     QString account() const { return host->account(); }
 
