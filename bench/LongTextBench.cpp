@@ -34,6 +34,15 @@ QString digits(int length, int edition)
     return text;
 }
 
+// `unit` again and again after the edition, cut at `length`.
+QString repeated(QStringView unit, int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += unit;
+    return text.left(length);
+}
+
 QString chinese(int length, int edition)
 {
     QString text = QString::number(edition);
@@ -44,18 +53,12 @@ QString chinese(int length, int edition)
 
 QString words(int length, int edition)
 {
-    QString text = QString::number(edition);
-    while (text.size() < length)
-        text += QStringLiteral(" word");
-    return text.left(length);
+    return repeated(u" word", length, edition);
 }
 
 QString hebrewWords(int length, int edition)
 {
-    QString text = QString::number(edition);
-    while (text.size() < length)
-        text += QStringLiteral(" \u05E9\u05DC\u05D5\u05DD");
-    return text.left(length);
+    return repeated(u" \u05E9\u05DC\u05D5\u05DD", length, edition);
 }
 
 // One long run of spaces between two Hebrew words, which the engine lays out on one line.
@@ -67,27 +70,19 @@ QString hebrewSpaceRun(int length, int edition)
 
 QString arabicWords(int length, int edition)
 {
-    QString text = QString::number(edition);
-    while (text.size() < length)
-        text += QStringLiteral(" \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
-    return text.left(length);
+    return repeated(
+        u" \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645", length, edition);
 }
 
 // Words of either direction in turn.
 QString alternatingDirections(int length, int edition)
 {
-    QString text = QString::number(edition);
-    while (text.size() < length)
-        text += QStringLiteral(" word \u05E9\u05DC\u05D5\u05DD");
-    return text.left(length);
+    return repeated(u" word \u05E9\u05DC\u05D5\u05DD", length, edition);
 }
 
 QString markdownLines(int length, int edition)
 {
-    QString text = QString::number(edition);
-    while (text.size() < length)
-        text += QStringLiteral("\nA line with a **bold** word and `code`");
-    return text.left(length);
+    return repeated(u"\nA line with a **bold** word and `code`", length, edition);
 }
 
 // Each iteration draws a text not seen before, so that no shaping of an earlier one is reused: the
