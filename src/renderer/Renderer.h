@@ -26,10 +26,10 @@
 // Text. Text(QString) draws its text verbatim (all server text); Text(inlineMarkdown(s)) draws
 // inline Markdown. Text wraps at words to its width, stops at the line limit or the offered
 // height with "…" at the end in reading order, and shrinks first when a minimum scale factor is
-// set; laying it out takes time in proportion to its length. Its lines measure and draw as the
-// engine's own wrapping lays them out, in both directions: runs in the bidirectional algorithm's
-// order, tab stops from each line's start, a hyphen where a line breaks at a soft hyphen. System
-// fonts are drawn in Environment::fontFamilies (empty: Qt's default family).
+// set; laying it out takes time in proportion to its length. Its lines are the engine's own
+// wrapping (QTextLayout), in both directions: they break, order, measure and draw as the engine's,
+// but that a line is as wide as the engine draws it. System fonts are drawn in
+// Environment::fontFamilies (empty: Qt's default family).
 //
 // The environment (appearance, foreground colour, font, line limit, card fill, font families,
 // the device pixel ratio of the window, named flags) is handed down the tree; modifiers change it

@@ -1,7 +1,7 @@
 #include "board/data/MetricView.h"
 
 #include "DataViewTestSupport.h"
-#include "renderer/text/TextMetrics.h"
+#include "renderer/text/EngineLayout.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "DataViewTestSupport.h"
 #include "renderer/node/SpacerNode.h"
-#include "renderer/text/TextMetrics.h"
+#include "renderer/text/EngineLayout.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "ViewTreeSupport.h"
 #include "renderer/Renderer.h"
 #include "renderer/node/Node.h"
+#include "renderer/text/EngineLayout.h"
 #include "renderer/text/TextMetrics.h"
 
 #include <QFontDatabase>

@@ -1,10 +1,12 @@
 #include "renderer/text/TextMetrics.h"
 
 #include "DirectionSamples.h"
-#include "OneLineLayout.h"
+#include "ParagraphGenerator.h"
 #include "PinnedFont.h"
+#include "WrappingCheck.h"
+#include "renderer/text/EngineLayout.h"
+#include "renderer/text/InlineMarkdown.h"
 
-#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -12,137 +14,164 @@ using namespace vorn::testing;
 
 namespace {
 
-std::vector<int> boundaries(QTextBoundaryFinder::BoundaryType type, const QString &text)
+constexpr int noLimit = std::numeric_limits<int>::max();
+
+void expectWrapsAsTheEngine(const AttributedText &paragraph, double width, int maxLines)
 {
-    std::vector<int> found;
-    QTextBoundaryFinder finder(type, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary())
-        found.push_back(int(at));
-    return found;
+    for (const QString &divergence : wrappingDivergences(paragraph, pinnedFont(), width, maxLines))
+        ADD_FAILURE() << divergence.toStdString();
 }
 
-// The breaking rule of one paragraph taken position by position, over the pen positions of the
-// paragraph on one line: the last break opportunity whose line fits, else as many graphemes as
-// fit and at least one; a line cut for the limit keeps the graphemes that fit with "…".
-class BreakingInTurn
+std::vector<QString> lineTexts(const QString &text, double width, int maxLines = noLimit)
 {
-public:
-    BreakingInTurn(const QString &text, const OneLineLayout &line, double ellipsis)
-        : m_text(text)
-        , m_ellipsis(ellipsis)
-        , m_opportunities(boundaries(QTextBoundaryFinder::Line, text))
-        , m_graphemes(boundaries(QTextBoundaryFinder::Grapheme, text))
-    {
-        for (int position = 0; position <= text.size(); ++position)
-            m_x.push_back(line.x(position));
-    }
+    const LineBreaks breaks
+        = TextMetrics(AttributedText::plain(text), pinnedFont(), false).breakLines(width, maxLines);
+    std::vector<QString> lines;
+    for (const LineBreaks::Line &line : breaks.lines)
+        lines.push_back(text.mid(line.start, line.end - line.start));
+    return lines;
+}
 
-    LineBreaks breakLines(double width, int maxLines) const
-    {
-        LineBreaks breaks;
-        const int length = int(m_text.size());
-        int start = 0;
-        do {
-            if (int(breaks.lines.size()) == maxLines) {
-                LineBreaks::Line &last = breaks.lines.back();
-                int cut = last.start;
-                for (int g : graphemesAfter(last.start, length)) {
-                    if (x(g) - x(last.start) + m_ellipsis > width)
-                        break;
-                    cut = g;
-                }
-                last.end = trimmedEnd(last.start, cut);
-                last.width = x(last.end) - x(last.start) + m_ellipsis;
-                breaks.truncated = true;
-                return breaks;
-            }
-            const int end = lineEnd(start, width);
-            const int trimmed = trimmedEnd(start, end);
-            breaks.lines.push_back({ start, trimmed, x(trimmed) - x(start) });
-            start = end;
-        } while (start < length);
-        return breaks;
-    }
-
-private:
-    double x(int position) const { return m_x[std::size_t(position)]; }
-
-    int trimmedEnd(int start, int end) const
-    {
-        while (end > start && m_text.at(end - 1).isSpace())
-            --end;
-        return end;
-    }
-
-    // The grapheme boundaries after `from` up to `limit`, which counts as one.
-    std::vector<int> graphemesAfter(int from, int limit) const
-    {
-        std::vector<int> after;
-        for (int g : m_graphemes) {
-            if (g > from && g < limit)
-                after.push_back(g);
-        }
-        if (from < limit)
-            after.push_back(limit);
-        return after;
-    }
-
-    int lineEnd(int start, double width) const
-    {
-        const int length = int(m_text.size());
-        if (x(trimmedEnd(start, length)) - x(start) <= width)
-            return length;
-        int best = -1;
-        for (int b : m_opportunities) {
-            if (b <= start)
-                continue;
-            if (x(trimmedEnd(start, b)) - x(start) > width)
-                break;
-            best = b;
-        }
-        if (best > start)
-            return best;
-        const std::vector<int> after = graphemesAfter(start, length);
-        int end = after.front();
-        for (int g : graphemesAfter(end, length)) {
-            if (x(g) - x(start) > width)
-                break;
-            end = g;
-        }
-        return end;
-    }
-
-    QString m_text;
-    double m_ellipsis;
-    std::vector<int> m_opportunities;
-    std::vector<int> m_graphemes;
-    std::vector<double> m_x;
-};
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
-// A long paragraph of words, long numbers, Chinese and marks breaks, at every width and limit,
-// where taking each position in turn breaks it, with the same widths to the last bit.
-TEST(TextMetrics, BreaksALongParagraphWhereTakingEachPositionInTurnWould)
+// Paragraphs that once broke, ordered or decorated their lines otherwise than the engine's own
+// wrapping of the same text: each now matches it line for line and glyph for glyph, draws its ink
+// inside its lines and its decorations under its runs.
+TEST(TextMetrics, WrapsTheParagraphsThatOncePartedFromTheEngine)
+{
+    struct Case
+    {
+        const char *name;
+        AttributedText text;
+        std::vector<double> widths;
+        int maxLines = noLimit;
+    };
+    const auto plain = [](const char *text) { return AttributedText::plain(utf8(text)); };
+    const auto markdown = [](const char *text) { return inlineMarkdown(utf8(text)); };
+    const QString run128(128, QLatin1Char(' '));
+    const Case cases[] = {
+        { "digit groups and a dash", plain("123 456 - 789"), { 60, 30 } },
+        { "digit groups in a sentence", plain("Total 1 234 567 items"), { 50, 70, 110 } },
+        { "a phone number", plain("Call 555 123 4567 now"), { 45, 90 } },
+        { "a price", plain("price: 12 000 EUR"), { 40, 80 } },
+        { "Arabic words in brackets and quotes", plain("\"حالك\" [مرحبا] (بالعالم)"), { 90, 60 } },
+        { "Hebrew words between tabs", plain("שלום\tעולם\tמה\tשלום\tעולם\tמה\tשלום\tעולם\tמה\t"),
+            { 100, 170 } },
+        { "an embedding that opens with the other direction", plain("\u202Babc שלום def"),
+            { widestLine, 60 } },
+        { "a left-to-right embedding inside Hebrew", plain("שלום \u202Aעולם abc\u202C מה"),
+            { 90, widestLine } },
+        { "embeddings nested past the algorithm's depth",
+            AttributedText::plain(QString(130, QChar(0x202B)) + utf8("abc שלום")), { 90, widestLine } },
+        { "a joiner before Latin words in a right-to-left paragraph", plain("שלום \u200Dabc def עולם"),
+            { widestLine, 70 } },
+        { "bold Hebrew letters between runs of spaces", markdown("**א**   **א**   **א**   **א**   **א**   "),
+            { widestLine, 40 } },
+        { "an underlined run of 200 spaces",
+            AttributedText { utf8("abc") + QString(200, QLatin1Char(' ')) + utf8("def"),
+                { { 0, 206, false, false, false, false, utf8("u") } } },
+            { widestLine } },
+        { "a link over runs of spaces between both directions",
+            AttributedText { utf8("abc שלום") + run128 + utf8("עולם") + run128 + utf8("def"),
+                { { 2, 68, false, false, false, false, utf8("u") } } },
+            { widestLine, 300 } },
+        { "Arabic words as wide as their line", plain("مرحبا بالعالم"), { 90, 89.6, 91 } },
+        { "a space before an unpaired isolate's end", plain("שלום עולם \u2069abc def"), { 70, 110 } },
+        { "a carriage return inside an embedding", plain("abc \u202Bשלום\rdef\u202C ghi"),
+            { widestLine, 80 } },
+        { "an information separator inside an embedding", plain("abc \u202Bשלום\u001Cdef\u202C ghi"),
+            { widestLine, 80 } },
+        { "soft hyphens where no word fits", plain("re\u00ADport\u00ADing"), { 40, 25, 60 } },
+        { "two tabs that end a line", plain("abc\t\tdef"), { 60, 80 } },
+        { "Arabic words cut by the line limit", plain("بسمالرحمنالرحيم بسمالرحمن مرحبا"), { 60, 120 }, 1 },
+    };
+    for (const Case &c : cases) {
+        for (const double width : c.widths) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at " << width);
+            expectWrapsAsTheEngine(c.text, width, c.maxLines);
+        }
+    }
+}
+
+// The engine breaks after every breakable space, where the line-break rules of a boundary finder
+// give no break between groups of digits: a number is split between its digits only when a group
+// is wider than the line.
+TEST(TextMetrics, BreaksBetweenGroupsOfDigitsAtTheirSpaces)
+{
+    EXPECT_EQ(
+        lineTexts(utf8("123 456 - 789"), 60), (std::vector { utf8("123"), utf8("456 -"), utf8("789") }));
+    for (const QString &line : lineTexts(utf8("Total 1 234 567 items"), 45))
+        EXPECT_FALSE(line.front().isDigit() && line.size() < 3 && line != utf8("1")) << line.toStdString();
+}
+
+// A word cut by "…" is shaped as a text cut short: an Arabic word ends in the form it takes at an
+// end, and the "…" stands where the line ends in reading order.
+TEST(TextMetrics, ShapesACutWordAsATextCutShort)
 {
     const QFont font = pinnedFont();
-    const QString text = QString::fromUtf8("Words and 31415926535897932384626433832795028841971 "
-                                           "中文字符测试，你好。  e\u0301a\u0308 office   ")
-                             .repeated(16);
-    const TextMetrics metrics(AttributedText::plain(text), font, false);
-    const OneLineLayout line(AttributedText::plain(text), font, false);
-    const BreakingInTurn inTurn(text, line, metrics.ellipsisWidth());
-    for (const double width : { 0.0, 9.0, 40.0, 150.0, 333.3, 5000.0 }) {
-        for (const int maxLines : { 1, 3, 40, std::numeric_limits<int>::max() }) {
-            SCOPED_TRACE(::testing::Message() << width << " " << maxLines);
-            const LineBreaks breaks = metrics.breakLines(width, maxLines);
-            const LineBreaks expected = inTurn.breakLines(width, maxLines);
-            ASSERT_EQ(breaks.lines.size(), expected.lines.size());
-            EXPECT_EQ(breaks.truncated, expected.truncated);
-            for (std::size_t i = 0; i < breaks.lines.size(); ++i) {
-                EXPECT_EQ(breaks.lines[i].start, expected.lines[i].start) << i;
-                EXPECT_EQ(breaks.lines[i].end, expected.lines[i].end) << i;
-                EXPECT_EQ(breaks.lines[i].width, expected.lines[i].width) << i;
+    const AttributedText text = AttributedText::plain(utf8("بسمالرحمنالرحيم بسمالرحمن مرحبا"));
+    const TextMetrics metrics(text, font, false);
+    const LineBreaks breaks = metrics.breakLines(80, 1);
+    ASSERT_TRUE(breaks.truncated);
+    const LineBreaks::Line &line = breaks.lines.front();
+    ASSERT_GT(line.end, line.start);
+    EXPECT_LE(line.width, 80);
+
+    QTextLayout alone(text.text.mid(line.start, line.end - line.start), font, referenceDevice());
+    const QTextLine shaped = layOutOnOneLine(alone, Qt::RightToLeft);
+    QList<quint32> expected;
+    for (const QGlyphRun &run : shaped.glyphRuns())
+        expected += run.glyphIndexes();
+    QList<quint32> drawn;
+    const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
+    for (const PlacedRun &run : glyphs.front())
+        drawn += run.run.glyphIndexes();
+    // The "…" comes first, on the left.
+    ASSERT_EQ(drawn.size(), expected.size() + 1);
+    EXPECT_EQ(drawn.mid(1), expected);
+}
+
+// The paragraphs of both directions that the wrapping was first checked on, at their widths, with
+// and without a line limit.
+TEST(TextMetrics, WrapsParagraphsOfBothDirectionsAsTheEngine)
+{
+    for (const DirectionSample &sample : directionSamples()) {
+        for (const double width : sample.widths) {
+            for (const int maxLines : { 2, noLimit }) {
+                SCOPED_TRACE(
+                    ::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
+                for (const QString &divergence :
+                    wrappingDivergences(sample.text, pinnedFont(), width, maxLines))
+                    ADD_FAILURE() << divergence.toStdString();
+            }
+        }
+    }
+}
+
+// A word far wider than its line fills line after line, a grapheme at a time, as the engine breaks
+// it, whatever its script and at any width; the engine is only spared measuring it whole for each.
+TEST(TextMetrics, BreaksAWordWiderThanManyLinesAsTheEngine)
+{
+    const QString digits = QString(utf8("0123456789")).repeated(150);
+    const QString arabic = QString(utf8("بسمالرحمن")).repeated(120);
+    const QString emoji = QString(utf8("\U0001F469\u200D\U0001F469\u200D\U0001F467\U0001F600")).repeated(60);
+    const AttributedText texts[] = {
+        AttributedText::plain(utf8("Call ") + digits + utf8(" now ") + digits),
+        AttributedText::plain(arabic + utf8(" مرحبا ") + arabic),
+        AttributedText::plain(emoji + utf8(" ok")),
+        AttributedText { digits + digits, { { 700, 900, true, false, false, false, {} } } },
+    };
+    for (const AttributedText &text : texts) {
+        for (const double width : { 0.0, 9.0, 120.0, 312.0 }) {
+            for (const int maxLines : { 3, noLimit }) {
+                SCOPED_TRACE(::testing::Message()
+                    << text.text.left(8).toStdString() << " at " << width << ", " << maxLines << " lines");
+                expectWrapsAsTheEngine(text, width, maxLines);
             }
         }
     }
@@ -150,100 +179,34 @@ TEST(TextMetrics, BreaksALongParagraphWhereTakingEachPositionInTurnWould)
 
 namespace {
 
-double advance(const QGlyphRun &run, quint32 glyph)
+// Generated paragraphs in shards, each a process of its own.
+class GeneratedParagraphs : public ::testing::TestWithParam<int>
 {
-    return run.rawFont().advancesForGlyphIndexes({ glyph }, QRawFont::UseDesignMetrics).value(0).x();
-}
-
-// The left and right edge of the advances of a run's glyphs from the line's left edge, the place
-// of the last of them, and the edges of their ink.
-struct GlyphEdges
-{
-    double left = std::numeric_limits<double>::infinity();
-    double right = -std::numeric_limits<double>::infinity();
-    double last = -std::numeric_limits<double>::infinity();
-    double inkLeft = std::numeric_limits<double>::infinity();
-    double inkRight = -std::numeric_limits<double>::infinity();
 };
 
-GlyphEdges glyphEdges(const PlacedRun &placed)
-{
-    GlyphEdges edges;
-    const QList<quint32> glyphs = placed.run.glyphIndexes();
-    const QList<QPointF> positions = placed.run.positions();
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const double x = placed.offset.x() + positions[i].x();
-        const double width = advance(placed.run, glyphs[i]);
-        // A mark has no advance of its own: its place is its base's.
-        if (width > 0) {
-            edges.left = std::min(edges.left, x);
-            edges.right = std::max(edges.right, x + width);
-            edges.last = std::max(edges.last, x);
-        }
-        const QRectF ink = placed.run.rawFont().boundingRect(glyphs[i]).translated(x, 0);
-        if (!ink.isEmpty()) {
-            edges.inkLeft = std::min(edges.inkLeft, ink.left());
-            edges.inkRight = std::max(edges.inkRight, ink.right());
-        }
-    }
-    return edges;
-}
+constexpr int seedsPerShard = 300;
 
 } // namespace
 
-// Whatever the directions in a paragraph, each line draws its glyphs and their decorations inside
-// the width it was measured at, each underline and strike-out runs under its own glyphs, and a
-// cut line ends in "…" where it ends in reading order.
-TEST(TextMetrics, DrawsEveryLineInsideTheWidthItWasMeasuredAt)
+// Paragraphs put together from pieces that move lines about, each laid out at several widths and
+// line limits, wrap, measure, draw and decorate as the engine's own wrapping of the same text.
+TEST_P(GeneratedParagraphs, WrapAsTheEngine)
 {
     const QFont font = pinnedFont();
-    constexpr double slack = 0.01;
-    // Ink may pass a glyph's advance by its side bearing: at most 1.02 points in these paragraphs.
-    constexpr double bearing = 1.7;
-    for (const DirectionSample &sample : directionSamples()) {
-        const TextMetrics metrics(sample.text, font, sample.strikethrough);
-        const quint32 ellipsis
-            = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
-        const bool rightToLeft = sample.text.text.isRightToLeft();
-        for (const double width : sample.widths) {
-            for (const int maxLines : { 2, std::numeric_limits<int>::max() }) {
-                SCOPED_TRACE(
-                    ::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
-                const LineBreaks breaks = metrics.breakLines(width, maxLines);
-                const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
-                ASSERT_EQ(glyphs.size(), breaks.lines.size());
-                for (std::size_t i = 0; i < glyphs.size(); ++i) {
-                    SCOPED_TRACE(i);
-                    const double lineWidth = breaks.lines[i].width;
-                    EXPECT_GE(lineWidth, 0);
-                    double left = std::numeric_limits<double>::infinity(), right = -left;
-                    for (const PlacedRun &run : glyphs[i]) {
-                        const GlyphEdges edges = glyphEdges(run);
-                        left = std::min(left, edges.left);
-                        right = std::max(right, edges.right);
-                        // The last glyph of a line keeps its kerning against the next one's first,
-                        // as in the engine's own wrapping: its advance may pass the line.
-                        EXPECT_GE(edges.left, -slack);
-                        EXPECT_LT(edges.last, lineWidth);
-                        EXPECT_GE(edges.inkLeft, -bearing);
-                        EXPECT_LE(edges.inkRight, lineWidth + bearing);
-                        if ((run.underline || run.strikeOut)
-                            && !(run.run.flags() & QGlyphRun::SplitLigature)) {
-                            EXPECT_NEAR(run.offset.x(), edges.left, slack);
-                            EXPECT_NEAR(run.offset.x() + run.width, edges.right, slack);
-                        }
-                    }
-                    if (breaks.truncated && i + 1 == glyphs.size()) {
-                        // The "…" stands at the end in reading order: on the left of a paragraph
-                        // that reads from right to left.
-                        const PlacedRun &end = rightToLeft ? glyphs[i].front() : glyphs[i].back();
-                        const quint32 drawn
-                            = rightToLeft ? end.run.glyphIndexes().front() : end.run.glyphIndexes().back();
-                        EXPECT_EQ(drawn, ellipsis);
-                        EXPECT_NEAR(rightToLeft ? left : right, rightToLeft ? 0 : lineWidth, slack);
-                    }
-                }
-            }
+    for (int seed = GetParam() * seedsPerShard; seed < (GetParam() + 1) * seedsPerShard; ++seed) {
+        const QByteArray bytes = seedBytes(std::uint64_t(seed));
+        ByteSource source(bytes);
+        const AttributedText paragraph = generatedParagraph(source);
+        for (const WrapOffer &offer : wrapOffers(source, naturalWidth(paragraph, font))) {
+            const std::vector<QString> divergences
+                = wrappingDivergences(paragraph, font, offer.width, offer.maxLines);
+            if (divergences.empty())
+                continue;
+            ADD_FAILURE() << "seed " << seed << " at " << offer.width << ", " << offer.maxLines
+                          << " lines: " << divergences.front().toStdString() << " (" << divergences.size()
+                          << " in all)";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedParagraphs, ::testing::Range(0, 10));

@@ -19,8 +19,8 @@ struct PlacedRun
 };
 
 // `runs`, as one call of the engine gave them, placed and moved by `shift`; each run's bounding
-// box is moved with its glyphs.
-std::vector<PlacedRun> placedRuns(const QList<QGlyphRun> &runs, QPointF shift);
+// box is moved with its glyphs, and the runs of one item split by fonts lie side by side.
+std::vector<PlacedRun> placedRuns(QList<QGlyphRun> runs, QPointF shift);
 
 // Whether `next` continues `run` in the same font and style, so that the two draw as one run.
 bool continuesRun(const PlacedRun &run, const PlacedRun &next);

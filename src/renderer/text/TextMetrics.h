@@ -2,7 +2,7 @@
 
 #include "renderer/text/AttributedText.h"
 #include "renderer/text/PlacedRun.h"
-#include "renderer/text/ShapedParagraph.h"
+#include "renderer/text/WrappedParagraph.h"
 
 #include <QFont>
 #include <array>
@@ -18,33 +18,32 @@ struct LineBreaks
     struct Line
     {
         int start = 0;
-        int end = 0; // trailing white space excluded
+        int end = 0; // breakable white space at its end excluded
         double width = 0;
-        bool hyphen = false; // broken after a soft hyphen, which shows as a hyphen at its end
     };
 
+    double width = 0; // that the lines were broken at
     std::vector<Line> lines;
-    // When the text had more lines than allowed, the last line is cut at `tailCut` and ends in
-    // an ellipsis; its width includes the ellipsis.
+    // When the text had more lines than allowed, the last line is cut at `end` and ends in an
+    // ellipsis; its width includes the ellipsis.
     bool truncated = false;
 };
 
-// A text shaped once, a paragraph at a time, so that it can be broken into lines for any width
-// by arithmetic over the advances of its paragraphs' characters. Measuring a text at several
-// widths, which stacks do, costs one shaping in all; breaking it costs time in proportion to its
-// length. Used on the main thread only: positions are found on first use.
+// A text wrapped a paragraph at a time by the engine's own wrapping, each paragraph shaped once:
+// its lines break, measure and draw as the engine's. Breaking costs time in proportion to the
+// lines laid out; the last few answers are kept. Used on the main thread only.
 class TextMetrics
 {
 public:
     TextMetrics(const AttributedText &text, const QFont &font, bool strikethrough);
     ~TextMetrics();
 
-    // Greedy breaking at line-break opportunities (anywhere between graphemes when a word is
-    // wider than the line); a paragraph break always starts a new line. At most `maxLines`
-    // lines (at least 1): when more would follow, the last kept line is cut to fit with "…".
-    // The last few answers are kept: every tree built anew over the same text asks again.
+    // The engine's wrapping at words (anywhere between graphemes when a word is wider than the
+    // line); a paragraph break always starts a new line. At most `maxLines` lines (at least 1):
+    // when more would follow, the last kept line is cut to fit with "…".
     LineBreaks breakLines(double width, int maxLines) const;
-    // The same, shared with the kept answer rather than copied.
+    // The same, shared with the kept answer rather than copied: every tree built anew over the
+    // same text asks again.
     std::shared_ptr<const LineBreaks> sharedBreaks(double width, int maxLines) const;
     // breakLines() with no line limit at an unbounded width (a line per paragraph, unless one is
     // wider than any line may be), and the number of its lines at zero width (about one a
@@ -53,8 +52,8 @@ public:
     const LineBreaks &naturalBreaks() const;
     int zeroWidthLineCount(int atMost) const;
 
-    // The shaped glyphs of each line of `breaks`, a cut line's "…" at its end in reading order,
-    // placed so that the line's left edge lies at x = 0 and the baseline at y = ascent().
+    // The glyphs of each line of `breaks`, a cut line's "…" at its end in reading order, placed so
+    // that the line's left edge lies at x = 0 and the baseline at y = ascent().
     std::vector<std::vector<PlacedRun>> glyphRuns(const LineBreaks &breaks) const;
 
     double lineHeight() const { return m_lineHeight; }
@@ -67,42 +66,19 @@ private:
     {
         int start;
         int end;
-        int trimmedEnd; // trailing white space excluded
-        std::unique_ptr<ShapedParagraph> shaped;
-    };
-
-    // Where a line ends, and whether in a hyphen.
-    struct LineEnd
-    {
-        int end = 0;
-        bool hyphen = false;
+        std::unique_ptr<WrappedParagraph> wrapped;
     };
 
     const Paragraph &paragraphOf(int position) const;
-
-    // Width of [start, end) of one paragraph drawn as a line, exact up to `limit`.
-    double width(const Paragraph &paragraph, int start, int end, double limit) const;
-    // The same with its trailing white space left out, and the hyphen of a line broken there.
-    double brokenWidth(const Paragraph &paragraph, int start, int end, double limit) const;
-    int trimmedEnd(int start, int end) const;
-    // The line of a paragraph starting at `start`: its end, at least one grapheme on.
-    LineEnd lineEnd(const Paragraph &paragraph, int start, double width) const;
-    // The longest part of the paragraph from `start` that fits `width` with an ellipsis after it.
-    int cutForEllipsis(const Paragraph &paragraph, int start, double width) const;
-    // The last grapheme boundary after `from` up to `limit` (which counts as one) that `fits`
-    // accepts, taking them in order up to the first it refuses; `from` if that is the first.
-    template <typename Fits> int lastFittingGrapheme(int from, int limit, Fits fits) const;
+    LineBreaks computeBreaks(double width, int maxLines) const;
+    // Cuts the last of `breaks` to end in "…".
+    void cutLastLine(LineBreaks &breaks) const;
+    std::vector<PlacedRun> cutLineGlyphs(const LineBreaks::Line &line) const;
 
     QString m_text;
+    QFont m_font;
+    bool m_strikethrough = false;
     std::vector<Paragraph> m_paragraphs;
-    // The positions inside paragraphs where a grapheme starts, ascending, found on first use (a
-    // word wider than its line or a cut line needs them).
-    const std::vector<int> &graphemeBoundaries() const;
-
-    std::vector<int> m_breakOpportunities; // where a line may start inside a paragraph, ascending
-    mutable std::vector<int> m_graphemeBoundaries;
-    mutable bool m_graphemesFound = false;
-    LineBreaks computeBreaks(double width, int maxLines) const;
 
     struct KnownBreaks
     {

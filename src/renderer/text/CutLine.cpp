@@ -1,0 +1,84 @@
+#include "renderer/text/CutLine.h"
+
+#include "renderer/text/EngineLayout.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace vorn {
+
+CutLine::CutLine(
+    const AttributedText &paragraph, Qt::LayoutDirection direction, const QFont &font, bool strikethrough)
+    : m_paragraph(paragraph)
+    , m_direction(direction)
+    , m_font(font)
+    , m_strikethrough(strikethrough)
+{
+}
+
+int CutLine::trimmed(int start, int end) const
+{
+    while (end > start && m_paragraph.text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
+double CutLine::widthAlone(int start, int end) const
+{
+    const AttributedText part = splitText(m_paragraph, { { start, end } }).front();
+    QTextLayout layout(part.text, m_font, referenceDevice());
+    setSpans(layout, part, m_strikethrough);
+    return layOutOnOneLine(layout, m_direction).naturalTextWidth();
+}
+
+CutLine::Cut CutLine::cut(int start, double room) const
+{
+    const int length = int(m_paragraph.text.size());
+    if (start >= length || room <= 0)
+        return { start, 0 };
+    // The graphemes that fit as the rest of the paragraph shapes them, which the part on its own
+    // shapes alike but for the forms at its end.
+    const AttributedText rest = splitText(m_paragraph, { { start, length } }).front();
+    QTextLayout layout(rest.text, m_font, referenceDevice());
+    setSpans(layout, rest, m_strikethrough);
+    layout.setTextOption(engineOption(m_direction, QTextOption::WrapAnywhere));
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(room);
+    const int fitting = start + first.textStart() + first.textLength();
+    layout.endLayout();
+
+    // The cuts after whole graphemes up to those, ascending, white space before them left out.
+    std::vector<int> cuts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, rest.text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && start + at <= fitting;
+         at = graphemes.toNextBoundary()) {
+        const int cut = trimmed(start, start + int(at));
+        if (cut > start && (cuts.empty() || cuts.back() != cut))
+            cuts.push_back(cut);
+    }
+    const auto fits = [&](int cut) { return widthAlone(start, cut) <= room; };
+    // Only the forms at its end tell the part on its own from the rest: one of the last few cuts
+    // fits, else the way back is halved.
+    auto kept = cuts.end();
+    for (int tries = 0; tries < 4 && kept != cuts.begin(); ++tries) {
+        --kept;
+        if (fits(*kept))
+            return { *kept, widthAlone(start, *kept) };
+    }
+    kept = std::partition_point(cuts.begin(), kept, fits);
+    if (kept == cuts.begin())
+        return { start, 0 };
+    return { *std::prev(kept), widthAlone(start, *std::prev(kept)) };
+}
+
+std::vector<PlacedRun> CutLine::glyphRuns(int start, int end, double baseline) const
+{
+    const AttributedText part = splitText(m_paragraph, { { start, end } }).front();
+    QTextLayout layout(part.text, m_font, referenceDevice());
+    setSpans(layout, part, m_strikethrough);
+    const QTextLine line = layOutOnOneLine(layout, m_direction);
+    return placedRuns(line.glyphRuns(), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+}
+
+} // namespace vorn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "renderer/text/AttributedText.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+class QPaintDevice;
+
+namespace vorn {
+
+// The device text is laid out against: 72 dots per inch, so a font's point size equals its size
+// in layout points, whatever device the text is painted on later.
+QPaintDevice *referenceDevice();
+
+// Formats of the attributed spans over `font`.
+QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough);
+
+// The width of a line that never wraps: QTextLayout's fixed-point lengths overflow far below
+// infinity.
+constexpr double widestLine = 1.0e6;
+
+// How every text is handed to the engine: in the font's design metrics, in `direction`, wrapped
+// by `wrapMode`.
+QTextOption engineOption(Qt::LayoutDirection direction, QTextOption::WrapMode wrapMode);
+
+// The direction in which the engine lays out a paragraph on its own: that of its first letter
+// that sets one.
+Qt::LayoutDirection paragraphDirection(const QString &text);
+
+// Gives `layout`, made of `text` in a font against the reference device, the formats of the text's
+// spans, and keeps its shaping from one layout to the next.
+void setSpans(QTextLayout &layout, const AttributedText &text, bool strikethrough);
+
+// Lays `layout` out, its formats already set, as one line that never wraps; the line lives as
+// long as the layout.
+QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction = Qt::LeftToRight);
+
+} // namespace vorn

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "renderer/text/AttributedText.h"
+#include "renderer/text/PlacedRun.h"
+#include "renderer/text/WideWords.h"
+
+#include <QFont>
+#include <QTextLayout>
+#include <vector>
+
+namespace vorn {
+
+// One paragraph wrapped by the engine's own QTextLayout, at word boundaries or anywhere, so that
+// its lines break, measure, order and draw exactly as the engine's: the bidirectional algorithm,
+// tabs, soft hyphens, marks and controls are the engine's own. Shaped once; the engine holds the
+// lines of one width at a time, and lays the paragraph out again, no further than the lines asked
+// for, when another width is asked.
+class WrappedParagraph
+{
+public:
+    struct Line
+    {
+        int start = 0;
+        int end = 0; // before the breakable white space the line ends in
+        double width = 0; // the engine's, what the ink of the last glyph passes included
+    };
+
+    struct Lines
+    {
+        std::vector<Line> lines;
+        bool whole = true; // false when the paragraph goes on after the last of them
+    };
+
+    WrappedParagraph(AttributedText paragraph, const QFont &font, bool strikethrough);
+    WrappedParagraph(const WrappedParagraph &) = delete;
+    WrappedParagraph &operator=(const WrappedParagraph &) = delete;
+
+    // The first `maxLines` (at least 1) lines of the paragraph wrapped at `width`.
+    Lines lines(double width, int maxLines) const;
+    // The glyphs of line `index` of those, its left edge at x = 0 and its baseline at y =
+    // `baseline`.
+    std::vector<PlacedRun> glyphRuns(double width, int index, double baseline) const;
+
+    const AttributedText &text() const { return m_paragraph; }
+    Qt::LayoutDirection direction() const { return m_direction; }
+    // Of the paragraph on one line.
+    double ascent() const { return m_ascent; }
+    double height() const { return m_height; }
+
+private:
+    // The width the engine wraps at for `width`: one line as wide as any, when the paragraph on
+    // one line fits `width` with room to spare, gives the same line.
+    double wrapWidth(double width) const;
+    void layOut(double width, int maxLines) const;
+    Lines laidOutLines() const;
+    double width(const QTextLine &line, int end) const;
+
+    AttributedText m_paragraph;
+    Qt::LayoutDirection m_direction;
+    WideWords m_wideWords;
+    std::vector<int> m_tabs;
+    mutable QTextLayout m_layout;
+    // What the engine holds.
+    mutable double m_laidOutWidth = -1;
+    mutable bool m_laidOutWhole = false;
+    Lines m_natural; // the paragraph wrapped as wide as any line may be
+    double m_roomToSpare = 0;
+    double m_ascent = 0;
+    double m_height = 0;
+};
+
+} // namespace vorn

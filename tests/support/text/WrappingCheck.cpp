@@ -1,0 +1,312 @@
+#include "WrappingCheck.h"
+
+#include "renderer/text/EngineLayout.h"
+#include "renderer/text/TextMetrics.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vorn::testing {
+
+namespace {
+
+constexpr double tolerance = 0.01;
+
+using Spans = std::vector<std::pair<double, double>>;
+
+// Stretches of a line, joined where they meet.
+Spans joined(Spans spans)
+{
+    std::sort(spans.begin(), spans.end());
+    Spans joined;
+    for (const auto &span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + tolerance)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+// The paragraph wrapped by the engine itself, as a plain QTextLayout does.
+struct EngineWrapping
+{
+    std::unique_ptr<QTextLayout> layout;
+
+    EngineWrapping(const AttributedText &paragraph, const QFont &font, double width)
+        : layout(std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice()))
+    {
+        layout->setTextOption(
+            engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
+        // With its shaping kept, as the player keeps it: without, the engine places what follows a
+        // tab on a right-to-left line otherwise the first time it is drawn than afterwards.
+        setSpans(*layout, paragraph, false);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(std::isfinite(width) ? width : widestLine);
+            line.setLeadingIncluded(true);
+        }
+        layout->endLayout();
+    }
+
+    // The width of line `index`, or of its runs where the engine draws them wider.
+    double drawnWidth(int index) const
+    {
+        const QTextLine line = layout->lineAt(index);
+        double width = line.naturalTextWidth();
+        for (const QGlyphRun &run : line.glyphRuns())
+            width = std::max(width, run.boundingRect().right() - line.naturalTextRect().left());
+        return width;
+    }
+
+    // The box of each of its decorated runs, from the line's left edge.
+    Spans decorated(int index, bool underline) const
+    {
+        const QTextLine line = layout->lineAt(index);
+        Spans spans;
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            if (underline ? run.underline() : run.strikeOut())
+                spans.emplace_back(run.boundingRect().left() - line.naturalTextRect().left(),
+                    run.boundingRect().right() - line.naturalTextRect().left());
+        }
+        return joined(std::move(spans));
+    }
+
+    std::vector<PlacedRun> glyphRuns(int index, double baseline) const
+    {
+        const QTextLine line = layout->lineAt(index);
+        return placedRuns(
+            line.glyphRuns(), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+    }
+};
+
+struct Glyph
+{
+    QString font;
+    quint32 index;
+    QPointF at;
+    double advance;
+    QRectF ink; // from the glyph's origin
+    bool mark; // of a combining mark, which the shaping leaves no advance
+};
+
+// The combining marks of a text, each once.
+QString marksOf(const QString &text)
+{
+    QString marks;
+    for (const QChar c : text) {
+        if (c.isMark() && !marks.contains(c))
+            marks += c;
+    }
+    return marks;
+}
+
+// The glyph's outline, from its origin: the box of the raw font rounds to whole pixels.
+QRectF inkOf(const QRawFont &font, quint32 glyph)
+{
+    static QHash<QString, QRectF> known;
+    const QString key = font.familyName() + font.styleName() + QString::number(font.pixelSize())
+        + QLatin1Char('/') + QString::number(glyph);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    return known.insert(key, font.pathForGlyph(glyph).boundingRect()).value();
+}
+
+std::vector<Glyph> glyphsOf(const std::vector<PlacedRun> &runs, const QString &marks = {})
+{
+    std::vector<Glyph> glyphs;
+    for (const PlacedRun &run : runs) {
+        const QList<quint32> markGlyphs = run.run.rawFont().glyphIndexesForString(marks);
+        const QList<quint32> indexes = run.run.glyphIndexes();
+        const QList<QPointF> positions = run.run.positions();
+        const QRawFont font = run.run.rawFont();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+        const QString name = font.familyName() + QLatin1Char(' ') + font.styleName();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.push_back({ name, indexes[i], run.offset + positions[i], advances.value(i).x(),
+                inkOf(font, indexes[i]), markGlyphs.contains(indexes[i]) });
+    }
+    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph &a, const Glyph &b) {
+        return std::tuple(a.at.x(), a.index, a.at.y()) < std::tuple(b.at.x(), b.index, b.at.y());
+    });
+    return glyphs;
+}
+
+QString describe(const QString &what, int line)
+{
+    return QStringLiteral("line %1: ").arg(line) + what;
+}
+
+// Ink inside [0, width], but for what passes the glyph's own advance: its side bearings, and for the
+// line's last glyph the kerning it keeps against the next line's first (the engine shapes a
+// paragraph whole, so that glyph's advance is the one it has before the next, and the line ends
+// there).
+void checkInk(
+    const std::vector<Glyph> &glyphs, double width, double em, int line, std::vector<QString> &divergences)
+{
+    for (const Glyph &glyph : glyphs) {
+        // A mark has no advance: all its ink is bearing.
+        if (glyph.ink.isEmpty() || glyph.mark || glyph.advance <= 0)
+            continue;
+        const double passesLeft = std::max(0.0, -glyph.ink.left());
+        double passesRight = std::max(0.0, glyph.ink.right() - glyph.advance);
+        passesRight += std::clamp(glyph.at.x() + glyph.advance - width, 0.0, 0.25 * em);
+        const double left = glyph.at.x() + glyph.ink.left(), right = glyph.at.x() + glyph.ink.right();
+        if (left < -passesLeft - tolerance || right > width + passesRight + tolerance)
+            divergences.push_back(describe(QStringLiteral("glyph %1 inks %2..%3 outside 0..%4")
+                                               .arg(glyph.index)
+                                               .arg(left)
+                                               .arg(right)
+                                               .arg(width),
+                line));
+    }
+}
+
+Spans decorated(const std::vector<PlacedRun> &runs, bool underline)
+{
+    Spans spans;
+    for (const PlacedRun &run : runs) {
+        if (underline ? run.underline : run.strikeOut)
+            spans.emplace_back(run.offset.x(), run.offset.x() + run.width);
+    }
+    return joined(std::move(spans));
+}
+
+// Underlines and strike-outs where the engine draws them: under the whole of the box of each
+// decorated run of its line, spaces and all.
+void checkDecorations(const std::vector<PlacedRun> &ours, const EngineWrapping &engine, int line,
+    std::vector<QString> &divergences)
+{
+    for (const bool underline : { true, false }) {
+        const Spans mine = decorated(ours, underline), theirs = engine.decorated(line, underline);
+        bool same = mine.size() == theirs.size();
+        for (std::size_t i = 0; same && i < mine.size(); ++i)
+            same = std::abs(mine[i].first - theirs[i].first) <= tolerance
+                && std::abs(mine[i].second - theirs[i].second) <= tolerance;
+        if (same)
+            continue;
+        QString described;
+        for (const auto &[from, to] : mine)
+            described += QStringLiteral(" %1..%2").arg(from).arg(to);
+        described += QStringLiteral(", the engine's");
+        for (const auto &[from, to] : theirs)
+            described += QStringLiteral(" %1..%2").arg(from).arg(to);
+        divergences.push_back(describe(
+            (underline ? QStringLiteral("underlines") : QStringLiteral("strikes out")) + described, line));
+    }
+}
+
+} // namespace
+
+double naturalWidth(const AttributedText &paragraph, const QFont &font)
+{
+    const EngineWrapping engine(paragraph, font, widestLine);
+    double widest = 0;
+    for (int i = 0; i < engine.layout->lineCount(); ++i)
+        widest = std::max(widest, engine.layout->lineAt(i).naturalTextWidth());
+    return widest;
+}
+
+std::vector<QString> wrappingDivergences(
+    const AttributedText &paragraph, const QFont &font, double width, int maxLines)
+{
+    std::vector<QString> divergences;
+    const TextMetrics metrics(paragraph, font, false);
+    const LineBreaks breaks = metrics.breakLines(width, maxLines);
+    const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
+    const EngineWrapping engine(paragraph, font, breaks.width);
+    const int engineLines = engine.layout->lineCount();
+    const int kept = std::min(engineLines, std::max(1, maxLines));
+    const bool cut = engineLines > kept;
+    if (int(breaks.lines.size()) != kept || breaks.truncated != cut) {
+        divergences.push_back(QStringLiteral("%1 lines%2 where the engine keeps %3 of %4")
+                                  .arg(breaks.lines.size())
+                                  .arg(breaks.truncated ? QStringLiteral(", cut,") : QString())
+                                  .arg(kept)
+                                  .arg(engineLines));
+        return divergences;
+    }
+    const QString &text = paragraph.text;
+    const QString marks = marksOf(text);
+    for (int i = 0; i < kept; ++i) {
+        const LineBreaks::Line &line = breaks.lines[std::size_t(i)];
+        const std::vector<Glyph> ours = glyphsOf(glyphs[std::size_t(i)], marks);
+        checkInk(ours, line.width, font.pointSizeF(), i, divergences);
+        const QTextLine reference = engine.layout->lineAt(i);
+        if (cut && i + 1 == kept) {
+            if (line.start != reference.textStart())
+                divergences.push_back(describe(QStringLiteral("cut line starts at %1, the engine's at %2")
+                                                   .arg(line.start)
+                                                   .arg(reference.textStart()),
+                    i));
+            if (line.width > std::max(breaks.width, metrics.ellipsisWidth()) + tolerance)
+                divergences.push_back(describe(
+                    QStringLiteral("cut line of %1 is wider than %2").arg(line.width).arg(breaks.width), i));
+            // At its end in reading order: its advance the rightmost of the line, or the leftmost
+            // in a paragraph that reads from right to left (a mark may stand past its base).
+            const quint32 ellipsis
+                = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
+            const bool rightToLeft = paragraphDirection(text) == Qt::RightToLeft;
+            const auto found
+                = std::find_if(ours.begin(), ours.end(), [&](const Glyph &g) { return g.index == ellipsis; });
+            bool atReadingEnd = found != ours.end();
+            for (const Glyph &glyph : ours) {
+                if (atReadingEnd && glyph.advance > 0 && &glyph != &*found)
+                    atReadingEnd = rightToLeft
+                        ? found->at.x() <= glyph.at.x() + tolerance
+                        : found->at.x() + found->advance >= glyph.at.x() + glyph.advance - tolerance;
+            }
+            if (!atReadingEnd)
+                divergences.push_back(describe(QStringLiteral("the \u2026 is not at the reading end"), i));
+            continue;
+        }
+        const int engineEnd = reference.textStart() + reference.textLength();
+        int trimmedEnd = engineEnd;
+        while (trimmedEnd > reference.textStart() && text.at(trimmedEnd - 1).isSpace()
+            && text.at(trimmedEnd - 1).decompositionTag() != QChar::NoBreak)
+            --trimmedEnd;
+        if (line.start != reference.textStart() || line.end != trimmedEnd)
+            divergences.push_back(describe(QStringLiteral("holds %1..%2, the engine's %3..%4")
+                                               .arg(line.start)
+                                               .arg(line.end)
+                                               .arg(reference.textStart())
+                                               .arg(trimmedEnd),
+                i));
+        if (std::abs(line.width - engine.drawnWidth(i)) > tolerance)
+            divergences.push_back(describe(
+                QStringLiteral("measures %1, the engine's %2").arg(line.width).arg(engine.drawnWidth(i)), i));
+        const std::vector<PlacedRun> engineRuns = engine.glyphRuns(i, metrics.ascent());
+        checkDecorations(glyphs[std::size_t(i)], engine, i, divergences);
+        const std::vector<Glyph> theirs = glyphsOf(engineRuns);
+        if (ours.size() != theirs.size()) {
+            divergences.push_back(describe(
+                QStringLiteral("%1 glyphs, the engine's %2").arg(ours.size()).arg(theirs.size()), i));
+            continue;
+        }
+        for (std::size_t g = 0; g < ours.size(); ++g) {
+            if (ours[g].font != theirs[g].font || ours[g].index != theirs[g].index
+                || std::abs(ours[g].at.x() - theirs[g].at.x()) > tolerance
+                || std::abs(ours[g].at.y() - theirs[g].at.y()) > tolerance) {
+                divergences.push_back(
+                    describe(QStringLiteral("glyph %1: %2 %3 at %4, the engine's %5 %6 at %7")
+                                 .arg(g)
+                                 .arg(ours[g].font)
+                                 .arg(ours[g].index)
+                                 .arg(ours[g].at.x())
+                                 .arg(theirs[g].font)
+                                 .arg(theirs[g].index)
+                                 .arg(theirs[g].at.x()),
+                        i));
+                break;
+            }
+        }
+    }
+    return divergences;
+}
+
+} // namespace vorn::testing
