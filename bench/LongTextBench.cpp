@@ -80,6 +80,13 @@ QString alternatingDirections(int length, int edition)
     return repeated(u" word \u05E9\u05DC\u05D5\u05DD", length, edition);
 }
 
+// A bold Hebrew letter between runs of three spaces, in Markdown of twice the length, whose text
+// is `length` characters: a styled run every fourth character.
+QString boldLettersAmongSpaces(int length, int edition)
+{
+    return repeated(u"**\u05D0**   ", 2 * length, edition);
+}
+
 QString markdownLines(int length, int edition)
 {
     return repeated(u"\nA line with a **bold** word and `code`", length, edition);
@@ -140,6 +147,13 @@ void longAlternatingDirections(benchmark::State &state)
     drawLongText(state, [](int length, int edition) { return Text(alternatingDirections(length, edition)); });
 }
 
+void longBoldLettersAmongSpaces(benchmark::State &state)
+{
+    drawLongText(state, [](int length, int edition) {
+        return Text(inlineMarkdown(boldLettersAmongSpaces(length, edition)));
+    });
+}
+
 void longMarkdownBody(benchmark::State &state)
 {
     drawLongText(
@@ -157,5 +171,9 @@ BENCHMARK(longArabicWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit
 BENCHMARK(longAlternatingDirections)
     ->RangeMultiplier(4)
     ->Range(16 << 10, 256 << 10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(longBoldLettersAmongSpaces)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "renderer/text/TextMetrics.h"
 
+#include "DifferingPixels.h"
 #include "DirectionSamples.h"
 #include "ParagraphGenerator.h"
 #include "PinnedFont.h"
@@ -7,6 +8,7 @@
 #include "renderer/text/EngineLayout.h"
 #include "renderer/text/InlineMarkdown.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -134,6 +136,54 @@ TEST(TextMetrics, ShapesACutWordAsATextCutShort)
     // The "…" comes first, on the left.
     ASSERT_EQ(drawn.size(), expected.size() + 1);
     EXPECT_EQ(drawn.mid(1), expected);
+}
+
+// Where a paragraph's runs split by fallback fonts follow a soft hyphen the engine hides, its
+// glyph runs move them by the hyphen's advance; its painter does not, and neither does a line of
+// the player's.
+TEST(TextMetrics, DrawsTheRunsOfOneItemWhereTheEnginesPainterDoes)
+{
+    const QFont font = pinnedFont();
+    const QString texts[] = { utf8("Call\u00ADme (test) items\u00ADthe 𝐀 done and more words"),
+        utf8("re\u00ADport𝐀ing 𝐀 word\u00ADwise 𝐀𝐀 end"), utf8("Plain words that wrap over lines") };
+    for (const QString &text : texts) {
+        const AttributedText paragraph = AttributedText::plain(text);
+        const TextMetrics metrics(paragraph, font, false);
+        for (const double width : { 120.0, widestLine }) {
+            SCOPED_TRACE(::testing::Message() << text.toStdString() << " at " << width);
+            const LineBreaks breaks = metrics.breakLines(width, noLimit);
+            const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
+            QTextLayout engine(text, font, referenceDevice());
+            setSpans(engine, paragraph, false);
+            engine.setTextOption(
+                engineOption(paragraphDirection(text), QTextOption::WrapAtWordBoundaryOrAnywhere));
+            engine.beginLayout();
+            for (QTextLine line = engine.createLine(); line.isValid(); line = engine.createLine()) {
+                line.setLineWidth(width);
+                line.setLeadingIncluded(true);
+            }
+            engine.endLayout();
+            ASSERT_EQ(int(glyphs.size()), engine.lineCount());
+            // The last line first, as the player takes them (see WrappedParagraph).
+            for (int i = engine.lineCount() - 1; i >= 0; --i) {
+                QImage ours(640, 40, QImage::Format_ARGB32_Premultiplied), theirs = ours;
+                ours.fill(Qt::white);
+                theirs.fill(Qt::white);
+                {
+                    QPainter painter(&ours);
+                    for (const PlacedRun &run : glyphs[std::size_t(i)])
+                        painter.drawGlyphRun(run.offset, run.run);
+                }
+                {
+                    QPainter painter(&theirs);
+                    const QTextLine line = engine.lineAt(i);
+                    line.draw(
+                        &painter, QPointF(-line.naturalTextRect().left(), metrics.ascent() - line.ascent()));
+                }
+                EXPECT_EQ(differingPixels(ours, theirs, 8), 0) << "line " << i;
+            }
+        }
+    }
 }
 
 // The paragraphs of both directions that the wrapping was first checked on, at their widths, with

@@ -31,40 +31,31 @@ double CutLine::widthAlone(int start, int end) const
     return layOutOnOneLine(layout, m_direction).naturalTextWidth();
 }
 
-CutLine::Cut CutLine::cut(int start, double room) const
+CutLine::Cut CutLine::cut(int start, int fitting, double room) const
 {
-    const int length = int(m_paragraph.text.size());
-    if (start >= length || room <= 0)
+    if (room <= 0)
         return { start, 0 };
-    // The graphemes that fit as the rest of the paragraph shapes them, which the part on its own
-    // shapes alike but for the forms at its end.
-    const AttributedText rest = splitText(m_paragraph, { { start, length } }).front();
-    QTextLayout layout(rest.text, m_font, referenceDevice());
-    setSpans(layout, rest, m_strikethrough);
-    layout.setTextOption(engineOption(m_direction, QTextOption::WrapAnywhere));
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(room);
-    const int fitting = start + first.textStart() + first.textLength();
-    layout.endLayout();
-
     // The cuts after whole graphemes up to those, ascending, white space before them left out.
     std::vector<int> cuts;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, rest.text);
-    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && start + at <= fitting;
-         at = graphemes.toNextBoundary()) {
+    QTextBoundaryFinder graphemes(
+        QTextBoundaryFinder::Grapheme, QStringView(m_paragraph.text).mid(start, fitting - start).toString());
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
         const int cut = trimmed(start, start + int(at));
         if (cut > start && (cuts.empty() || cuts.back() != cut))
             cuts.push_back(cut);
     }
-    const auto fits = [&](int cut) { return widthAlone(start, cut) <= room; };
+    double width = 0;
+    const auto fits = [&](int cut) {
+        width = widthAlone(start, cut);
+        return width <= room;
+    };
     // Only the forms at its end tell the part on its own from the rest: one of the last few cuts
     // fits, else the way back is halved.
     auto kept = cuts.end();
     for (int tries = 0; tries < 4 && kept != cuts.begin(); ++tries) {
         --kept;
         if (fits(*kept))
-            return { *kept, widthAlone(start, *kept) };
+            return { *kept, width };
     }
     kept = std::partition_point(cuts.begin(), kept, fits);
     if (kept == cuts.begin())

@@ -22,9 +22,9 @@ public:
         int end = 0; // white space before the cut left out
         double width = 0;
     };
-    // The longest part from `start` of whole graphemes, at least none, that is no wider than
-    // `room`.
-    Cut cut(int start, double room) const;
+    // The longest part of whole graphemes from `start` up to `fitting` at most, at least none,
+    // that is no wider than `room` on its own.
+    Cut cut(int start, int fitting, double room) const;
     // The glyphs of [start, end) laid out on their own on one line, its left edge at x = 0 and
     // its baseline at y = `baseline`.
     std::vector<PlacedRun> glyphRuns(int start, int end, double baseline) const;

@@ -132,8 +132,13 @@ void TextMetrics::cutLastLine(LineBreaks &breaks) const
     LineBreaks::Line &last = breaks.lines.back();
     const Paragraph &paragraph = paragraphOf(last.start);
     const WrappedParagraph &wrapped = *paragraph.wrapped;
+    int index = 0; // of the line in its paragraph
+    while (index + 1 < int(breaks.lines.size()) && breaks.lines.end()[-2 - index].start >= paragraph.start)
+        ++index;
+    const double room = breaks.width - m_ellipsisWidth;
+    const int start = last.start - paragraph.start;
     const CutLine::Cut cut = CutLine(wrapped.text(), wrapped.direction(), m_font, m_strikethrough)
-                                 .cut(last.start - paragraph.start, breaks.width - m_ellipsisWidth);
+                                 .cut(start, wrapped.fittingEnd(breaks.width, index, room), room);
     last.end = paragraph.start + cut.end;
     last.width = cut.width + m_ellipsisWidth;
     breaks.truncated = true;
@@ -166,18 +171,19 @@ std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &bre
 {
     std::vector<std::vector<PlacedRun>> glyphs;
     glyphs.reserve(breaks.lines.size());
-    const Paragraph *paragraph = nullptr;
-    int index = 0; // of the line within its paragraph
-    for (std::size_t i = 0; i < breaks.lines.size(); ++i) {
-        const LineBreaks::Line &line = breaks.lines[i];
-        const Paragraph &of = paragraphOf(line.start);
-        index = &of == paragraph ? index + 1 : 0;
-        paragraph = &of;
-        if (breaks.truncated && i + 1 == breaks.lines.size())
-            glyphs.push_back(cutLineGlyphs(line));
-        else
-            glyphs.push_back(of.wrapped->glyphRuns(breaks.width, index, m_ascent));
+    // A paragraph gives all its lines at once.
+    const std::size_t whole = breaks.lines.size() - (breaks.truncated ? 1 : 0);
+    for (std::size_t i = 0; i < whole;) {
+        const Paragraph &paragraph = paragraphOf(breaks.lines[i].start);
+        std::size_t count = 0;
+        while (i + count < whole && breaks.lines[i + count].start <= paragraph.end)
+            ++count;
+        for (std::vector<PlacedRun> &line : paragraph.wrapped->glyphRuns(breaks.width, int(count), m_ascent))
+            glyphs.push_back(std::move(line));
+        i += count;
     }
+    if (breaks.truncated)
+        glyphs.push_back(cutLineGlyphs(breaks.lines.back()));
     return glyphs;
 }
 

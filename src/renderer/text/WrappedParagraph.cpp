@@ -35,7 +35,7 @@ WrappedParagraph::WrappedParagraph(AttributedText paragraph, const QFont &font, 
             m_tabs.push_back(int(i));
     }
     layOut(widestLine, INT_MAX);
-    m_natural = laidOutLines();
+    m_natural = measured();
 
     // The one line's ascent, descent and leading are the largest of the lines', combined as the
     // engine combines runs: the leading counts above the highest ascent it comes with.
@@ -59,16 +59,16 @@ double WrappedParagraph::wrapWidth(double width) const
 
 void WrappedParagraph::layOut(double width, int maxLines) const
 {
-    if (width == m_laidOutWidth && (m_laidOutWhole || m_layout.lineCount() >= maxLines))
+    const bool held = width == m_laidOutWidth && (m_laidOutWhole || m_layout.lineCount() >= maxLines);
+    if (held && !m_hyphenShown)
         return;
     const int length = int(m_paragraph.text.size());
     m_layout.beginLayout();
     int start = 0;
     m_laidOutWhole = false;
+    m_hyphenShown = false;
     while (m_layout.lineCount() < maxLines) {
-        m_layout.setTextOption(engineOption(m_direction,
-            m_wideWords.startsWiderLine(start, width) ? QTextOption::WrapAnywhere
-                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere));
+        m_layout.setTextOption(lineOption(start, width));
         QTextLine line = m_layout.createLine();
         // No line after the last; none either once the lines of a paragraph are wider in all than
         // the engine's fixed-point lengths hold ("text too long"), where the engine stops.
@@ -85,35 +85,56 @@ void WrappedParagraph::layOut(double width, int maxLines) const
     m_laidOutWidth = width;
 }
 
-WrappedParagraph::Lines WrappedParagraph::laidOutLines() const
+QList<QGlyphRun> WrappedParagraph::engineGlyphRuns(int index) const
 {
-    Lines laidOut;
-    laidOut.whole = m_laidOutWhole;
+    const QTextLine line = m_layout.lineAt(index);
+    // The engine shows the hyphen of a soft hyphen that ends a line by making its glyph printable
+    // for good, which moves the glyphs of a later line that starts in the same run by the
+    // hyphen's advance: lines are taken last first, and the paragraph is laid out afresh before
+    // they are taken again.
+    const int end = line.textStart() + line.textLength();
+    m_hyphenShown = m_hyphenShown || endsInSoftHyphen(line.textStart(), end);
+    return line.glyphRuns();
+}
+
+bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
+{
+    while (end > start && isBreakableSpace(m_paragraph.text.at(end - 1)))
+        --end;
+    return end > start && m_paragraph.text.at(end - 1) == softHyphen;
+}
+
+WrappedParagraph::Lines WrappedParagraph::measured() const
+{
+    Lines measured;
+    measured.whole = m_laidOutWhole;
+    measured.lines.resize(std::size_t(m_layout.lineCount()));
     const QString &text = m_paragraph.text;
-    for (int i = 0; i < m_layout.lineCount(); ++i) {
+    for (int i = m_layout.lineCount() - 1; i >= 0; --i) {
         const QTextLine line = m_layout.lineAt(i);
         int end = line.textStart() + line.textLength();
         while (end > line.textStart() && isBreakableSpace(text.at(end - 1)))
             --end;
-        laidOut.lines.push_back({ line.textStart(), end, width(line, end) });
+        measured.lines[std::size_t(i)] = { line.textStart(), end, width(i) };
     }
-    return laidOut;
+    return measured;
 }
 
-double WrappedParagraph::width(const QTextLine &line, int end) const
+double WrappedParagraph::width(int index) const
 {
     // The engine's painter may draw a line wider than its wrapping measured it: it sets a tab from
     // where it finds the pen, which a tab after the start of a run begun on an earlier line or
     // among right-to-left runs puts elsewhere, and it shows the hyphen of a soft hyphen that ends
     // a line whether or not the wrapping counted it. Such a line measures as wide as it is drawn.
+    const QTextLine line = m_layout.lineAt(index);
+    const int end = line.textStart() + line.textLength();
     const auto tab = std::lower_bound(m_tabs.begin(), m_tabs.end(), line.textStart());
-    const bool holdsTab = tab != m_tabs.end() && *tab < line.textStart() + line.textLength();
-    const bool endsInHyphen = end > line.textStart() && m_paragraph.text.at(end - 1) == softHyphen;
+    const bool holdsTab = tab != m_tabs.end() && *tab < end;
     double width = line.naturalTextWidth();
-    if (!holdsTab && !endsInHyphen)
+    if (!holdsTab && !endsInSoftHyphen(line.textStart(), end))
         return width;
     const double left = line.naturalTextRect().left();
-    for (const QGlyphRun &run : line.glyphRuns())
+    for (const QGlyphRun &run : engineGlyphRuns(index))
         width = std::max(width, run.boundingRect().right() - left);
     return width;
 }
@@ -122,27 +143,58 @@ WrappedParagraph::Lines WrappedParagraph::lines(double width, int maxLines) cons
 {
     maxLines = std::max(1, maxLines);
     width = wrapWidth(width);
-    Lines found;
-    if (width == widestLine) {
-        found = m_natural;
-    } else {
+    if (width == widestLine)
+        return atMost(m_natural, maxLines);
+    if (!(width == m_measuredWidth && (m_measured.whole || int(m_measured.lines.size()) >= maxLines))) {
         layOut(width, maxLines);
-        found = laidOutLines();
+        m_measured = measured();
+        m_measuredWidth = width;
     }
-    if (int(found.lines.size()) > maxLines) {
-        found.lines.resize(std::size_t(maxLines));
-        found.whole = false;
-    }
-    return found;
+    return atMost(m_measured, maxLines);
 }
 
-std::vector<PlacedRun> WrappedParagraph::glyphRuns(double width, int index, double baseline) const
+WrappedParagraph::Lines WrappedParagraph::atMost(const Lines &lines, int maxLines)
 {
-    layOut(wrapWidth(width), index + 1);
-    if (index >= m_layout.lineCount())
-        return {};
-    const QTextLine line = m_layout.lineAt(index);
-    return placedRuns(line.glyphRuns(), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+    Lines kept = lines;
+    if (int(kept.lines.size()) > maxLines) {
+        kept.lines.resize(std::size_t(maxLines));
+        kept.whole = false;
+    }
+    return kept;
+}
+
+QTextOption WrappedParagraph::lineOption(int start, double width) const
+{
+    return engineOption(m_direction,
+        m_wideWords.startsWiderLine(start, width) ? QTextOption::WrapAnywhere
+                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+int WrappedParagraph::fittingEnd(double width, int index, double room) const
+{
+    width = wrapWidth(width);
+    layOut(width, index + 1);
+    QTextLine line = m_layout.lineAt(index);
+    m_layout.setTextOption(engineOption(m_direction, QTextOption::WrapAnywhere));
+    line.setLineWidth(std::max(0.0, room));
+    const int fitting = line.textStart() + line.textLength();
+    // The line as it was, so that the engine holds the lines of `width` again.
+    m_layout.setTextOption(lineOption(line.textStart(), width));
+    line.setLineWidth(width);
+    return fitting;
+}
+
+std::vector<std::vector<PlacedRun>> WrappedParagraph::glyphRuns(
+    double width, int count, double baseline) const
+{
+    layOut(wrapWidth(width), count);
+    std::vector<std::vector<PlacedRun>> lines(std::size_t(std::clamp(count, 0, m_layout.lineCount())));
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        const QTextLine line = m_layout.lineAt(i);
+        lines[std::size_t(i)] = placedRuns(
+            engineGlyphRuns(i), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+    }
+    return lines;
 }
 
 } // namespace vorn

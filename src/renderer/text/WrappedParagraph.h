@@ -37,9 +37,13 @@ public:
 
     // The first `maxLines` (at least 1) lines of the paragraph wrapped at `width`.
     Lines lines(double width, int maxLines) const;
-    // The glyphs of line `index` of those, its left edge at x = 0 and its baseline at y =
-    // `baseline`.
-    std::vector<PlacedRun> glyphRuns(double width, int index, double baseline) const;
+    // The glyphs of the first `count` of those, each line's left edge at x = 0 and its baseline at
+    // y = `baseline`.
+    std::vector<std::vector<PlacedRun>> glyphRuns(double width, int count, double baseline) const;
+
+    // Where line `index` of those ends when it is laid out again to hold as many graphemes as fit
+    // `room`, as the paragraph shapes them.
+    int fittingEnd(double width, int index, double room) const;
 
     const AttributedText &text() const { return m_paragraph; }
     Qt::LayoutDirection direction() const { return m_direction; }
@@ -52,8 +56,14 @@ private:
     // one line fits `width` with room to spare, gives the same line.
     double wrapWidth(double width) const;
     void layOut(double width, int maxLines) const;
-    Lines laidOutLines() const;
-    double width(const QTextLine &line, int end) const;
+    // How the engine wraps the line from `start`.
+    QTextOption lineOption(int start, double width) const;
+    // The lines the engine holds, and their widths.
+    Lines measured() const;
+    double width(int index) const;
+    QList<QGlyphRun> engineGlyphRuns(int index) const;
+    bool endsInSoftHyphen(int start, int end) const;
+    static Lines atMost(const Lines &lines, int maxLines);
 
     AttributedText m_paragraph;
     Qt::LayoutDirection m_direction;
@@ -63,6 +73,9 @@ private:
     // What the engine holds.
     mutable double m_laidOutWidth = -1;
     mutable bool m_laidOutWhole = false;
+    mutable bool m_hyphenShown = false; // since it was laid out
+    mutable Lines m_measured;
+    mutable double m_measuredWidth = -1;
     Lines m_natural; // the paragraph wrapped as wide as any line may be
     double m_roomToSpare = 0;
     double m_ascent = 0;

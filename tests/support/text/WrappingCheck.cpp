@@ -32,18 +32,18 @@ Spans joined(Spans spans)
     return joined;
 }
 
-// The paragraph wrapped by the engine itself, as a plain QTextLayout does.
+// The paragraph wrapped by the engine itself, as a plain QTextLayout does, and the glyph runs of
+// its lines.
 struct EngineWrapping
 {
     std::unique_ptr<QTextLayout> layout;
+    std::vector<QList<QGlyphRun>> runs;
 
     EngineWrapping(const AttributedText &paragraph, const QFont &font, double width)
         : layout(std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice()))
     {
         layout->setTextOption(
             engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
-        // With its shaping kept, as the player keeps it: without, the engine places what follows a
-        // tab on a right-to-left line otherwise the first time it is drawn than afterwards.
         setSpans(*layout, paragraph, false);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -51,6 +51,9 @@ struct EngineWrapping
             line.setLeadingIncluded(true);
         }
         layout->endLayout();
+        runs.resize(std::size_t(layout->lineCount()));
+        for (int i = layout->lineCount() - 1; i >= 0; --i)
+            runs[std::size_t(i)] = layout->lineAt(i).glyphRuns();
     }
 
     // The width of line `index`, or of its runs where the engine draws them wider.
@@ -58,7 +61,7 @@ struct EngineWrapping
     {
         const QTextLine line = layout->lineAt(index);
         double width = line.naturalTextWidth();
-        for (const QGlyphRun &run : line.glyphRuns())
+        for (const QGlyphRun &run : runs[std::size_t(index)])
             width = std::max(width, run.boundingRect().right() - line.naturalTextRect().left());
         return width;
     }
@@ -68,7 +71,7 @@ struct EngineWrapping
     {
         const QTextLine line = layout->lineAt(index);
         Spans spans;
-        for (const QGlyphRun &run : line.glyphRuns()) {
+        for (const QGlyphRun &run : runs[std::size_t(index)]) {
             if (underline ? run.underline() : run.strikeOut())
                 spans.emplace_back(run.boundingRect().left() - line.naturalTextRect().left(),
                     run.boundingRect().right() - line.naturalTextRect().left());
@@ -80,7 +83,7 @@ struct EngineWrapping
     {
         const QTextLine line = layout->lineAt(index);
         return placedRuns(
-            line.glyphRuns(), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+            runs[std::size_t(index)], QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
     }
 };
 

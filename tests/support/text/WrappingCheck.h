@@ -15,11 +15,25 @@ namespace vorn::testing {
 // - each line measures as the engine's, and each glyph is the engine's, in the engine's font and
 //   place, within 0.01 point;
 // - every glyph's ink lies inside the line's measured width, but for what passes its own advance
-//   (its side bearings);
-// - every underline and strike-out runs under its glyphs and the spaces among them, and no
-//   further;
+//   (its side bearings; all of a combining mark's), and for what the last glyph of a line passes
+//   it by the kerning it keeps against the next line's first, as the engine shapes a paragraph
+//   whole;
+// - every underline and strike-out runs where the engine's runs put it: under their glyphs and
+//   the spaces among them;
 // - a line cut for the limit fits the width and ends in "…" at its end in reading order.
 // Empty when they agree.
+//
+// Where the engine is wrong, the player's way is kept, and the engine is taken as the player
+// takes it:
+// - the engine's lines are taken last first, from a layout that keeps its shaping: it shows the
+//   hyphen of a soft hyphen that ends a line by making its glyph printable for good, which moves
+//   a later line that starts in the same run by the hyphen's advance; and without its shaping kept
+//   it places what follows a tab on a right-to-left line otherwise the first time it draws it;
+// - a line measures as wide as the engine draws it where that is wider than the engine measured
+//   it: its painter sets a tab from elsewhere than its wrapping did, and shows the hyphen of a
+//   soft hyphen that ends a line whether or not its wrapping counted it;
+// - the runs of one item split by fonts lie side by side: the engine's glyph runs move those after
+//   a soft hyphen it hides by that hyphen's advance, which its painter does not.
 std::vector<QString> wrappingDivergences(
     const AttributedText &paragraph, const QFont &font, double width, int maxLines);
 
