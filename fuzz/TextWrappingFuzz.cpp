@@ -33,6 +33,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
+// Fontconfig keeps the fonts it finds for a character no font in hand has (a fallback font's
+// letter, an emoji) in memory it never frees.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     ByteSource source(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
