@@ -69,7 +69,7 @@ std::vector<PlacedRun> CutLine::glyphRuns(int start, int end, double baseline) c
     QTextLayout layout(part.text, m_font, referenceDevice());
     setSpans(layout, part, m_strikethrough);
     const QTextLine line = layOutOnOneLine(layout, m_direction);
-    return placedRuns(line.glyphRuns(), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+    return placedRuns(line, QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
 }
 
 } // namespace vorn

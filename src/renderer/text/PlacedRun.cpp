@@ -1,32 +1,14 @@
 #include "renderer/text/PlacedRun.h"
 
-#include <QRawFont>
+#include "renderer/text/PaintedItems.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace vorn {
 
 namespace {
-
-double leftmostGlyph(const QGlyphRun &run)
-{
-    double left = std::numeric_limits<double>::infinity();
-    for (const QPointF &position : run.positions())
-        left = std::min(left, position.x());
-    return left;
-}
-
-// Where the advances of a run's glyphs end.
-double advanceEnd(const QGlyphRun &run)
-{
-    const QList<QPointF> positions = run.positions();
-    const QList<QPointF> advances
-        = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes(), QRawFont::UseDesignMetrics);
-    double end = -std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < positions.size(); ++i)
-        end = std::max(end, positions[i].x() + advances.value(i).x());
-    return end;
-}
 
 // The end of the runs from `first` that one item of the engine gave, fallback fonts having split
 // it: they share the item's box.
@@ -41,79 +23,104 @@ qsizetype itemEnd(const QList<QGlyphRun> &runs, qsizetype first)
     return last;
 }
 
-// Moves each run of one item onto the end of the one before it. Between runs of two fonts the
-// engine also counts the advance of a soft hyphen it hides, which its painter does not: each
-// run after one stood a hyphen further right, past the next item and the line's end.
-void packItem(QList<QGlyphRun> &runs, qsizetype first, qsizetype last)
+bool splitsAnItem(const QList<QGlyphRun> &runs)
 {
-    double end = advanceEnd(runs[first]);
-    for (qsizetype i = first + 1; i < last; ++i) {
-        QGlyphRun &run = runs[i];
-        const double gap = leftmostGlyph(run) - end;
-        if (gap > 0.01) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF &position : positions)
-                position.rx() -= gap;
-            run.setPositions(positions);
-        }
-        end = advanceEnd(run);
+    for (qsizetype first = 0; first < runs.size(); first = itemEnd(runs, first)) {
+        if (itemEnd(runs, first) - first > 1)
+            return true;
     }
+    return false;
 }
 
-// The left and right edge of each run's characters. The engine gives each run the box of the
-// characters of its item that were asked for, and every run of an item that fallback fonts split
-// the box of all of them ("the link 𝐀" underlined to the end of "the link " and past "𝐀"); so runs
-// that share a box share it out, each from its leftmost glyph to the next one's, none past it.
-std::vector<std::pair<double, double>> runEdges(const QList<QGlyphRun> &runs)
+struct Place
 {
-    std::vector<std::pair<double, double>> edges(std::size_t(runs.size()));
-    for (qsizetype first = 0; first < runs.size();) {
-        const QRectF box = runs[first].boundingRect();
-        const qsizetype last = itemEnd(runs, first);
-        std::vector<std::pair<double, qsizetype>> lefts;
-        for (qsizetype i = first; i < last; ++i)
-            lefts.emplace_back(leftmostGlyph(runs[i]), i);
-        std::sort(lefts.begin(), lefts.end());
-        const auto inBox = [&](double x) { return std::clamp(x, box.left(), box.right()); };
-        for (std::size_t k = 0; k < lefts.size(); ++k) {
-            const double left = k == 0 ? box.left() : inBox(lefts[k].first);
-            const double right = k + 1 < lefts.size() ? inBox(lefts[k + 1].first) : box.right();
-            edges[std::size_t(lefts[k].second)] = { left, std::max(left, right) };
+    double left;
+    double width;
+    bool painted; // where the painter draws the run, rather than where the engine says
+};
+
+// Where each run lies. The engine gives every run of an item that fallback fonts split the box of
+// the whole item ("the link 𝐀" underlined to the end of "the link " and past "𝐀"), and places each
+// of them after the first past the advances of the glyphs it hides before it (a soft hyphen, a
+// carriage return), which its painter does not: such runs take the places of the items the
+// painter draws for them. The painter draws an item, or each of its runs in one font, in the
+// order of the engine's runs, but from right to left in an item that reads that way, and draws
+// items of no width that the engine gives no run for.
+std::vector<Place> runPlaces(const QTextLine &line, const QList<QGlyphRun> &runs)
+{
+    std::vector<Place> places;
+    for (const QGlyphRun &run : runs)
+        places.push_back({ run.boundingRect().left(), run.boundingRect().width(), false });
+    if (!splitsAnItem(runs))
+        return places;
+    constexpr double slack = 0.01;
+    const std::vector<PaintedItem> painted = paintedItems(line);
+    // Whether the `count` items from `at` are what the painter drew of a box.
+    const auto drawsBox = [&](std::size_t at, qsizetype count, const QRectF &box) {
+        if (at + std::size_t(count) > painted.size())
+            return false;
+        double left = std::numeric_limits<double>::infinity(), width = 0;
+        for (std::size_t k = at; k < at + std::size_t(count); ++k) {
+            left = std::min(left, painted[k].left);
+            width += painted[k].width;
         }
+        return std::abs(left - box.left()) <= slack && std::abs(width - box.width()) <= slack;
+    };
+    std::size_t next = 0;
+    for (qsizetype first = 0; first < runs.size();) {
+        const qsizetype last = itemEnd(runs, first);
+        const QRectF box = runs[first].boundingRect();
+        while (next < painted.size() && !drawsBox(next, last - first, box) && painted[next].width <= slack)
+            ++next;
+        if (!drawsBox(next, last - first, box))
+            break;
+        const bool rightToLeft = runs[first].flags() & QGlyphRun::RightToLeft;
+        for (qsizetype i = first; last - first > 1 && i < last; ++i) {
+            const PaintedItem &item = painted[next + std::size_t(rightToLeft ? last - 1 - i : i - first)];
+            places[std::size_t(i)] = { item.left, item.width, true };
+        }
+        next += std::size_t(last - first);
         first = last;
     }
-    return edges;
+    return places;
+}
+
+double leftmostGlyph(const QList<QPointF> &positions)
+{
+    double left = std::numeric_limits<double>::infinity();
+    for (const QPointF &position : positions)
+        left = std::min(left, position.x());
+    return left;
 }
 
 } // namespace
 
-std::vector<PlacedRun> placedRuns(QList<QGlyphRun> runs, QPointF shift)
+std::vector<PlacedRun> placedRuns(const QTextLine &line, QPointF shift)
 {
-    for (qsizetype first = 0; first < runs.size();) {
-        const qsizetype last = itemEnd(runs, first);
-        packItem(runs, first, last);
-        first = last;
-    }
-    const std::vector<std::pair<double, double>> edges = runEdges(runs);
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    const std::vector<Place> places = runPlaces(line, runs);
     std::vector<PlacedRun> placed;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QGlyphRun run = runs[i];
         QList<QPointF> positions = run.positions();
         if (positions.isEmpty())
             continue;
-        const auto [left, right] = edges[std::size_t(i)];
+        const Place &place = places[std::size_t(i)];
+        // A run the painter places starts its glyphs where the painter starts its pen.
+        const double from = place.painted ? leftmostGlyph(positions) : place.left;
         for (QPointF &position : positions)
-            position.rx() -= left;
+            position.rx() -= from;
         run.setPositions(positions);
         QRectF box = run.boundingRect();
         box.setLeft(0);
-        box.setWidth(right - left);
+        box.setWidth(place.width);
         run.setBoundingRect(box);
         const bool strikeOut = run.strikeOut(), underline = run.underline();
         run.setStrikeOut(false);
         run.setUnderline(false);
         run.setOverline(false);
-        placed.push_back({ QPointF(left + shift.x(), shift.y()), run, strikeOut, underline, right - left });
+        placed.push_back(
+            { QPointF(place.left + shift.x(), shift.y()), run, strikeOut, underline, place.width });
     }
     return placed;
 }

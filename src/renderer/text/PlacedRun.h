@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QTextLine>
 #include <vector>
 
 namespace vorn {
@@ -18,9 +19,9 @@ struct PlacedRun
     double width = 0; // of the characters' box, which a split ligature's glyph passes
 };
 
-// `runs`, as one call of the engine gave them, placed and moved by `shift`; each run's bounding
-// box is moved with its glyphs, and the runs of one item split by fonts lie side by side.
-std::vector<PlacedRun> placedRuns(QList<QGlyphRun> runs, QPointF shift);
+// The glyph runs of `line` where the engine's painter draws them, moved by `shift`; each run's
+// bounding box is moved with its glyphs.
+std::vector<PlacedRun> placedRuns(const QTextLine &line, QPointF shift);
 
 // Whether `next` continues `run` in the same font and style, so that the two draw as one run.
 bool continuesRun(const PlacedRun &run, const PlacedRun &next);

@@ -40,7 +40,7 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
         setSpans(layout, text, strikethrough);
         const QTextLine line = layOutOnOneLine(layout);
         ellipsis = std::make_shared<const Ellipsis>(
-            Ellipsis { line.naturalTextWidth(), line.ascent(), placedRuns(line.glyphRuns(), QPointF(0, 0)) });
+            Ellipsis { line.naturalTextWidth(), line.ascent(), placedRuns(line, QPointF(0, 0)) });
     }
     return ellipsis;
 }

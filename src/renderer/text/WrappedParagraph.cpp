@@ -85,7 +85,7 @@ void WrappedParagraph::layOut(double width, int maxLines) const
     m_laidOutWidth = width;
 }
 
-QList<QGlyphRun> WrappedParagraph::engineGlyphRuns(int index) const
+QTextLine WrappedParagraph::takenLine(int index) const
 {
     const QTextLine line = m_layout.lineAt(index);
     // The engine shows the hyphen of a soft hyphen that ends a line by making its glyph printable
@@ -94,7 +94,7 @@ QList<QGlyphRun> WrappedParagraph::engineGlyphRuns(int index) const
     // they are taken again.
     const int end = line.textStart() + line.textLength();
     m_hyphenShown = m_hyphenShown || endsInSoftHyphen(line.textStart(), end);
-    return line.glyphRuns();
+    return line;
 }
 
 bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
@@ -134,7 +134,7 @@ double WrappedParagraph::width(int index) const
     if (!holdsTab && !endsInSoftHyphen(line.textStart(), end))
         return width;
     const double left = line.naturalTextRect().left();
-    for (const QGlyphRun &run : engineGlyphRuns(index))
+    for (const QGlyphRun &run : takenLine(index).glyphRuns())
         width = std::max(width, run.boundingRect().right() - left);
     return width;
 }
@@ -190,9 +190,9 @@ std::vector<std::vector<PlacedRun>> WrappedParagraph::glyphRuns(
     layOut(wrapWidth(width), count);
     std::vector<std::vector<PlacedRun>> lines(std::size_t(std::clamp(count, 0, m_layout.lineCount())));
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        const QTextLine line = m_layout.lineAt(i);
-        lines[std::size_t(i)] = placedRuns(
-            engineGlyphRuns(i), QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+        const QTextLine line = takenLine(i);
+        lines[std::size_t(i)]
+            = placedRuns(line, QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
     }
     return lines;
 }

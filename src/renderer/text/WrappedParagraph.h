@@ -61,7 +61,8 @@ private:
     // The lines the engine holds, and their widths.
     Lines measured() const;
     double width(int index) const;
-    QList<QGlyphRun> engineGlyphRuns(int index) const;
+    // Line `index`, about to be drawn or measured as drawn.
+    QTextLine takenLine(int index) const;
     bool endsInSoftHyphen(int start, int end) const;
     static Lines atMost(const Lines &lines, int maxLines);
 

@@ -6,6 +6,9 @@
 
 namespace vorn::testing {
 
+// Bytes are read in the order of the statements that read them, never two in one expression,
+// whose order the compiler chooses: a finding of the fuzzer reads alike in the tests.
+
 namespace {
 
 QString utf8(const char *text)
@@ -78,7 +81,8 @@ QString spaces(ByteSource &bytes)
 {
     static const int lengths[] = { 1, 3, 63, 64, 65, 200 };
     static const char16_t kinds[] = { u' ', u' ', u' ', u'\u3000', u'\u2003', u'\u00A0' };
-    return QString(lengths[bytes.below(6)], QChar(kinds[bytes.below(6)]));
+    const int length = lengths[bytes.below(6)];
+    return QString(length, QChar(kinds[bytes.below(6)]));
 }
 
 QString formatting(ByteSource &bytes)
@@ -114,8 +118,10 @@ QString piece(ByteSource &bytes)
         return spaces(bytes);
     case 9:
         return QStringLiteral("\t");
-    case 10:
-        return pick(latinWords(), bytes) + QChar(0x00AD) + pick(latinWords(), bytes).toLower();
+    case 10: {
+        const QString before = pick(latinWords(), bytes);
+        return before + QChar(0x00AD) + pick(latinWords(), bytes).toLower();
+    }
     case 11:
     case 12:
         return formatting(bytes);
@@ -124,7 +130,8 @@ QString piece(ByteSource &bytes)
     case 14: { // combining marks on a letter
         static const QStringList marks { utf8("\u0301"), utf8("\u0308"), utf8("\u0323\u0302"), utf8("\u05B0"),
             utf8("\u064E\u0651") };
-        return pick(latinWords(), bytes).left(1) + pick(marks, bytes);
+        const QString base = pick(latinWords(), bytes).left(1);
+        return base + pick(marks, bytes);
     }
     case 15: {
         static const QStringList emoji { utf8("\U0001F469\u200D\U0001F469\u200D\U0001F467"),

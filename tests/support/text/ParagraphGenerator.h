@@ -19,7 +19,13 @@ public:
 
     std::uint8_t next() { return m_at < m_bytes.size() ? std::uint8_t(m_bytes[m_at++]) : 0; }
     // A number in [0, bound).
-    int below(int bound) { return bound <= 1 ? 0 : int((next() << 8 | next()) % bound); }
+    int below(int bound)
+    {
+        if (bound <= 1)
+            return 0;
+        const int high = next();
+        return int((high << 8 | next()) % bound);
+    }
     bool exhausted() const { return m_at >= m_bytes.size(); }
 
 private:

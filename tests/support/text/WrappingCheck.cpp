@@ -1,6 +1,7 @@
 #include "WrappingCheck.h"
 
 #include "renderer/text/EngineLayout.h"
+#include "renderer/text/PaintedItems.h"
 #include "renderer/text/TextMetrics.h"
 
 #include <QHash>
@@ -18,12 +19,14 @@ constexpr double tolerance = 0.01;
 
 using Spans = std::vector<std::pair<double, double>>;
 
-// Stretches of a line, joined where they meet.
+// Stretches of a line, joined where they meet; one of no length draws nothing.
 Spans joined(Spans spans)
 {
     std::sort(spans.begin(), spans.end());
     Spans joined;
     for (const auto &span : spans) {
+        if (span.second - span.first <= tolerance)
+            continue;
         if (!joined.empty() && span.first <= joined.back().second + tolerance)
             joined.back().second = std::max(joined.back().second, span.second);
         else
@@ -32,12 +35,14 @@ Spans joined(Spans spans)
     return joined;
 }
 
-// The paragraph wrapped by the engine itself, as a plain QTextLayout does, and the glyph runs of
-// its lines.
+// The paragraph wrapped by the engine itself, as a plain QTextLayout does: its lines, their runs
+// as it gives them, their glyphs where its painter draws them, and what its painter draws.
 struct EngineWrapping
 {
     std::unique_ptr<QTextLayout> layout;
     std::vector<QList<QGlyphRun>> runs;
+    std::vector<std::vector<PlacedRun>> placed; // baseline at y = 0
+    std::vector<std::vector<PaintedItem>> painted;
 
     EngineWrapping(const AttributedText &paragraph, const QFont &font, double width)
         : layout(std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice()))
@@ -51,9 +56,17 @@ struct EngineWrapping
             line.setLeadingIncluded(true);
         }
         layout->endLayout();
-        runs.resize(std::size_t(layout->lineCount()));
-        for (int i = layout->lineCount() - 1; i >= 0; --i)
-            runs[std::size_t(i)] = layout->lineAt(i).glyphRuns();
+        const int count = layout->lineCount();
+        runs.resize(std::size_t(count));
+        placed.resize(std::size_t(count));
+        painted.resize(std::size_t(count));
+        for (int i = count - 1; i >= 0; --i) {
+            const QTextLine line = layout->lineAt(i);
+            runs[std::size_t(i)] = line.glyphRuns();
+            placed[std::size_t(i)]
+                = placedRuns(line, QPointF(-line.naturalTextRect().left(), -line.ascent()));
+            painted[std::size_t(i)] = paintedItems(line);
+        }
     }
 
     // The width of line `index`, or of its runs where the engine draws them wider.
@@ -66,24 +79,24 @@ struct EngineWrapping
         return width;
     }
 
-    // The box of each of its decorated runs, from the line's left edge.
+    // Where the painter underlines, or strikes out, line `index`, from its left edge.
     Spans decorated(int index, bool underline) const
     {
-        const QTextLine line = layout->lineAt(index);
+        const double left = layout->lineAt(index).naturalTextRect().left();
         Spans spans;
-        for (const QGlyphRun &run : runs[std::size_t(index)]) {
-            if (underline ? run.underline() : run.strikeOut())
-                spans.emplace_back(run.boundingRect().left() - line.naturalTextRect().left(),
-                    run.boundingRect().right() - line.naturalTextRect().left());
+        for (const PaintedItem &item : painted[std::size_t(index)]) {
+            if (underline ? item.underline : item.strikeOut)
+                spans.emplace_back(item.left - left, item.left + item.width - left);
         }
         return joined(std::move(spans));
     }
 
     std::vector<PlacedRun> glyphRuns(int index, double baseline) const
     {
-        const QTextLine line = layout->lineAt(index);
-        return placedRuns(
-            runs[std::size_t(index)], QPointF(-line.naturalTextRect().left(), baseline - line.ascent()));
+        std::vector<PlacedRun> runs = placed[std::size_t(index)];
+        for (PlacedRun &run : runs)
+            run.offset.ry() += baseline;
+        return runs;
     }
 };
 

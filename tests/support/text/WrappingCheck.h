@@ -18,8 +18,8 @@ namespace vorn::testing {
 //   (its side bearings; all of a combining mark's), and for what the last glyph of a line passes
 //   it by the kerning it keeps against the next line's first, as the engine shapes a paragraph
 //   whole;
-// - every underline and strike-out runs where the engine's runs put it: under their glyphs and
-//   the spaces among them;
+// - every underline and strike-out runs where the engine's painter draws it: under its runs,
+//   glyphs and spaces;
 // - a line cut for the limit fits the width and ends in "…" at its end in reading order.
 // Empty when they agree.
 //
@@ -32,8 +32,9 @@ namespace vorn::testing {
 // - a line measures as wide as the engine draws it where that is wider than the engine measured
 //   it: its painter sets a tab from elsewhere than its wrapping did, and shows the hyphen of a
 //   soft hyphen that ends a line whether or not its wrapping counted it;
-// - the runs of one item split by fonts lie side by side: the engine's glyph runs move those after
-//   a soft hyphen it hides by that hyphen's advance, which its painter does not.
+// - glyphs lie where the engine's painter draws them: where fallback fonts split an item, the
+//   engine's glyph runs move each run after the first by the advances of the glyphs it hides
+//   before it (a soft hyphen, a carriage return), and give each the box of the whole item.
 std::vector<QString> wrappingDivergences(
     const AttributedText &paragraph, const QFont &font, double width, int maxLines);
 
