@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     ByteSource source(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const AttributedText paragraph = generatedParagraph(source);
+    const WrappingCheck check(paragraph, pinnedFont());
     for (const WrapOffer &offer : wrapOffers(source, naturalWidth(paragraph, pinnedFont()))) {
-        const std::vector<QString> divergences
-            = wrappingDivergences(paragraph, pinnedFont(), offer.width, offer.maxLines);
+        const std::vector<QString> divergences = check.divergences(offer.width, offer.maxLines);
         if (divergences.empty())
             continue;
         std::fprintf(

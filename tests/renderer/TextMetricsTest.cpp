@@ -20,7 +20,7 @@ constexpr int noLimit = std::numeric_limits<int>::max();
 
 void expectWrapsAsTheEngine(const AttributedText &paragraph, double width, int maxLines)
 {
-    for (const QString &divergence : wrappingDivergences(paragraph, pinnedFont(), width, maxLines))
+    for (const QString &divergence : WrappingCheck(paragraph, pinnedFont()).divergences(width, maxLines))
         ADD_FAILURE() << divergence.toStdString();
 }
 
@@ -196,7 +196,7 @@ TEST(TextMetrics, WrapsParagraphsOfBothDirectionsAsTheEngine)
                 SCOPED_TRACE(
                     ::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
                 for (const QString &divergence :
-                    wrappingDivergences(sample.text, pinnedFont(), width, maxLines))
+                    WrappingCheck(sample.text, pinnedFont()).divergences(width, maxLines))
                     ADD_FAILURE() << divergence.toStdString();
             }
         }
@@ -247,9 +247,9 @@ TEST_P(GeneratedParagraphs, WrapAsTheEngine)
         const QByteArray bytes = seedBytes(std::uint64_t(seed));
         ByteSource source(bytes);
         const AttributedText paragraph = generatedParagraph(source);
+        const WrappingCheck check(paragraph, font);
         for (const WrapOffer &offer : wrapOffers(source, naturalWidth(paragraph, font))) {
-            const std::vector<QString> divergences
-                = wrappingDivergences(paragraph, font, offer.width, offer.maxLines);
+            const std::vector<QString> divergences = check.divergences(offer.width, offer.maxLines);
             if (divergences.empty())
                 continue;
             ADD_FAILURE() << "seed " << seed << " at " << offer.width << ", " << offer.maxLines

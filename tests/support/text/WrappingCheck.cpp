@@ -228,11 +228,21 @@ double naturalWidth(const AttributedText &paragraph, const QFont &font)
     return widest;
 }
 
-std::vector<QString> wrappingDivergences(
-    const AttributedText &paragraph, const QFont &font, double width, int maxLines)
+WrappingCheck::WrappingCheck(AttributedText paragraph, const QFont &font)
+    : m_paragraph(std::move(paragraph))
+    , m_font(font)
+    , m_metrics(std::make_unique<const TextMetrics>(m_paragraph, font, false))
 {
+}
+
+WrappingCheck::~WrappingCheck() = default;
+
+std::vector<QString> WrappingCheck::divergences(double width, int maxLines) const
+{
+    const AttributedText &paragraph = m_paragraph;
+    const QFont &font = m_font;
+    const TextMetrics &metrics = *m_metrics;
     std::vector<QString> divergences;
-    const TextMetrics metrics(paragraph, font, false);
     const LineBreaks breaks = metrics.breakLines(width, maxLines);
     const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
     const EngineWrapping engine(paragraph, font, breaks.width);

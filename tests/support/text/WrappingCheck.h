@@ -4,7 +4,12 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
 #include <vector>
+
+namespace vorn {
+class TextMetrics;
+}
 
 namespace vorn::testing {
 
@@ -35,8 +40,21 @@ namespace vorn::testing {
 // - glyphs lie where the engine's painter draws them: where fallback fonts split an item, the
 //   engine's glyph runs move each run after the first by the advances of the glyphs it hides
 //   before it (a soft hyphen, a carriage return), and give each the box of the whole item.
-std::vector<QString> wrappingDivergences(
-    const AttributedText &paragraph, const QFont &font, double width, int maxLines);
+//
+// One paragraph's metrics serve every width asked of them, one after another, as a text's do.
+class WrappingCheck
+{
+public:
+    WrappingCheck(AttributedText paragraph, const QFont &font);
+    ~WrappingCheck();
+
+    std::vector<QString> divergences(double width, int maxLines) const;
+
+private:
+    AttributedText m_paragraph;
+    QFont m_font;
+    std::unique_ptr<const TextMetrics> m_metrics;
+};
 
 // The paragraph's width on one line, as the engine measures it.
 double naturalWidth(const AttributedText &paragraph, const QFont &font);
