@@ -29,9 +29,9 @@ struct LineBreaks
     bool truncated = false;
 };
 
-// A text wrapped a paragraph at a time by the engine's own wrapping, each paragraph shaped once:
-// its lines break, measure and draw as the engine's. Breaking costs time in proportion to the
-// lines laid out; the last few answers are kept. Used on the main thread only.
+// A text wrapped a paragraph at a time by the engine's own wrapping: its lines break, measure and
+// draw as the engine's. Breaking costs time in proportion to the lines laid out; the last few
+// answers are kept. Used on the main thread only.
 class TextMetrics
 {
 public:

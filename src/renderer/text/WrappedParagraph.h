@@ -12,9 +12,9 @@ namespace vorn {
 
 // One paragraph wrapped by the engine's own QTextLayout, at word boundaries or anywhere, so that
 // its lines break, measure, order and draw exactly as the engine's: the bidirectional algorithm,
-// tabs, soft hyphens, marks and controls are the engine's own. Shaped once; the engine holds the
-// lines of one width at a time, and lays the paragraph out again, no further than the lines asked
-// for, when another width is asked.
+// tabs, soft hyphens, marks and controls are the engine's own. The engine holds the lines of one
+// width at a time: another width lays the paragraph out and shapes it again, no further than the
+// lines asked for. The paragraph as wide as any line, which stacks ask of every text, is kept.
 class WrappedParagraph
 {
 public:
