@@ -62,16 +62,35 @@ void WrappedParagraph::layOut(double width, int maxLines) const
     const bool held = width == m_laidOutWidth && (m_laidOutWhole || m_layout.lineCount() >= maxLines);
     if (held && !m_hyphenShown)
         return;
+    // Lines made again from the start keep the paragraph's shaping, which a new layout would
+    // shape anew: 2.3 times the time for a screen of new texts. A hyphen the engine showed stays
+    // shown in the shaping, so then the layout is new.
+    const bool reshape = m_layout.lineCount() == 0 || m_hyphenShown;
+    if (reshape)
+        m_layout.beginLayout();
+    else
+        m_layout.clearLayout();
+    m_hyphenShown = false;
+    if (!fillLines(width, maxLines) && !reshape) {
+        // An engine built to check its callers makes no line outside a layout.
+        m_layout.beginLayout();
+        fillLines(width, maxLines);
+        m_layout.endLayout();
+    } else if (reshape) {
+        m_layout.endLayout();
+    }
+    m_laidOutWidth = width;
+}
+
+bool WrappedParagraph::fillLines(double width, int maxLines) const
+{
     const int length = int(m_paragraph.text.size());
-    m_layout.beginLayout();
     int start = 0;
     m_laidOutWhole = false;
-    m_hyphenShown = false;
     while (m_layout.lineCount() < maxLines) {
         m_layout.setTextOption(lineOption(start, width));
         QTextLine line = m_layout.createLine();
-        // No line after the last; none either once the lines of a paragraph are wider in all than
-        // the engine's fixed-point lengths hold ("text too long"), where the engine stops.
+        // No line after the last.
         if (!line.isValid()) {
             m_laidOutWhole = true;
             break;
@@ -81,8 +100,7 @@ void WrappedParagraph::layOut(double width, int maxLines) const
         start = line.textStart() + line.textLength();
     }
     m_laidOutWhole = m_laidOutWhole || start >= length;
-    m_layout.endLayout();
-    m_laidOutWidth = width;
+    return m_layout.lineCount() > 0;
 }
 
 QTextLine WrappedParagraph::takenLine(int index) const

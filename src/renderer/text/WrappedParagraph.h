@@ -56,6 +56,8 @@ private:
     // one line fits `width` with room to spare, gives the same line.
     double wrapWidth(double width) const;
     void layOut(double width, int maxLines) const;
+    // Makes the lines of `width` from the start; whether the engine made any.
+    bool fillLines(double width, int maxLines) const;
     // How the engine wraps the line from `start`.
     QTextOption lineOption(int start, double width) const;
     // The lines the engine holds, and their widths.

@@ -93,10 +93,10 @@ struct EngineWrapping
 
     std::vector<PlacedRun> glyphRuns(int index, double baseline) const
     {
-        std::vector<PlacedRun> runs = placed[std::size_t(index)];
-        for (PlacedRun &run : runs)
+        std::vector<PlacedRun> line = placed[std::size_t(index)];
+        for (PlacedRun &run : line)
             run.offset.ry() += baseline;
-        return runs;
+        return line;
     }
 };
 
