@@ -35,7 +35,7 @@ CutLine::Cut CutLine::cut(int start, int fitting, double room) const
 {
     if (room <= 0)
         return { start, 0 };
-    // The cuts after whole graphemes up to those, ascending, white space before them left out.
+    // The cuts after whole graphemes up to `fitting`, ascending, white space before them left out.
     std::vector<int> cuts;
     QTextBoundaryFinder graphemes(
         QTextBoundaryFinder::Grapheme, QStringView(m_paragraph.text).mid(start, fitting - start).toString());
