@@ -10,7 +10,9 @@ namespace {
 // About 3 KiB a text; a screen holds a few hundred.
 constexpr qsizetype capacity = 2000;
 
-QString keyOf(const AttributedText &text, const QFont &font, bool strikethrough)
+} // namespace
+
+QString textKey(const AttributedText &text, const QFont &font, bool strikethrough)
 {
     QString key = font.key() + QChar(0x1F) + (strikethrough ? QLatin1Char('s') : QLatin1Char('-'));
     for (const TextSpan &span : text.spans) {
@@ -23,14 +25,12 @@ QString keyOf(const AttributedText &text, const QFont &font, bool strikethrough)
     return key + QChar(0x1E) + text.text;
 }
 
-} // namespace
-
 std::shared_ptr<const TextMetrics> sharedTextMetrics(
     const AttributedText &text, const QFont &font, bool strikethrough)
 {
     static std::mutex lock;
     static QHash<QString, std::shared_ptr<const TextMetrics>> cache;
-    const QString key = keyOf(text, font, strikethrough);
+    const QString key = textKey(text, font, strikethrough);
     {
         std::lock_guard guard(lock);
         const auto found = cache.constFind(key);

@@ -12,4 +12,7 @@ namespace vorn {
 std::shared_ptr<const TextMetrics> sharedTextMetrics(
     const AttributedText &text, const QFont &font, bool strikethrough);
 
+// What tells one styled text in a font from another.
+QString textKey(const AttributedText &text, const QFont &font, bool strikethrough);
+
 } // namespace vorn
