@@ -1,17 +1,20 @@
 // Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
 // (one word far wider than its line, broken between graphemes), Chinese characters (a break
 // opportunity after each), words, Hebrew words, a Hebrew paragraph around one long run of spaces,
-// Arabic words, words of both directions in turn, and a Markdown body of many short styled lines.
-// The time should grow with the length of the text: 256k characters at most five times 64k; 64k
-// digits, and a right-to-left paragraph around a run of 64k spaces, at most three times 64k
-// characters of words.
+// Arabic words, words of both directions in turn, bold Hebrew letters among runs of spaces (a
+// styled run every fourth character, up to 1M characters), and a Markdown body of many short
+// styled lines. The time should grow with the length of the text: 256k characters at most five
+// times 64k, and 1M bold letters among spaces at most five times 256k; 64k digits, and a
+// right-to-left paragraph around a run of 64k spaces, at most three times 64k characters of words.
 //
-// Measured on one machine (Release): 64k digits 91 ms and 256k 307 ms, 64k characters of words
-// 88 ms and 256k 372 ms, 64k Hebrew words 399 ms and 256k 1.61 s, Arabic words 440 ms and 1.64 s,
-// both directions in turn 381 ms and 1.63 s, Hebrew around 64k spaces 39 ms and 256k 163 ms. The
-// same machine took 7.1 s and 48 s for the run of spaces when the engine laid a whole run out on
-// one short line and each space was measured there; earlier, when a paragraph's pen positions were
-// asked of one line of the engine, 64k digits took 20.8 s and 256k 421 s.
+// Measured on one machine (Release, while other work ran), wrapped by the engine's own wrapping:
+// 64k digits 21 ms and 256k 83 ms, 64k characters of words 16 ms and 256k 62 ms, Hebrew words
+// 18 ms and 69 ms, Arabic words 22 ms and 87 ms, both directions in turn 41 ms and 160 ms, Hebrew
+// around 64k spaces 23 ms and 256k 82 ms, bold letters among spaces 122 ms, 506 ms and 1M 2.07 s.
+// When lines were broken by arithmetic over pen positions, the same machine took 60 ms and 239 ms
+// for 64k and 256k digits, 238 ms and 972 ms for Hebrew words. The engine's wrapping, left to lay
+// out in full every line whose first word is wider than the line, took 13 s to wrap 256k digits
+// at the width of a card and 432 s at no width.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
