@@ -1,6 +1,9 @@
 #include "TestScreenServer.h"
 
-#include <QTest>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <httplib.h>
@@ -292,7 +295,21 @@ bool TestScreenServer::waitForRequestCount(int count, std::chrono::milliseconds 
 
 bool TestScreenServer::waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
-    return QTest::qWaitFor(condition, int(timeout.count()));
+    // Not QTest::qWaitFor, which sleeps 10 ms after each pass over the events: the web engine does
+    // its work in many small steps through the event loop, and a page took 3 s to load where it
+    // takes 50 ms in a running event loop. This waits for events instead; the timer wakes the wait
+    // for conditions that other threads change, such as the requests the server records.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(std::chrono::milliseconds(5));
+    while (!condition()) {
+        if (waited.elapsed() >= timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 } // namespace vorn
