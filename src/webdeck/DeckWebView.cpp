@@ -3,12 +3,11 @@
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
 #include "protocol/DeviceCookieStore.h"
-#include "webdeck/DocumentRequests.h"
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
 #include "webdeck/PageCookies.h"
 #include "webdeck/PagePicture.h"
-#include "webdeck/WebsiteDataStoreRegistry.h"
+#include "webdeck/StoreRequests.h"
 
 #include <QJsonDocument>
 #include <QWebChannel>
@@ -77,14 +76,11 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     , m_account(PlayerModel::webCookieKey(m_server, preset.id, storeID))
     , m_preset(preset)
     , m_origins(m_server)
+    , m_store(m_stores.acquire(m_storeID))
 {
-    QWebEngineProfile *profile = m_stores.acquire(m_storeID);
-    m_cookies = new PageCookies(*profile->cookieStore(), this);
-    m_page = new ScreenWebPage(profile, this);
+    m_cookies = new PageCookies(*m_store.profile->cookieStore(), this);
+    m_page = new ScreenWebPage(m_store.profile, this);
     m_page->setBackgroundColor(Qt::black);
-    // The page keeps no hold on it: it is a child of this host, and so outlives the page.
-    auto *requests = new DocumentRequests(this);
-    m_page->setUrlRequestInterceptor(requests);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
@@ -101,7 +97,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_seedGuard.setSingleShot(true);
     connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
     connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
-    connect(requests, &DocumentRequests::requested, this, &DeckWebView::documentRequested);
+    connect(m_store.requests, &StoreRequests::documentRequested, this, &DeckWebView::documentRequested);
     connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
@@ -158,7 +154,11 @@ void DeckWebView::bringUpToDate()
 
 void DeckWebView::apply(const Applied &applied)
 {
-    m_page->profile()->setHttpUserAgent(applied.preset.headerUserAgent());
+    // The profile's own user agent is the one the page's scripts read; the interceptor's reaches
+    // the requests of the page's service workers too.
+    const QString userAgent = applied.preset.headerUserAgent();
+    m_store.profile->setHttpUserAgent(userAgent);
+    m_store.requests->setUserAgent(userAgent.toUtf8());
     // The page's own navigations and reloads start with the values of now, not of when the page
     // was first made.
     m_page->scripts().remove(m_script);

@@ -4,6 +4,7 @@
 #include "protocol/DevicePreset.h"
 #include "protocol/NetworkConditions.h"
 #include "webdeck/TrustedOrigins.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QJsonObject>
 #include <QNetworkCookie>
@@ -28,13 +29,12 @@ class Clock;
 class PageBridge;
 class PageCookies;
 class PlayerModel;
-class WebsiteDataStoreRegistry;
 
 // The web deck host of the "html" form: the server's screen page in a web view, as the emulated
 // device would show it. The page lives in the preset's own website data store, presents the
-// preset's user agent, starts every document with the simulation object and the page bridge,
-// gets the keychain's device cookie before it loads and gives a new one back, and is ended and
-// reloaded when it stops answering. The page bridge talks to the player through a relay in a
+// preset's user agent in every request, starts every document with the simulation object and the
+// page bridge, gets the keychain's device cookie before it loads and gives a new one back, and is
+// ended and reloaded when it stops answering. The page bridge talks to the player through a relay in a
 // script world of the player's own, which holds the web channel and serves only documents of the
 // origins the host trusts. One host serves one identity of the stage's screen.
 class DeckWebView : public QWidget
@@ -123,6 +123,7 @@ private:
     QWebEngineScript m_script;
     TrustedOrigins m_origins;
 
+    WebsiteDataStoreRegistry::Shared m_store;
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
     PageBridge *m_bridge;

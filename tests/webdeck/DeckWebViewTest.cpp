@@ -16,12 +16,6 @@ protected:
         return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
     }
 
-    void fetchDeck(const QString &key, const QString &path = QStringLiteral("/screen/deck"))
-    {
-        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
-            + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
-    }
-
     // Moves the clock on 3 s at a time, as the watchdog pings on the same clock, and lets the page
     // answer each ping.
     void stepThroughAnsweredPings(int passes)

@@ -82,6 +82,40 @@ struct WebDeckFixture : ModelParts
         screens.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
     }
 
+    // Has `screens` serve the service worker of worker.js at /sw.js, and a screen page that
+    // registers it.
+    static void serveWorker(TestScreenServer &screens)
+    {
+        screens.setDefaultAnswer("GET", "/sw.js",
+            { 200, { { "Content-Type", "text/javascript" } }, fixtureBytes(QStringLiteral("worker.js")) });
+        QByteArray page = screenPage();
+        page.replace("</body>",
+            "<script>window.workerReady = false;"
+            "navigator.serviceWorker.register('/sw.js');"
+            "navigator.serviceWorker.ready.then(function () { window.workerReady = true; "
+            "});</script></body>");
+        screens.setDefaultAnswer(
+            "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+    }
+
+    bool waitForWorker()
+    {
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerReady === true")).toBool(); });
+    }
+
+    // Unregisters the service worker of the page's origin. A worker checks its script for an update
+    // a second after it last served a request, and a store that goes while such a check runs
+    // crashes the engine (Qt 6.4.2) in about a third of the runs. The unregistering waits for a
+    // check that runs, and no check starts after it.
+    bool forgetWorker()
+    {
+        evaluate(QStringLiteral("window.workerGone = false;"
+                                "navigator.serviceWorker.getRegistration().then(function (registration) {"
+                                "  return registration.unregister(); }).then(function () {"
+                                "  window.workerGone = true; }); 1"));
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerGone === true")).toBool(); });
+    }
+
     static DevicePreset photoFrame() { return DevicePreset::builtIns().front(); }
 
     // Makes the host for `preset`, which starts loading its page.
@@ -130,6 +164,13 @@ struct WebDeckFixture : ModelParts
         host->page()->runJavaScript(script, world, [value](const QVariant &result) { *value = result; });
         EXPECT_TRUE(waitUntil([&] { return value->has_value(); })) << script.toStdString();
         return value->value_or(QVariant());
+    }
+
+    // Has the page fetch its deck, or whatever `path` names, and keep what it got under `key`.
+    void fetchDeck(const QString &key, const QString &path = QStringLiteral("/screen/deck"))
+    {
+        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
     }
 
     // What the page's call under `key` gave, once it has given something.
