@@ -2,16 +2,14 @@
 
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
-#include "protocol/DeviceCookieStore.h"
+#include "webdeck/IdentityCookies.h"
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
-#include "webdeck/PageCookies.h"
 #include "webdeck/PagePicture.h"
 #include "webdeck/StoreRequests.h"
 
 #include <QJsonDocument>
 #include <QWebChannel>
-#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -29,8 +27,6 @@ using namespace std::chrono_literals;
 constexpr auto pingInterval = 3s;
 // A ping outstanding for longer than this means the page's script no longer runs.
 constexpr auto pingPatience = 10s;
-// How long the page waits for the engine to confirm the seeded cookie before it loads anyway.
-constexpr auto seedPatience = 5s;
 // How long the player's load of the page may take before it is stopped.
 constexpr auto loadPatience = 60s;
 
@@ -78,13 +74,13 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     , m_origins(m_server)
     , m_store(m_stores.acquire(m_storeID))
 {
-    m_cookies = new PageCookies(*m_store.profile->cookieStore(), this);
     m_page = new ScreenWebPage(m_store.profile, this);
     m_page->setBackgroundColor(Qt::black);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
     m_bridge->setOrigins(m_origins.list());
+    m_identity = new IdentityCookies(m_model, *m_store.cookies, pageAddress(m_server), m_account, this);
     auto *channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
     m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
@@ -94,9 +90,7 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
 
     apply({ m_preset, m_model.network() });
 
-    m_seedGuard.setSingleShot(true);
-    connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
-    connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
+    connect(m_identity, &IdentityCookies::seeded, this, &DeckWebView::loadNow);
     connect(m_store.requests, &StoreRequests::documentRequested, this, &DeckWebView::documentRequested);
     connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
@@ -197,49 +191,11 @@ std::optional<QByteArray> DeckWebView::picture() const
 
 void DeckWebView::loadPage()
 {
-    m_seeding.reset();
-    m_seedGuard.stop();
-    seedAndLoad(QPointer(this), ++m_loads);
-}
-
-QCoro::Task<void> DeckWebView::seedAndLoad(QPointer<DeckWebView> self, quint64 load)
-{
-    const QString account = self->m_account;
-    const std::optional<QString> stored = co_await self->m_model.cookies().load(account);
-    if (!self || self->m_loads != load)
-        co_return;
-    self->m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie = stored
-        ? PageCookies::deviceCookie(*stored, self->m_server, self->m_model.clock().wallNow())
-        : std::nullopt;
-    if (!cookie) {
-        self->loadNow();
-        co_return;
-    }
-    // The store takes the cookie on another path than the page's requests: the page waits until
-    // the store says it holds it.
-    self->m_seeding = cookie;
-    self->m_seedGuard.start(seedPatience);
-    QWebEngineCookieStore *store = self->m_page->profile()->cookieStore();
-    // First away with every device cookie that a request for the page would carry. One for the
-    // server's whole domain, which each subdomain receives too, may be there from an earlier
-    // seed of the player or from a subdomain. The store takes both calls in order.
-    store->deleteCookie(*cookie, pageAddress(self->m_server));
-    store->setCookie(*cookie, self->m_server);
-}
-
-void DeckWebView::seeded(const QNetworkCookie &cookie)
-{
-    // The store gives the seeded cookie the server's host as its domain.
-    if (m_seeding && cookie.name() == m_seeding->name() && cookie.value() == m_seeding->value()
-        && cookie.path() == m_seeding->path() && cookie.domain() == m_server.host(QUrl::FullyEncoded))
-        loadNow();
+    m_identity->seed();
 }
 
 void DeckWebView::loadNow()
 {
-    m_seeding.reset();
-    m_seedGuard.stop();
     m_loadDeadline.cancel();
     m_loadDeadline = CancellationSource();
     stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
@@ -283,25 +239,7 @@ void DeckWebView::navigationFinished()
 
 void DeckWebView::syncCookies()
 {
-    const QString host = m_server.host(QUrl::FullyEncoded);
-    if (host.isEmpty() || m_account.isEmpty())
-        return;
-    storeIdentityCookie(QPointer(&m_model), m_cookies->cookies(), host, m_account);
-}
-
-QCoro::Task<void> DeckWebView::storeIdentityCookie(
-    QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account)
-{
-    const std::optional<QString> value = PageCookies::deviceCookieValue(cookies, host);
-    if (!value)
-        co_return;
-    const std::optional<QString> stored = co_await model->cookies().load(account);
-    if (!model)
-        co_return;
-    if (stored != value)
-        co_await model->cookies().save(account, *value);
-    if (model)
-        model->noteCookieStore();
+    m_identity->copyBack();
 }
 
 void DeckWebView::startWatchdog()

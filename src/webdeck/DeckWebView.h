@@ -7,9 +7,7 @@
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QJsonObject>
-#include <QNetworkCookie>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineScript>
@@ -26,8 +24,8 @@ class QWebEngineView;
 namespace vorn {
 
 class Clock;
+class IdentityCookies;
 class PageBridge;
-class PageCookies;
 class PlayerModel;
 
 // The web deck host of the "html" form: the server's screen page in a web view, as the emulated
@@ -90,16 +88,10 @@ private:
         friend bool operator==(const Applied &, const Applied &) = default;
     };
 
-    // Seeds the device cookie from the keychain into the page's store, then loads the page. The
-    // keychain may take its time; a newer load started meanwhile wins.
+    // Seeds the device cookie from the keychain into the page's store, then loads the page.
     void loadPage();
-    static QCoro::Task<void> seedAndLoad(QPointer<DeckWebView> self, quint64 load);
     // (Re)starts the ping that ends a page that stopped answering.
     void startWatchdog();
-    // Keeps the "vorn_screen" cookie of `host` (PageCookies::deviceCookieValue) in the keychain
-    // under `account`, unless it is empty or already stored.
-    static QCoro::Task<void> storeIdentityCookie(
-        QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
     // Stops the player's load of the page when it has not finished in time.
     static QCoro::Task<void> stopUnanswered(
@@ -107,7 +99,6 @@ private:
     void watchdogPass();
     void bringUpToDate();
     void apply(const Applied &applied);
-    void seeded(const QNetworkCookie &cookie);
     void loadNow();
     void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     void navigationFinished();
@@ -127,12 +118,8 @@ private:
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
     PageBridge *m_bridge;
-    PageCookies *m_cookies;
+    IdentityCookies *m_identity;
 
-    // The cookie being seeded; the page loads once the store has it, or the guard runs out.
-    std::optional<QNetworkCookie> m_seeding;
-    QTimer m_seedGuard;
-    quint64 m_loads = 0;
     CancellationSource m_loadDeadline;
 
     CancellationSource m_watchdog;

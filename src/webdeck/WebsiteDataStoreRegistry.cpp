@@ -1,5 +1,6 @@
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
+#include "webdeck/PageCookies.h"
 #include "webdeck/StoreRequests.h"
 
 #include <QDir>
@@ -59,7 +60,8 @@ WebsiteDataStoreRegistry::Shared WebsiteDataStoreRegistry::acquire(QUuid id)
         profile->setPersistentStoragePath(storagePath(id));
         profile->setCachePath(cachePath(id));
         profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        // It goes with the profile, which holds it weakly.
+        // Both go with the profile, which holds the interceptor weakly.
+        store.shared.cookies = new PageCookies(*profile->cookieStore(), profile);
         store.shared.requests = new StoreRequests(profile);
         profile->setUrlRequestInterceptor(store.shared.requests);
         store.shared.profile = profile;

@@ -11,6 +11,7 @@ class QWebEngineProfile;
 
 namespace vorn {
 
+class PageCookies;
 class StoreRequests;
 
 // The web engine's persistent website data stores, one profile per store identifier, with its
@@ -24,6 +25,9 @@ public:
     struct Shared
     {
         QWebEngineProfile *profile = nullptr;
+        // What the store's cookie store holds. The engine tells of the cookies it keeps on disk
+        // once per profile, when it first reads them, so a later page cannot list them itself.
+        PageCookies *cookies = nullptr;
         // Every request of the store's page: its user agent, and the page's documents.
         StoreRequests *requests = nullptr;
     };

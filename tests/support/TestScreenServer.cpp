@@ -51,7 +51,7 @@ std::string toStd(const QByteArray &bytes)
 class TestScreenServer::Impl
 {
 public:
-    explicit Impl(int fixedPort);
+    Impl(int fixedPort, const QByteArray &bindAddress);
     ~Impl();
 
     void serve(const httplib::Request &request, httplib::Response &response);
@@ -61,6 +61,7 @@ public:
     void waitForStop();
 
     httplib::Server server;
+    QByteArray address;
     int port = 0;
     std::thread listener;
 
@@ -72,7 +73,8 @@ public:
     QList<std::weak_ptr<TestEventStream>> streams;
 };
 
-TestScreenServer::Impl::Impl(int fixedPort)
+TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress)
+    : address(bindAddress)
 {
     // Blocked answers (streams, never-answers) each hold a thread for as long as they last.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -86,10 +88,10 @@ TestScreenServer::Impl::Impl(int fixedPort)
     server.Patch(anyPath, handler);
     server.Delete(anyPath, handler);
     server.Options(anyPath, handler);
-    port = fixedPort == 0 ? server.bind_to_any_port("127.0.0.1")
-                          : (server.bind_to_port("127.0.0.1", fixedPort) ? fixedPort : -1);
+    port = fixedPort == 0 ? server.bind_to_any_port(address.toStdString())
+                          : (server.bind_to_port(address.toStdString(), fixedPort) ? fixedPort : -1);
     if (port <= 0)
-        qFatal("TestScreenServer: cannot bind to 127.0.0.1");
+        qFatal("TestScreenServer: cannot bind to %s", address.constData());
     listener = std::thread([this] { server.listen_after_bind(); });
     // Connections wait in the backlog until the accept loop runs, but stopping before it runs
     // would race with its start.
@@ -220,8 +222,8 @@ ScriptedAnswer ScriptedAnswer::redirect(int status, const QByteArray &location)
     return { status, { { "Location", location } }, {} };
 }
 
-TestScreenServer::TestScreenServer(int port)
-    : m_impl(std::make_unique<Impl>(port))
+TestScreenServer::TestScreenServer(int port, const QByteArray &address)
+    : m_impl(std::make_unique<Impl>(port, address))
 {
 }
 
@@ -229,7 +231,16 @@ TestScreenServer::~TestScreenServer() = default;
 
 QUrl TestScreenServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_impl->port));
+    const QString address = QString::fromLatin1(m_impl->address);
+    const QString host
+        = address.contains(QLatin1Char(':')) ? QLatin1Char('[') + address + QLatin1Char(']') : address;
+    return QUrl(QStringLiteral("http://%1:%2/").arg(host).arg(m_impl->port));
+}
+
+bool TestScreenServer::hasIPv6Loopback()
+{
+    httplib::Server probe;
+    return probe.bind_to_any_port("::1") > 0;
 }
 
 QUrl TestScreenServer::url(const QString &path) const

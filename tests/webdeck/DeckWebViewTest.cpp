@@ -121,10 +121,12 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
     ASSERT_TRUE(visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/sub"))));
     EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 
-    // Back on the server's page, which now gets the subdomain's cookie for the whole domain too.
+    // The subdomain's cookie for the whole domain goes, and back on the server's page the server
+    // gets its own alone.
+    ASSERT_TRUE(waitUntil([&] { return deviceCookies().size() == 1; }));
     const int reads = counting.loads;
     ASSERT_TRUE(visit(atHost(server, name, QStringLiteral("screen"))));
-    EXPECT_TRUE(server.requests("GET", "/screen").last().header("Cookie").contains("vorn_screen=tossed"));
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
     ASSERT_TRUE(waitUntil([&] { return counting.loads > reads; }));
     pumpEvents();
     EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("secret"));
@@ -132,24 +134,6 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
 
     // The server's own new cookie still replaces it.
     EXPECT_TRUE(deckRenewsTheCookie(QStringLiteral("renewed")));
-}
-
-TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsHostAlone)
-{
-    const QString name = QStringLiteral("screens.test");
-    model->setServer(atHost(server, name));
-    server.setDefaultAnswer("GET", "/screen/sub", htmlAnswer());
-    server.enqueue("GET", "/screen",
-        htmlAnswer({ { "Set-Cookie", "vorn_screen=first; Domain=screens.test; Path=/screen; HttpOnly" } }));
-    open();
-    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("first"); }));
-
-    // The reload seeds the keychain's cookie, for the host alone, in place of the domain's.
-    endPageProcess();
-    ASSERT_TRUE(waitForLoads(2));
-    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=first"));
-    ASSERT_TRUE(visit(atHost(server, QStringLiteral("www.") + name, QStringLiteral("screen/sub"))));
-    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 }
 
 TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
