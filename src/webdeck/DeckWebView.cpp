@@ -74,27 +74,15 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     , m_origins(m_server)
     , m_store(m_stores.acquire(m_storeID))
 {
-    m_page = new ScreenWebPage(m_store.profile, this);
-    m_page->setBackgroundColor(Qt::black);
     m_view = new QWebEngineView(this);
-    m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
     m_bridge->setOrigins(m_origins.list());
     m_identity = new IdentityCookies(m_model, *m_store.cookies, pageAddress(m_server), m_account, this);
-    auto *channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
-    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    // The relay goes into the player's own world, which the page's scripts cannot reach.
-    m_page->scripts().insert(
-        documentScript(QStringLiteral("vornPlayerRelay"), QWebEngineScript::ApplicationWorld, relayScript()));
-
+    makePage();
     apply({ m_preset, m_model.network() });
 
     connect(m_identity, &IdentityCookies::seeded, this, &DeckWebView::loadNow);
     connect(m_store.requests, &StoreRequests::documentRequested, this, &DeckWebView::documentRequested);
-    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
     connect(&m_model, &PlayerModel::networkChanged, this, &DeckWebView::bringUpToDate);
 
     loadPage();
@@ -108,12 +96,40 @@ DeckWebView::~DeckWebView()
     m_loadDeadline.cancel();
     m_page->disconnect(this);
     m_page->disconnect(m_bridge);
-    // The bridge first, so that requests waiting for the page end; then the page, which must be
-    // gone before its profile may be.
+    // The bridge first, so that requests waiting for the page end; then the pages, which must be
+    // gone before their profile may be.
     delete m_bridge;
     delete m_view;
     delete m_page;
+    for (QWebEnginePage *ended : findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly))
+        delete ended;
     m_stores.release(m_storeID);
+}
+
+void DeckWebView::makePage()
+{
+    QWebEnginePage *ended = m_page;
+    m_page = new ScreenWebPage(m_store.profile, this);
+    m_page->setBackgroundColor(Qt::black);
+    m_page->setZoomFactor(m_zoom);
+    auto *channel = new QWebChannel(m_page);
+    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    // The relay goes into the player's own world, which the page's scripts cannot reach.
+    m_page->scripts().insert(
+        documentScript(QStringLiteral("vornPlayerRelay"), QWebEngineScript::ApplicationWorld, relayScript()));
+    if (!m_script.sourceCode().isEmpty())
+        m_page->scripts().insert(m_script);
+    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
+    m_view->setPage(m_page);
+    if (ended) {
+        ended->disconnect(this);
+        ended->disconnect(m_bridge);
+        // It may still be inside the signal that told of its end.
+        ended->deleteLater();
+    }
 }
 
 void DeckWebView::resizeEvent(QResizeEvent *event)
@@ -133,8 +149,10 @@ void DeckWebView::setZoom(double zoom)
     if (!std::isfinite(zoom))
         return;
     const double wanted = std::clamp(zoom, minZoom, maxZoom);
-    if (std::abs(m_page->zoomFactor() - wanted) > 0.001)
+    if (std::abs(m_page->zoomFactor() - wanted) > 0.001) {
+        m_zoom = wanted;
         m_page->setZoomFactor(wanted);
+    }
 }
 
 void DeckWebView::bringUpToDate()
@@ -228,13 +246,14 @@ void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::N
     m_bridge->setOrigins(m_origins.list());
 }
 
-void DeckWebView::navigationFinished()
+void DeckWebView::navigationFinished(bool ok)
 {
     m_loadDeadline.cancel();
     // Whatever the page shows: the device cookie is picked by its host, the server's, and cookies
     // know no ports, so a page of another port on that host sets the very cookie that the server
     // gets from the page.
     syncCookies();
+    Q_EMIT loadFinished(ok);
 }
 
 void DeckWebView::syncCookies()
@@ -291,6 +310,15 @@ void DeckWebView::processEnded()
     m_model.log(QStringLiteral("The page's process ended: reloading."), true);
     m_askedAt.reset();
     m_bridge->settleAll();
+    // A new page, not the one whose process ended. The engine (Qt 6.4.2) sends a page's document
+    // scripts to its frame through a channel that the profile keeps per frame. Loading the page
+    // again replaces its ended frame, and the engine then makes a channel for the ended frame once
+    // more, which it keeps after that frame is freed. A later frame of the profile's pages that the
+    // allocator puts at the same address is given that channel: its scripts never arrive, and the
+    // page runs without its bridge. Measured in a Release build, with a reload after the process
+    // ended and then a new host on the same store: in 14 of 100 rounds, then in 12 and 16 of 50;
+    // with the same page's process ending twice: in 1 of 20. A new page replaces no ended frame.
+    makePage();
     loadPage();
 }
 

@@ -32,9 +32,9 @@ class PlayerModel;
 // device would show it. The page lives in the preset's own website data store, presents the
 // preset's user agent in every request, starts every document with the simulation object and the
 // page bridge, gets the keychain's device cookie before it loads and gives a new one back, and is
-// ended and reloaded when it stops answering. The page bridge talks to the player through a relay in a
-// script world of the player's own, which holds the web channel and serves only documents of the
-// origins the host trusts. One host serves one identity of the stage's screen.
+// ended and loaded anew when it stops answering. The page bridge talks to the player through a
+// relay in a script world of the player's own, which holds the web channel and serves only
+// documents of the origins the host trusts. One host serves one identity of the stage's screen.
 class DeckWebView : public QWidget
 {
     Q_OBJECT
@@ -61,6 +61,7 @@ public:
 
     const DevicePreset &appliedPreset() const { return m_applied.preset; }
     const QString &account() const { return m_account; }
+    // The page showing; a new one takes its place each time a page's process ends.
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
     const TrustedOrigins &origins() const { return m_origins; }
@@ -77,6 +78,10 @@ public:
     // The server's address with the path "screen" appended.
     static QUrl pageAddress(const QUrl &server);
 
+Q_SIGNALS:
+    // The page showing finished a load, as QWebEnginePage::loadFinished.
+    void loadFinished(bool ok);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -88,6 +93,9 @@ private:
         friend bool operator==(const Applied &, const Applied &) = default;
     };
 
+    // A page of the store in place of the one showing, which goes, with the web channel, the
+    // scripts and the zoom of the host.
+    void makePage();
     // Seeds the device cookie from the keychain into the page's store, then loads the page.
     void loadPage();
     // (Re)starts the ping that ends a page that stopped answering.
@@ -101,7 +109,7 @@ private:
     void apply(const Applied &applied);
     void loadNow();
     void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
-    void navigationFinished();
+    void navigationFinished(bool ok);
     void processEnded();
 
     PlayerModel &m_model;
@@ -113,10 +121,11 @@ private:
     Applied m_applied;
     QWebEngineScript m_script;
     TrustedOrigins m_origins;
+    double m_zoom = 1;
 
     WebsiteDataStoreRegistry::Shared m_store;
     QWebEngineView *m_view;
-    QWebEnginePage *m_page;
+    QWebEnginePage *m_page = nullptr;
     PageBridge *m_bridge;
     IdentityCookies *m_identity;
 

@@ -247,6 +247,38 @@ TEST_F(DeckWebViewTest, TheZoomIsClampedToWhatTheEngineTakesAndSmallChangesAreLe
     }
 }
 
+// A page's process ends and its host loads it anew, after the page went to a subdomain or not; then
+// a reload of the screen makes a new host on the same store. When the host loaded the ended page
+// again, the engine could give a frame of the new host's page the channel of the ended frame, and
+// that page ran without its bridge: in 12 and 16 of 50 rounds in a Release build. Under the
+// sanitizers the allocator hands out no freed address again at once, and the fault does not show.
+TEST_F(DeckWebViewTest, TheBridgeComesBackEachTimeThePagesProcessEndsAndANewHostIsMade)
+{
+    const QString name = QStringLiteral("screens.test");
+    model->setServer(atHost(server, name));
+    server.setDefaultAnswer("GET", "/screen/elsewhere", htmlAnswer());
+    const QString chime
+        = QStringLiteral(R"({"v":1,"type":"command","id":"%1","module":"chime","action":"play","args":{}})");
+    open();
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 2 == 0) {
+            ASSERT_TRUE(
+                visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/elsewhere"))));
+        }
+        const int before = loads;
+        endPageProcess();
+        ASSERT_TRUE(waitForLoads(before + 1));
+        reopen();
+        const QString id = QStringLiteral("c%1").arg(round);
+        evaluate(QStringLiteral("run(") + DeckWebView::jsStringLiteral(id) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(chime.arg(id)) + QStringLiteral("); 1"));
+        EXPECT_EQ(result(id), QJsonObject({ { QStringLiteral("status"), QStringLiteral("done") } }));
+    }
+    EXPECT_EQ(model->commands().size(), rounds);
+}
+
 TEST_F(DeckWebViewTest, AResponsivePageIsNeverEnded)
 {
     open();

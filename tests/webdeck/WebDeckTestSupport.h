@@ -131,7 +131,7 @@ struct WebDeckFixture : ModelParts
     {
         host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), *stores);
         host->resize(640, 400);
-        QObject::connect(host->page(), &QWebEnginePage::loadFinished, [this](bool ok) {
+        QObject::connect(host.get(), &DeckWebView::loadFinished, [this](bool ok) {
             loads += ok ? 1 : 0;
             failedLoads += ok ? 0 : 1;
         });
