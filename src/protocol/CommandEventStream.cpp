@@ -1,5 +1,6 @@
 #include "protocol/CommandEventStream.h"
 
+#include "protocol/ReplyFailure.h"
 #include "protocol/SleepAwaiter.h"
 
 #include <QNetworkAccessManager>
@@ -53,11 +54,12 @@ void CommandEventStream::stop()
 {
     if (m_state == State::Open) {
         // Aborting finishes the reply at once, and readFinished() records the failure.
+        m_stopping = true;
         QObject::disconnect(m_reply, &QNetworkReply::readyRead, &m_context, nullptr);
         m_reply->abort();
         if (m_state == State::Open) { // in case the reply did not report its end
             m_state = State::Failed;
-            m_error = m_reply->errorString();
+            m_error = replyFailure(*m_reply, true);
         }
     }
     m_items.clear();
@@ -90,7 +92,7 @@ void CommandEventStream::readFinished()
         m_reader.feed(takeBody(), m_items);
         m_reader.breakOff(m_items);
         m_state = State::Failed;
-        m_error = m_reply->errorString();
+        m_error = replyFailure(*m_reply, m_stopping);
     }
     QObject::disconnect(m_reply, nullptr, &m_context, nullptr);
     wakeConsumer();

@@ -65,7 +65,8 @@ public:
     void stop();
 
     State state() const { return m_state; }
-    // The transport's description of the failure; none while open or after a normal end.
+    // The transport's description of the failure ("The request timed out." for a passed time-out
+    // of the request); none while open or after a normal end.
     const std::optional<QString> &error() const { return m_error; }
 
 private:
@@ -82,6 +83,8 @@ private:
     CommandEventReader m_reader;
     std::deque<CommandEventReader::Item> m_items;
     State m_state = State::Open;
+    // The consumer stopped the stream, so the abort that ends it is no time-out.
+    bool m_stopping = false;
     std::optional<QString> m_error;
     // The waiting next() call, if any.
     SleepAwaiter *m_consumer = nullptr;

@@ -1,6 +1,7 @@
 #include "protocol/ScreenRequest.h"
 
 #include "protocol/NetworkAwait.h"
+#include "protocol/ReplyFailure.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,10 +14,10 @@ namespace vorn {
 
 namespace {
 
-// What went wrong on our side of a request, noted before the reply is aborted.
+// Noted before the reply is aborted for an answer too large to hold; every other abort but the
+// caller's cancellation is a time-out (replyFailure).
 struct AbortReason
 {
-    bool timedOut = false;
     bool tooLarge = false;
 };
 
@@ -40,15 +41,11 @@ bool isTransportError(const QNetworkReply *reply)
 }
 
 // Aborts the reply once `whole` has passed; the timer lives as long as the reply.
-QTimer *limitWholeRequest(
-    QNetworkReply *reply, std::chrono::milliseconds whole, std::shared_ptr<AbortReason> reason)
+QTimer *limitWholeRequest(QNetworkReply *reply, std::chrono::milliseconds whole)
 {
     auto *limit = new QTimer(reply);
     limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, reply, [reply, reason] {
-        reason->timedOut = true;
-        reply->abort();
-    });
+    QObject::connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
     limit->start(whole);
     return limit;
 }
@@ -61,16 +58,15 @@ ScreenAnswer transportFailure(QString text)
     return answer;
 }
 
-// The answer as far as it has come: its head, and its body when `withBody`.
-ScreenAnswer readAnswer(QNetworkReply *reply, const AbortReason &reason, bool withBody)
+// The answer as far as it has come: its head, and its body when `withBody`. `cancelled`: the
+// caller cancelled the request.
+ScreenAnswer readAnswer(QNetworkReply *reply, const AbortReason &reason, bool cancelled, bool withBody)
 {
-    if (reason.timedOut)
-        return transportFailure(QStringLiteral("The request timed out."));
     if (reason.tooLarge)
         return transportFailure(
             QStringLiteral("The answer is larger than %1 bytes.").arg(ScreenRequest::maxAnswerBytes));
     if (isTransportError(reply))
-        return transportFailure(reply->errorString());
+        return transportFailure(replyFailure(*reply, cancelled));
     ScreenAnswer answer;
     if (!hasHead(reply))
         return answer; // NotHttp
@@ -164,7 +160,7 @@ QCoro::Task<ScreenAnswer> ScreenRequest::send(CancellationToken cancel) const
     QNetworkReply *reply = start(*manager);
 
     auto reason = std::make_shared<AbortReason>();
-    QTimer *limit = limitWholeRequest(reply, m_timeouts.whole, reason);
+    QTimer *limit = limitWholeRequest(reply, m_timeouts.whole);
     QObject::connect(
         reply, &QNetworkReply::downloadProgress, reply, [reply, reason](qint64 received, qint64 total) {
             if (!reason->tooLarge && std::max(received, total) > maxAnswerBytes) {
@@ -175,7 +171,7 @@ QCoro::Task<ScreenAnswer> ScreenRequest::send(CancellationToken cancel) const
 
     co_await awaitFinished(reply, cancel);
     limit->stop();
-    co_return readAnswer(reply, *reason, true);
+    co_return readAnswer(reply, *reason, cancel.isCancelled(), true);
 }
 
 QCoro::Task<OpenedAnswer> ScreenRequest::open(CancellationToken cancel) const
@@ -186,8 +182,7 @@ QCoro::Task<OpenedAnswer> ScreenRequest::open(CancellationToken cancel) const
     opened.manager.reset(new QNetworkAccessManager);
     QNetworkReply *reply = start(*opened.manager);
 
-    auto reason = std::make_shared<AbortReason>();
-    limitWholeRequest(reply, m_timeouts.whole, reason);
+    limitWholeRequest(reply, m_timeouts.whole);
 
     {
         const std::stop_callback abortOnCancel(cancel.stopToken(),
@@ -198,7 +193,7 @@ QCoro::Task<OpenedAnswer> ScreenRequest::open(CancellationToken cancel) const
             co_await HeadAwaiter(reply);
     }
 
-    opened.head = readAnswer(reply, *reason, false);
+    opened.head = readAnswer(reply, AbortReason {}, cancel.isCancelled(), false);
     if (opened.head.kind == ScreenAnswer::Kind::Http)
         opened.reply = reply;
     co_return opened;

@@ -2,17 +2,14 @@
 
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
-#include "protocol/DeviceCookieStore.h"
-#include "webdeck/DocumentRequests.h"
+#include "webdeck/IdentityCookies.h"
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
-#include "webdeck/PageCookies.h"
 #include "webdeck/PagePicture.h"
-#include "webdeck/WebsiteDataStoreRegistry.h"
+#include "webdeck/StoreRequests.h"
 
 #include <QJsonDocument>
 #include <QWebChannel>
-#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -30,8 +27,6 @@ using namespace std::chrono_literals;
 constexpr auto pingInterval = 3s;
 // A ping outstanding for longer than this means the page's script no longer runs.
 constexpr auto pingPatience = 10s;
-// How long the page waits for the engine to confirm the seeded cookie before it loads anyway.
-constexpr auto seedPatience = 5s;
 // How long the player's load of the page may take before it is stopped.
 constexpr auto loadPatience = 60s;
 
@@ -77,34 +72,17 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     , m_account(PlayerModel::webCookieKey(m_server, preset.id, storeID))
     , m_preset(preset)
     , m_origins(m_server)
+    , m_store(m_stores.acquire(m_storeID))
 {
-    QWebEngineProfile *profile = m_stores.acquire(m_storeID);
-    m_cookies = new PageCookies(*profile->cookieStore(), this);
-    m_page = new ScreenWebPage(profile, this);
-    m_page->setBackgroundColor(Qt::black);
-    // The page keeps no hold on it: it is a child of this host, and so outlives the page.
-    auto *requests = new DocumentRequests(this);
-    m_page->setUrlRequestInterceptor(requests);
     m_view = new QWebEngineView(this);
-    m_view->setPage(m_page);
     m_bridge = new PageBridge(m_model, *this, this);
     m_bridge->setOrigins(m_origins.list());
-    auto *channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
-    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    // The relay goes into the player's own world, which the page's scripts cannot reach.
-    m_page->scripts().insert(
-        documentScript(QStringLiteral("vornPlayerRelay"), QWebEngineScript::ApplicationWorld, relayScript()));
-
+    m_identity = new IdentityCookies(m_model, *m_store.cookies, pageAddress(m_server), m_account, this);
+    makePage();
     apply({ m_preset, m_model.network() });
 
-    m_seedGuard.setSingleShot(true);
-    connect(&m_seedGuard, &QTimer::timeout, this, &DeckWebView::loadNow);
-    connect(m_cookies, &PageCookies::added, this, &DeckWebView::seeded);
-    connect(requests, &DocumentRequests::requested, this, &DeckWebView::documentRequested);
-    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
+    connect(m_identity, &IdentityCookies::seeded, this, &DeckWebView::loadNow);
+    connect(m_store.requests, &StoreRequests::documentRequested, this, &DeckWebView::documentRequested);
     connect(&m_model, &PlayerModel::networkChanged, this, &DeckWebView::bringUpToDate);
 
     loadPage();
@@ -118,12 +96,40 @@ DeckWebView::~DeckWebView()
     m_loadDeadline.cancel();
     m_page->disconnect(this);
     m_page->disconnect(m_bridge);
-    // The bridge first, so that requests waiting for the page end; then the page, which must be
-    // gone before its profile may be.
+    // The bridge first, so that requests waiting for the page end; then the pages, which must be
+    // gone before their profile may be.
     delete m_bridge;
     delete m_view;
     delete m_page;
+    for (QWebEnginePage *ended : findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly))
+        delete ended;
     m_stores.release(m_storeID);
+}
+
+void DeckWebView::makePage()
+{
+    QWebEnginePage *ended = m_page;
+    m_page = new ScreenWebPage(m_store.profile, this);
+    m_page->setBackgroundColor(Qt::black);
+    m_page->setZoomFactor(m_zoom);
+    auto *channel = new QWebChannel(m_page);
+    channel->registerObject(QStringLiteral("vornPlayer"), m_bridge);
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    // The relay goes into the player's own world, which the page's scripts cannot reach.
+    m_page->scripts().insert(
+        documentScript(QStringLiteral("vornPlayerRelay"), QWebEngineScript::ApplicationWorld, relayScript()));
+    if (!m_script.sourceCode().isEmpty())
+        m_page->scripts().insert(m_script);
+    connect(m_page, &QWebEnginePage::loadStarted, m_bridge, &PageBridge::loadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &DeckWebView::navigationFinished);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DeckWebView::processEnded);
+    m_view->setPage(m_page);
+    if (ended) {
+        ended->disconnect(this);
+        ended->disconnect(m_bridge);
+        // It may still be inside the signal that told of its end.
+        ended->deleteLater();
+    }
 }
 
 void DeckWebView::resizeEvent(QResizeEvent *event)
@@ -143,8 +149,10 @@ void DeckWebView::setZoom(double zoom)
     if (!std::isfinite(zoom))
         return;
     const double wanted = std::clamp(zoom, minZoom, maxZoom);
-    if (std::abs(m_page->zoomFactor() - wanted) > 0.001)
+    if (std::abs(m_page->zoomFactor() - wanted) > 0.001) {
+        m_zoom = wanted;
         m_page->setZoomFactor(wanted);
+    }
 }
 
 void DeckWebView::bringUpToDate()
@@ -158,7 +166,11 @@ void DeckWebView::bringUpToDate()
 
 void DeckWebView::apply(const Applied &applied)
 {
-    m_page->profile()->setHttpUserAgent(applied.preset.headerUserAgent());
+    // The profile's own user agent is the one the page's scripts read; the interceptor's reaches
+    // the requests of the page's service workers too.
+    const QString userAgent = applied.preset.headerUserAgent();
+    m_store.profile->setHttpUserAgent(userAgent);
+    m_store.requests->setUserAgent(userAgent.toUtf8());
     // The page's own navigations and reloads start with the values of now, not of when the page
     // was first made.
     m_page->scripts().remove(m_script);
@@ -197,49 +209,11 @@ std::optional<QByteArray> DeckWebView::picture() const
 
 void DeckWebView::loadPage()
 {
-    m_seeding.reset();
-    m_seedGuard.stop();
-    seedAndLoad(QPointer(this), ++m_loads);
-}
-
-QCoro::Task<void> DeckWebView::seedAndLoad(QPointer<DeckWebView> self, quint64 load)
-{
-    const QString account = self->m_account;
-    const std::optional<QString> stored = co_await self->m_model.cookies().load(account);
-    if (!self || self->m_loads != load)
-        co_return;
-    self->m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie = stored
-        ? PageCookies::deviceCookie(*stored, self->m_server, self->m_model.clock().wallNow())
-        : std::nullopt;
-    if (!cookie) {
-        self->loadNow();
-        co_return;
-    }
-    // The store takes the cookie on another path than the page's requests: the page waits until
-    // the store says it holds it.
-    self->m_seeding = cookie;
-    self->m_seedGuard.start(seedPatience);
-    QWebEngineCookieStore *store = self->m_page->profile()->cookieStore();
-    // First away with every device cookie that a request for the page would carry. One for the
-    // server's whole domain, which each subdomain receives too, may be there from an earlier
-    // seed of the player or from a subdomain. The store takes both calls in order.
-    store->deleteCookie(*cookie, pageAddress(self->m_server));
-    store->setCookie(*cookie, self->m_server);
-}
-
-void DeckWebView::seeded(const QNetworkCookie &cookie)
-{
-    // The store gives the seeded cookie the server's host as its domain.
-    if (m_seeding && cookie.name() == m_seeding->name() && cookie.value() == m_seeding->value()
-        && cookie.path() == m_seeding->path() && cookie.domain() == m_server.host(QUrl::FullyEncoded))
-        loadNow();
+    m_identity->seed();
 }
 
 void DeckWebView::loadNow()
 {
-    m_seeding.reset();
-    m_seedGuard.stop();
     m_loadDeadline.cancel();
     m_loadDeadline = CancellationSource();
     stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
@@ -272,36 +246,19 @@ void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::N
     m_bridge->setOrigins(m_origins.list());
 }
 
-void DeckWebView::navigationFinished()
+void DeckWebView::navigationFinished(bool ok)
 {
     m_loadDeadline.cancel();
     // Whatever the page shows: the device cookie is picked by its host, the server's, and cookies
     // know no ports, so a page of another port on that host sets the very cookie that the server
     // gets from the page.
     syncCookies();
+    Q_EMIT loadFinished(ok);
 }
 
 void DeckWebView::syncCookies()
 {
-    const QString host = m_server.host(QUrl::FullyEncoded);
-    if (host.isEmpty() || m_account.isEmpty())
-        return;
-    storeIdentityCookie(QPointer(&m_model), m_cookies->cookies(), host, m_account);
-}
-
-QCoro::Task<void> DeckWebView::storeIdentityCookie(
-    QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account)
-{
-    const std::optional<QString> value = PageCookies::deviceCookieValue(cookies, host);
-    if (!value)
-        co_return;
-    const std::optional<QString> stored = co_await model->cookies().load(account);
-    if (!model)
-        co_return;
-    if (stored != value)
-        co_await model->cookies().save(account, *value);
-    if (model)
-        model->noteCookieStore();
+    m_identity->copyBack();
 }
 
 void DeckWebView::startWatchdog()
@@ -353,6 +310,15 @@ void DeckWebView::processEnded()
     m_model.log(QStringLiteral("The page's process ended: reloading."), true);
     m_askedAt.reset();
     m_bridge->settleAll();
+    // A new page, not the one whose process ended. The engine (Qt 6.4.2) sends a page's document
+    // scripts to its frame through a channel that the profile keeps per frame. Loading the page
+    // again replaces its ended frame, and the engine then makes a channel for the ended frame once
+    // more, which it keeps after that frame is freed. A later frame of the profile's pages that the
+    // allocator puts at the same address is given that channel: its scripts never arrive, and the
+    // page runs without its bridge. Measured in a Release build, with a reload after the process
+    // ended and then a new host on the same store: in 14 of 100 rounds, then in 12 and 16 of 50;
+    // with the same page's process ending twice: in 1 of 20. A new page replaces no ended frame.
+    makePage();
     loadPage();
 }
 

@@ -4,11 +4,10 @@
 #include "protocol/DevicePreset.h"
 #include "protocol/NetworkConditions.h"
 #include "webdeck/TrustedOrigins.h"
+#include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QJsonObject>
-#include <QNetworkCookie>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineScript>
@@ -25,18 +24,17 @@ class QWebEngineView;
 namespace vorn {
 
 class Clock;
+class IdentityCookies;
 class PageBridge;
-class PageCookies;
 class PlayerModel;
-class WebsiteDataStoreRegistry;
 
 // The web deck host of the "html" form: the server's screen page in a web view, as the emulated
 // device would show it. The page lives in the preset's own website data store, presents the
-// preset's user agent, starts every document with the simulation object and the page bridge,
-// gets the keychain's device cookie before it loads and gives a new one back, and is ended and
-// reloaded when it stops answering. The page bridge talks to the player through a relay in a
-// script world of the player's own, which holds the web channel and serves only documents of the
-// origins the host trusts. One host serves one identity of the stage's screen.
+// preset's user agent in every request, starts every document with the simulation object and the
+// page bridge, gets the keychain's device cookie before it loads and gives a new one back, and is
+// ended and loaded anew when it stops answering. The page bridge talks to the player through a
+// relay in a script world of the player's own, which holds the web channel and serves only
+// documents of the origins the host trusts. One host serves one identity of the stage's screen.
 class DeckWebView : public QWidget
 {
     Q_OBJECT
@@ -63,6 +61,7 @@ public:
 
     const DevicePreset &appliedPreset() const { return m_applied.preset; }
     const QString &account() const { return m_account; }
+    // The page showing; a new one takes its place each time a page's process ends.
     QWebEnginePage *page() const { return m_page; }
     PageBridge *bridge() const { return m_bridge; }
     const TrustedOrigins &origins() const { return m_origins; }
@@ -79,6 +78,10 @@ public:
     // The server's address with the path "screen" appended.
     static QUrl pageAddress(const QUrl &server);
 
+Q_SIGNALS:
+    // The page showing finished a load, as QWebEnginePage::loadFinished.
+    void loadFinished(bool ok);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -90,16 +93,13 @@ private:
         friend bool operator==(const Applied &, const Applied &) = default;
     };
 
-    // Seeds the device cookie from the keychain into the page's store, then loads the page. The
-    // keychain may take its time; a newer load started meanwhile wins.
+    // A page of the store in place of the one showing, which goes, with the web channel, the
+    // scripts and the zoom of the host.
+    void makePage();
+    // Seeds the device cookie from the keychain into the page's store, then loads the page.
     void loadPage();
-    static QCoro::Task<void> seedAndLoad(QPointer<DeckWebView> self, quint64 load);
     // (Re)starts the ping that ends a page that stopped answering.
     void startWatchdog();
-    // Keeps the "vorn_screen" cookie of `host` (PageCookies::deviceCookieValue) in the keychain
-    // under `account`, unless it is empty or already stored.
-    static QCoro::Task<void> storeIdentityCookie(
-        QPointer<PlayerModel> model, QList<QNetworkCookie> cookies, QString host, QString account);
     static QCoro::Task<void> watch(QPointer<DeckWebView> self, Clock &clock, CancellationToken cancel);
     // Stops the player's load of the page when it has not finished in time.
     static QCoro::Task<void> stopUnanswered(
@@ -107,10 +107,9 @@ private:
     void watchdogPass();
     void bringUpToDate();
     void apply(const Applied &applied);
-    void seeded(const QNetworkCookie &cookie);
     void loadNow();
     void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
-    void navigationFinished();
+    void navigationFinished(bool ok);
     void processEnded();
 
     PlayerModel &m_model;
@@ -122,16 +121,14 @@ private:
     Applied m_applied;
     QWebEngineScript m_script;
     TrustedOrigins m_origins;
+    double m_zoom = 1;
 
+    WebsiteDataStoreRegistry::Shared m_store;
     QWebEngineView *m_view;
-    QWebEnginePage *m_page;
+    QWebEnginePage *m_page = nullptr;
     PageBridge *m_bridge;
-    PageCookies *m_cookies;
+    IdentityCookies *m_identity;
 
-    // The cookie being seeded; the page loads once the store has it, or the guard runs out.
-    std::optional<QNetworkCookie> m_seeding;
-    QTimer m_seedGuard;
-    quint64 m_loads = 0;
     CancellationSource m_loadDeadline;
 
     CancellationSource m_watchdog;

@@ -9,25 +9,14 @@ namespace {
 
 constexpr qint64 tenYears = 315360000; // seconds
 
-// The domain with its leading and trailing dots taken off.
-QString bareDomain(const QString &domain)
-{
-    qsizetype start = 0;
-    qsizetype end = domain.size();
-    while (start < end && domain[start] == QLatin1Char('.'))
-        ++start;
-    while (end > start && domain[end - 1] == QLatin1Char('.'))
-        --end;
-    return domain.sliced(start, end - start);
-}
-
 } // namespace
 
 PageCookies::PageCookies(QWebEngineCookieStore &store, QObject *parent)
     : QObject(parent)
+    , m_store(store)
 {
     connect(&store, &QWebEngineCookieStore::cookieAdded, this, &PageCookies::add);
-    connect(&store, &QWebEngineCookieStore::cookieRemoved, this, &PageCookies::remove);
+    connect(&store, &QWebEngineCookieStore::cookieRemoved, this, &PageCookies::drop);
     store.loadAllCookies();
 }
 
@@ -42,44 +31,58 @@ void PageCookies::add(const QNetworkCookie &cookie)
     Q_EMIT added(cookie);
 }
 
-void PageCookies::remove(const QNetworkCookie &cookie)
+void PageCookies::drop(const QNetworkCookie &cookie)
 {
     m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
 }
 
-std::optional<QNetworkCookie> PageCookies::deviceCookie(
-    const QString &value, const QUrl &server, const QDateTime &now)
+void PageCookies::set(const QNetworkCookie &cookie, const QUrl &origin)
 {
-    const QString host = server.host(QUrl::FullyEncoded);
+    m_store.setCookie(cookie, origin);
+}
+
+void PageCookies::remove(const QNetworkCookie &cookie)
+{
+    // The engine deletes the cookies that a request for a given address would carry, which takes
+    // the host's own along with a domain cookie at a longer path. A cookie set anew with the same
+    // name, domain and path but an expiry in the past replaces that one alone, and is not kept
+    // (measured with Qt 6.4.2). An https origin may replace a cookie whatever its Secure flag.
+    QString domain = cookie.domain();
+    const bool forDomain = domain.startsWith(QLatin1Char('.'));
+    if (forDomain)
+        domain.remove(0, 1);
+    QUrl origin;
+    origin.setScheme(QStringLiteral("https"));
+    origin.setHost(domain);
+    QNetworkCookie expired(cookie.name(), QByteArray());
+    if (forDomain)
+        expired.setDomain(cookie.domain());
+    expired.setPath(cookie.path());
+    expired.setExpirationDate(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    m_store.setCookie(expired, origin);
+}
+
+std::optional<QNetworkCookie> PageCookies::deviceCookie(
+    const QString &value, const QUrl &page, const QDateTime &now)
+{
     // The engine drops a cookie whose value could end it or start another, without a word.
     const bool takeable = std::none_of(value.cbegin(), value.cend(),
         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(';'); });
-    if (host.isEmpty() || !takeable)
+    if (page.host().isEmpty() || !takeable)
         return std::nullopt;
     QNetworkCookie cookie(QByteArrayLiteral("vorn_screen"), value.toUtf8());
-    cookie.setPath(QStringLiteral("/screen"));
+    cookie.setPath(page.path(QUrl::FullyEncoded));
     cookie.setExpirationDate(now.addSecs(tenYears));
     cookie.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
     cookie.setHttpOnly(true);
-    cookie.setSecure(server.scheme() == QLatin1String("https"));
+    cookie.setSecure(page.scheme() == QLatin1String("https"));
     return cookie;
 }
 
-std::optional<QString> PageCookies::deviceCookieValue(
-    const QList<QNetworkCookie> &cookies, const QString &host)
+QString PageCookies::hostDomain(const QUrl &url)
 {
-    const auto first = [&](auto matches) {
-        return std::find_if(cookies.cbegin(), cookies.cend(),
-            [&](const QNetworkCookie &cookie) { return cookie.name() == "vorn_screen" && matches(cookie); });
-    };
-    // The store gives a cookie of the host alone the host as its domain, one for a domain that
-    // domain with a leading dot.
-    auto found = first([&](const QNetworkCookie &cookie) { return cookie.domain() == host; });
-    if (found == cookies.cend())
-        found = first([&](const QNetworkCookie &cookie) { return bareDomain(cookie.domain()) == host; });
-    if (found == cookies.cend() || found->value().isEmpty())
-        return std::nullopt;
-    return QString::fromUtf8(found->value());
+    const QString host = url.host(QUrl::FullyEncoded);
+    return host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
 }
 
 } // namespace vorn

@@ -11,9 +11,9 @@ class QWebEngineCookieStore;
 
 namespace vorn {
 
-// What a page's cookie store holds, in the order the store told of it, kept from its change
-// signals: the web engine only reports cookies as they come and go. Also makes the device cookie
-// that the host seeds.
+// What a website data store's cookie store holds, in the order the store told of it, kept from
+// its change signals: the web engine only reports cookies as they come and go. Also sets and
+// removes single cookies there, and makes the device cookie that the host seeds.
 class PageCookies : public QObject
 {
     Q_OBJECT
@@ -24,27 +24,29 @@ public:
 
     const QList<QNetworkCookie> &cookies() const { return m_cookies; }
 
-    // "vorn_screen" with `value` and the path "/screen", ten years from `now`, HttpOnly, SameSite
-    // Strict, Secure for https only. It has no domain: set with the server's address as its
-    // origin, it belongs to the server's host alone, which the store then reports as its domain.
-    // None for a server without a host or a value the engine would not take.
+    // Sets `cookie` as a document of `origin` would.
+    void set(const QNetworkCookie &cookie, const QUrl &origin);
+    // Takes away the one cookie of that name, domain and path, whatever its value.
+    void remove(const QNetworkCookie &cookie);
+
+    // "vorn_screen" with `value` at the path of the screen page `page`, ten years from `now`,
+    // HttpOnly, SameSite Strict, Secure for https only. It has no domain: set with the server's
+    // address as its origin, it belongs to the server's host alone, which the store then reports as
+    // its domain (hostDomain). None for a page without a host or a value the engine would not take.
     static std::optional<QNetworkCookie> deviceCookie(
-        const QString &value, const QUrl &server, const QDateTime &now);
-    // The value of the server's "vorn_screen" cookie: the first one of `host` alone, else the
-    // first one for the domain `host` (leading and trailing dots aside), in the order given; none
-    // when there is no such cookie or its value is empty. A subdomain can set a cookie for its
-    // parent's domain, but only the host itself can set one for the host alone; a subdomain's own
-    // cookie is not the server's either.
-    static std::optional<QString> deviceCookieValue(
-        const QList<QNetworkCookie> &cookies, const QString &host);
+        const QString &value, const QUrl &page, const QDateTime &now);
+    // The domain the store gives a cookie of the host of `url` alone: the host, an IPv6 address in
+    // brackets ("[::1]", measured with Qt 6.4.2).
+    static QString hostDomain(const QUrl &url);
 
 Q_SIGNALS:
     void added(const QNetworkCookie &cookie);
 
 private:
     void add(const QNetworkCookie &cookie);
-    void remove(const QNetworkCookie &cookie);
+    void drop(const QNetworkCookie &cookie);
 
+    QWebEngineCookieStore &m_store;
     QList<QNetworkCookie> m_cookies;
 };
 

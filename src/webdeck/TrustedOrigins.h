@@ -32,7 +32,7 @@ public:
     // are forgotten.
     void loading();
     // The main frame asks for a document at `url` for a navigation of `type`, as the engine tells
-    // the page's request interceptor.
+    // the request interceptor of the page's store.
     void requested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     // The server's origin first; no empty or repeated entries.
     QStringList list() const;

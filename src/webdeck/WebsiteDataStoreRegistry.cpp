@@ -1,5 +1,8 @@
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
+#include "webdeck/PageCookies.h"
+#include "webdeck/StoreRequests.h"
+
 #include <QDir>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -31,7 +34,7 @@ WebsiteDataStoreRegistry::WebsiteDataStoreRegistry(QString root, QString cacheRo
 WebsiteDataStoreRegistry::~WebsiteDataStoreRegistry()
 {
     for (auto store = m_stores.cbegin(); store != m_stores.cend(); ++store) {
-        delete store->profile;
+        delete store->shared.profile;
         if (store->removed) {
             QDir(storagePath(store.key())).removeRecursively();
             QDir(cachePath(store.key())).removeRecursively();
@@ -49,17 +52,22 @@ QString WebsiteDataStoreRegistry::cachePath(QUuid id) const
     return m_cacheRoot + QLatin1Char('/') + folderName(id);
 }
 
-QWebEngineProfile *WebsiteDataStoreRegistry::acquire(QUuid id)
+WebsiteDataStoreRegistry::Shared WebsiteDataStoreRegistry::acquire(QUuid id)
 {
     Store &store = m_stores[id];
-    if (!store.profile) {
-        store.profile = new QWebEngineProfile(folderName(id));
-        store.profile->setPersistentStoragePath(storagePath(id));
-        store.profile->setCachePath(cachePath(id));
-        store.profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    if (!store.shared.profile) {
+        auto *profile = new QWebEngineProfile(folderName(id));
+        profile->setPersistentStoragePath(storagePath(id));
+        profile->setCachePath(cachePath(id));
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // Both go with the profile, which holds the interceptor weakly.
+        store.shared.cookies = new PageCookies(*profile->cookieStore(), profile);
+        store.shared.requests = new StoreRequests(profile);
+        profile->setUrlRequestInterceptor(store.shared.requests);
+        store.shared.profile = profile;
     }
     ++store.users;
-    return store.profile;
+    return store.shared;
 }
 
 void WebsiteDataStoreRegistry::release(QUuid id)
@@ -85,7 +93,7 @@ QCoro::Task<void> WebsiteDataStoreRegistry::remove(QUuid id)
 void WebsiteDataStoreRegistry::discard(QUuid id)
 {
     if (const auto store = m_stores.find(id); store != m_stores.end()) {
-        delete store->profile;
+        delete store->shared.profile;
         m_stores.erase(store);
     }
     removeFolders(id, folderAttempts);

@@ -1,6 +1,7 @@
 #include "protocol/CommandEventStream.h"
 
 #include "EventPump.h"
+#include "QStringPrinting.h"
 #include "TestScreenServer.h"
 
 #include <QNetworkAccessManager>
@@ -45,12 +46,13 @@ class CommandEventStreamTest : public testing::Test
 {
 protected:
     // Opens GET "screen/events" and makes the stream once the answer's head has come, as the
-    // screen client does.
-    std::unique_ptr<CommandEventStream> open()
+    // screen client does; Qt ends the request once no byte came for `idle`.
+    std::unique_ptr<CommandEventStream> open(std::chrono::milliseconds idle = std::chrono::minutes(1))
     {
         auto *manager = new QNetworkAccessManager;
         QNetworkRequest request(server.url(QStringLiteral("screen/events")));
         request.setRawHeader("Accept", "text/event-stream");
+        request.setTransferTimeout(int(idle.count()));
         QNetworkReply *reply = manager->get(request);
         EXPECT_TRUE(TestScreenServer::waitUntil(
             [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); }));
@@ -134,6 +136,17 @@ TEST_F(CommandEventStreamTest, AConnectionDroppedWhileTheConsumerWaitsEndsWithIt
     EXPECT_EQ(consumer->ids, std::vector<QString> { QStringLiteral("one") });
 }
 
+TEST_F(CommandEventStreamTest, AStreamSilentForLongerThanItsIdleTimeOutEndsTimedOut)
+{
+    auto stream = open(std::chrono::seconds(2));
+    const auto consumer = consume(*stream);
+    events->send("event: command\ndata: " + envelope("one") + "\n\n");
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
+    EXPECT_EQ(consumer->ids, std::vector<QString> { QStringLiteral("one") });
+    EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
+    EXPECT_EQ(stream->error(), QStringLiteral("The request timed out."));
+}
+
 TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
 {
     auto stream = open();
@@ -147,6 +160,7 @@ TEST_F(CommandEventStreamTest, CancellingTheConsumerClosesTheRequest)
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return consumer->over; }));
     EXPECT_TRUE(events->waitUntilClosedByClient());
     EXPECT_EQ(stream->state(), CommandEventStream::State::Failed);
+    EXPECT_EQ(stream->error(), QStringLiteral("Operation canceled"));
 
     // The stream is over: taking from it again gives none at once, also once the server has sent
     // more.

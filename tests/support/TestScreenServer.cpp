@@ -1,6 +1,9 @@
 #include "TestScreenServer.h"
 
-#include <QTest>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <httplib.h>
@@ -48,7 +51,7 @@ std::string toStd(const QByteArray &bytes)
 class TestScreenServer::Impl
 {
 public:
-    explicit Impl(int fixedPort);
+    Impl(int fixedPort, const QByteArray &bindAddress);
     ~Impl();
 
     void serve(const httplib::Request &request, httplib::Response &response);
@@ -58,6 +61,7 @@ public:
     void waitForStop();
 
     httplib::Server server;
+    QByteArray address;
     int port = 0;
     std::thread listener;
 
@@ -69,7 +73,8 @@ public:
     QList<std::weak_ptr<TestEventStream>> streams;
 };
 
-TestScreenServer::Impl::Impl(int fixedPort)
+TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress)
+    : address(bindAddress)
 {
     // Blocked answers (streams, never-answers) each hold a thread for as long as they last.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -83,10 +88,10 @@ TestScreenServer::Impl::Impl(int fixedPort)
     server.Patch(anyPath, handler);
     server.Delete(anyPath, handler);
     server.Options(anyPath, handler);
-    port = fixedPort == 0 ? server.bind_to_any_port("127.0.0.1")
-                          : (server.bind_to_port("127.0.0.1", fixedPort) ? fixedPort : -1);
+    port = fixedPort == 0 ? server.bind_to_any_port(address.toStdString())
+                          : (server.bind_to_port(address.toStdString(), fixedPort) ? fixedPort : -1);
     if (port <= 0)
-        qFatal("TestScreenServer: cannot bind to 127.0.0.1");
+        qFatal("TestScreenServer: cannot bind to %s", address.constData());
     listener = std::thread([this] { server.listen_after_bind(); });
     // Connections wait in the backlog until the accept loop runs, but stopping before it runs
     // would race with its start.
@@ -217,8 +222,8 @@ ScriptedAnswer ScriptedAnswer::redirect(int status, const QByteArray &location)
     return { status, { { "Location", location } }, {} };
 }
 
-TestScreenServer::TestScreenServer(int port)
-    : m_impl(std::make_unique<Impl>(port))
+TestScreenServer::TestScreenServer(int port, const QByteArray &address)
+    : m_impl(std::make_unique<Impl>(port, address))
 {
 }
 
@@ -226,7 +231,16 @@ TestScreenServer::~TestScreenServer() = default;
 
 QUrl TestScreenServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_impl->port));
+    const QString address = QString::fromLatin1(m_impl->address);
+    const QString host
+        = address.contains(QLatin1Char(':')) ? QLatin1Char('[') + address + QLatin1Char(']') : address;
+    return QUrl(QStringLiteral("http://%1:%2/").arg(host).arg(m_impl->port));
+}
+
+bool TestScreenServer::hasIPv6Loopback()
+{
+    httplib::Server probe;
+    return probe.bind_to_any_port("::1") > 0;
 }
 
 QUrl TestScreenServer::url(const QString &path) const
@@ -292,7 +306,21 @@ bool TestScreenServer::waitForRequestCount(int count, std::chrono::milliseconds 
 
 bool TestScreenServer::waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
-    return QTest::qWaitFor(condition, int(timeout.count()));
+    // Not QTest::qWaitFor, which sleeps 10 ms after each pass over the events: the web engine does
+    // its work in many small steps through the event loop, and a page took 3 s to load where it
+    // takes 50 ms in a running event loop. This waits for events instead; the timer wakes the wait
+    // for conditions that other threads change, such as the requests the server records.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(std::chrono::milliseconds(5));
+    while (!condition()) {
+        if (waited.elapsed() >= timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 } // namespace vorn

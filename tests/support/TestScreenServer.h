@@ -40,22 +40,24 @@ struct ScriptedAnswer
     static ScriptedAnswer redirect(int status, const QByteArray &location);
 };
 
-// A real HTTP server on 127.0.0.1 at an ephemeral port, serving from threads of its own, for
-// tests of the network code. Each method and path (without the query) has a queue of scripted
-// answers; a request takes the next one, or the route's default answer when its queue is empty,
-// or a 404 when the route has no default. Every request is recorded before it is answered.
+// A real HTTP server on 127.0.0.1 (or another address of this machine) at an ephemeral port,
+// serving from threads of its own, for tests of the network code. Each method and path (without the query)
+// has a queue of scripted answers; a request takes the next one, or the route's default answer when its queue
+// is empty, or a 404 when the route has no default. Every request is recorded before it is answered.
 // Connections serve one request each, so stopping never waits for an idle keep-alive.
 class TestScreenServer
 {
 public:
     // Port 0 takes an ephemeral port; another port is taken as given (for the local screen server).
-    explicit TestScreenServer(int port = 0);
+    explicit TestScreenServer(int port = 0, const QByteArray &address = "127.0.0.1");
     ~TestScreenServer();
     TestScreenServer(const TestScreenServer &) = delete;
     TestScreenServer &operator=(const TestScreenServer &) = delete;
 
-    // "http://127.0.0.1:<port>/"
+    // "http://127.0.0.1:<port>/", or "http://[::1]:<port>/" on the IPv6 loopback address.
     QUrl baseUrl() const;
+    // Whether this machine has the IPv6 loopback address "::1" to serve on.
+    static bool hasIPv6Loopback();
     // baseUrl() with `path` (no leading slash) appended.
     QUrl url(const QString &path) const;
 

@@ -16,12 +16,6 @@ protected:
         return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
     }
 
-    void fetchDeck(const QString &key, const QString &path = QStringLiteral("/screen/deck"))
-    {
-        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
-            + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
-    }
-
     // Moves the clock on 3 s at a time, as the watchdog pings on the same clock, and lets the page
     // answer each ping.
     void stepThroughAnsweredPings(int passes)
@@ -127,10 +121,12 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
     ASSERT_TRUE(visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/sub"))));
     EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 
-    // Back on the server's page, which now gets the subdomain's cookie for the whole domain too.
+    // The subdomain's cookie for the whole domain goes, and back on the server's page the server
+    // gets its own alone.
+    ASSERT_TRUE(waitUntil([&] { return deviceCookies().size() == 1; }));
     const int reads = counting.loads;
     ASSERT_TRUE(visit(atHost(server, name, QStringLiteral("screen"))));
-    EXPECT_TRUE(server.requests("GET", "/screen").last().header("Cookie").contains("vorn_screen=tossed"));
+    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
     ASSERT_TRUE(waitUntil([&] { return counting.loads > reads; }));
     pumpEvents();
     EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("secret"));
@@ -138,24 +134,6 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
 
     // The server's own new cookie still replaces it.
     EXPECT_TRUE(deckRenewsTheCookie(QStringLiteral("renewed")));
-}
-
-TEST_F(DeckWebViewTest, TheServersCookieForItsDomainIsCopiedBackAndSeededForItsHostAlone)
-{
-    const QString name = QStringLiteral("screens.test");
-    model->setServer(atHost(server, name));
-    server.setDefaultAnswer("GET", "/screen/sub", htmlAnswer());
-    server.enqueue("GET", "/screen",
-        htmlAnswer({ { "Set-Cookie", "vorn_screen=first; Domain=screens.test; Path=/screen; HttpOnly" } }));
-    open();
-    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account()) == QStringLiteral("first"); }));
-
-    // The reload seeds the keychain's cookie, for the host alone, in place of the domain's.
-    endPageProcess();
-    ASSERT_TRUE(waitForLoads(2));
-    EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=first"));
-    ASSERT_TRUE(visit(atHost(server, QStringLiteral("www.") + name, QStringLiteral("screen/sub"))));
-    EXPECT_FALSE(server.requests("GET", "/screen/sub").last().header("Cookie").contains("vorn_screen"));
 }
 
 TEST_F(DeckWebViewTest, TheFetchWrapperSimulatesAndReportsDeckFetchesOnly)
@@ -267,6 +245,38 @@ TEST_F(DeckWebViewTest, TheZoomIsClampedToWhatTheEngineTakesAndSmallChangesAreLe
         host->setZoom(c.zoom);
         EXPECT_DOUBLE_EQ(host->page()->zoomFactor(), c.expected) << c.zoom;
     }
+}
+
+// A page's process ends and its host loads it anew, after the page went to a subdomain or not; then
+// a reload of the screen makes a new host on the same store. When the host loaded the ended page
+// again, the engine could give a frame of the new host's page the channel of the ended frame, and
+// that page ran without its bridge: in 12 and 16 of 50 rounds in a Release build. Under the
+// sanitizers the allocator hands out no freed address again at once, and the fault does not show.
+TEST_F(DeckWebViewTest, TheBridgeComesBackEachTimeThePagesProcessEndsAndANewHostIsMade)
+{
+    const QString name = QStringLiteral("screens.test");
+    model->setServer(atHost(server, name));
+    server.setDefaultAnswer("GET", "/screen/elsewhere", htmlAnswer());
+    const QString chime
+        = QStringLiteral(R"({"v":1,"type":"command","id":"%1","module":"chime","action":"play","args":{}})");
+    open();
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 2 == 0) {
+            ASSERT_TRUE(
+                visit(atHost(server, QStringLiteral("evil.") + name, QStringLiteral("screen/elsewhere"))));
+        }
+        const int before = loads;
+        endPageProcess();
+        ASSERT_TRUE(waitForLoads(before + 1));
+        reopen();
+        const QString id = QStringLiteral("c%1").arg(round);
+        evaluate(QStringLiteral("run(") + DeckWebView::jsStringLiteral(id) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(chime.arg(id)) + QStringLiteral("); 1"));
+        EXPECT_EQ(result(id), QJsonObject({ { QStringLiteral("status"), QStringLiteral("done") } }));
+    }
+    EXPECT_EQ(model->commands().size(), rounds);
 }
 
 TEST_F(DeckWebViewTest, AResponsivePageIsNeverEnded)

@@ -18,21 +18,6 @@ QString commandJSON(const QString &id, const QString &module, const QString &act
         .arg(id, module, action);
 }
 
-// Has `server` serve the service worker of worker.js at /sw.js, and a screen page that
-// registers it.
-void serveWorker(TestScreenServer &server)
-{
-    server.setDefaultAnswer("GET", "/sw.js",
-        { 200, { { "Content-Type", "text/javascript" } }, fixtureBytes(QStringLiteral("worker.js")) });
-    QByteArray page = screenPage();
-    page.replace("</body>",
-        "<script>window.workerReady = false;"
-        "navigator.serviceWorker.register('/sw.js');"
-        "navigator.serviceWorker.ready.then(function () { window.workerReady = true; });</script></body>");
-    server.setDefaultAnswer(
-        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
-}
-
 // Whether `server`'s latest screen page went to a service worker's fetch: the engine asks for
 // the document of a navigation itself as a "document".
 bool fetchedByAWorker(const TestScreenServer &server)
@@ -49,34 +34,11 @@ protected:
             + DeckWebView::jsStringLiteral(json) + QStringLiteral("); 1"));
     }
 
-    void fetchDeck(const QString &key)
-    {
-        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral("); 1"));
-    }
-
     QJsonArray replies()
     {
         return QJsonDocument::fromJson(
             evaluate(QStringLiteral("JSON.stringify(window.replies)")).toString().toUtf8())
             .array();
-    }
-
-    bool waitForWorker()
-    {
-        return waitUntil([&] { return evaluate(QStringLiteral("window.workerReady === true")).toBool(); });
-    }
-
-    // Unregisters the service worker of the page's origin. A worker checks its script for an update
-    // a second after it last served a request, and a store that goes while such a check runs
-    // crashes the engine (Qt 6.4.2) in about a third of the runs. The unregistering waits for a
-    // check that runs, and no check starts after it.
-    bool forgetWorker()
-    {
-        evaluate(QStringLiteral("window.workerGone = false;"
-                                "navigator.serviceWorker.getRegistration().then(function (registration) {"
-                                "  return registration.unregister(); }).then(function () {"
-                                "  window.workerGone = true; }); 1"));
-        return waitUntil([&] { return evaluate(QStringLiteral("window.workerGone === true")).toBool(); });
     }
 
     // Waits until the page shows a document of `origin` with the page's test functions.

@@ -6,6 +6,7 @@
 #include "TestScreenServer.h"
 #include "player/PlayerModel.h"
 #include "webdeck/DeckWebView.h"
+#include "webdeck/PageCookies.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
 #include <QApplication>
@@ -57,11 +58,11 @@ inline bool waitUntil(const std::function<bool()> &condition)
 struct WebDeckFixture : ModelParts
 {
     WebDeckFixture()
-        : stores(directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")))
+        : stores(makeStores())
     {
         serveScreen(server);
         model = std::make_unique<PlayerModel>(settings, counting, clock, sounds, pictures);
-        model->setWebsiteDataStores(&stores);
+        model->setWebsiteDataStores(stores.get());
         model->setServer(server.baseUrl());
     }
 
@@ -72,14 +73,55 @@ struct WebDeckFixture : ModelParts
         pumpEvents();
     }
 
-    // Has `screens` serve the screen page, an unclaimed deck and every post.
-    static void serveScreen(TestScreenServer &screens)
+    // The website data stores, on disk under the fixture's folder.
+    std::unique_ptr<WebsiteDataStoreRegistry> makeStores() const
     {
-        screens.setDefaultAnswer("GET", "/screen", htmlAnswer());
+        return std::make_unique<WebsiteDataStoreRegistry>(
+            directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")));
+    }
+
+    // Has `screens` serve the screen page under `base`, an unclaimed deck and every post.
+    static void serveScreen(TestScreenServer &screens, const QByteArray &base = {})
+    {
+        screens.setDefaultAnswer("GET", base + "/screen", htmlAnswer());
         screens.setDefaultAnswer(
-            "GET", "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
-        screens.setDefaultAnswer("POST", "/screen/action", { 200, {}, "thanks" });
-        screens.setDefaultAnswer("POST", "/screen/capture", { 200, {}, {} });
+            "GET", base + "/screen/deck", { 200, { { "Content-Type", "application/json" } }, unclaimedDeck });
+        screens.setDefaultAnswer("POST", base + "/screen/action", { 200, {}, "thanks" });
+        screens.setDefaultAnswer("POST", base + "/screen/capture", { 200, {}, {} });
+    }
+
+    // Has `screens` serve the service worker of worker.js at /sw.js, and a screen page that
+    // registers it.
+    static void serveWorker(TestScreenServer &screens)
+    {
+        screens.setDefaultAnswer("GET", "/sw.js",
+            { 200, { { "Content-Type", "text/javascript" } }, fixtureBytes(QStringLiteral("worker.js")) });
+        QByteArray page = screenPage();
+        page.replace("</body>",
+            "<script>window.workerReady = false;"
+            "navigator.serviceWorker.register('/sw.js');"
+            "navigator.serviceWorker.ready.then(function () { window.workerReady = true; "
+            "});</script></body>");
+        screens.setDefaultAnswer(
+            "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+    }
+
+    bool waitForWorker()
+    {
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerReady === true")).toBool(); });
+    }
+
+    // Unregisters the service worker of the page's origin. A worker checks its script for an update
+    // a second after it last served a request, and a store that goes while such a check runs
+    // crashes the engine (Qt 6.4.2) in about a third of the runs. The unregistering waits for a
+    // check that runs, and no check starts after it.
+    bool forgetWorker()
+    {
+        evaluate(QStringLiteral("window.workerGone = false;"
+                                "navigator.serviceWorker.getRegistration().then(function (registration) {"
+                                "  return registration.unregister(); }).then(function () {"
+                                "  window.workerGone = true; }); 1"));
+        return waitUntil([&] { return evaluate(QStringLiteral("window.workerGone === true")).toBool(); });
     }
 
     static DevicePreset photoFrame() { return DevicePreset::builtIns().front(); }
@@ -87,9 +129,9 @@ struct WebDeckFixture : ModelParts
     // Makes the host for `preset`, which starts loading its page.
     void make(const DevicePreset &preset = photoFrame())
     {
-        host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), stores);
+        host = std::make_unique<DeckWebView>(*model, preset, model->storeID(preset.id), *stores);
         host->resize(640, 400);
-        QObject::connect(host->page(), &QWebEnginePage::loadFinished, [this](bool ok) {
+        QObject::connect(host.get(), &DeckWebView::loadFinished, [this](bool ok) {
             loads += ok ? 1 : 0;
             failedLoads += ok ? 0 : 1;
         });
@@ -121,6 +163,36 @@ struct WebDeckFixture : ModelParts
     // Ends the page's render process, as when it crashes.
     void endPageProcess() { ::kill(pid_t(host->page()->renderProcessPid()), SIGKILL); }
 
+    // A new host on the same website data store, as a reload of the screen does, once the page
+    // has loaded.
+    void reopen(const DevicePreset &preset = photoFrame())
+    {
+        host.reset();
+        loads = 0;
+        open(preset);
+    }
+
+    // A new host after a new start of the player: the website data stores are read from disk anew.
+    void restart(const DevicePreset &preset = photoFrame())
+    {
+        host.reset();
+        model->setWebsiteDataStores(nullptr);
+        stores = makeStores();
+        model->setWebsiteDataStores(stores.get());
+        loads = 0;
+        open(preset);
+    }
+
+    // The "vorn_screen" cookies that the store of the preset's page holds.
+    QList<QNetworkCookie> deviceCookies(const DevicePreset &preset = photoFrame())
+    {
+        const QUuid id = model->storeID(preset.id);
+        QList<QNetworkCookie> found = stores->acquire(id).cookies->cookies();
+        stores->release(id);
+        found.removeIf([](const QNetworkCookie &cookie) { return cookie.name() != "vorn_screen"; });
+        return found;
+    }
+
     QString account() const { return host->account(); }
 
     // Runs a script in the page and waits for its value; in the page's own world unless told.
@@ -130,6 +202,13 @@ struct WebDeckFixture : ModelParts
         host->page()->runJavaScript(script, world, [value](const QVariant &result) { *value = result; });
         EXPECT_TRUE(waitUntil([&] { return value->has_value(); })) << script.toStdString();
         return value->value_or(QVariant());
+    }
+
+    // Has the page fetch its deck, or whatever `path` names, and keep what it got under `key`.
+    void fetchDeck(const QString &key, const QString &path = QStringLiteral("/screen/deck"))
+    {
+        evaluate(QStringLiteral("fetchDeck(") + DeckWebView::jsStringLiteral(key) + QStringLiteral(", ")
+            + DeckWebView::jsStringLiteral(path) + QStringLiteral("); 1"));
     }
 
     // What the page's call under `key` gave, once it has given something.
@@ -148,7 +227,7 @@ struct WebDeckFixture : ModelParts
     static constexpr const char *unclaimedDeck = R"({"state":"unclaimed","code":"ABC123"})";
 
     TestScreenServer server;
-    WebsiteDataStoreRegistry stores;
+    std::unique_ptr<WebsiteDataStoreRegistry> stores;
     // The model's keychain: `cookies`, with its reads and writes counted.
     CountingCookieStore counting { cookies };
     std::unique_ptr<PlayerModel> model;

@@ -1,0 +1,186 @@
+#include "webdeck/IdentityCookies.h"
+
+#include "player/PlayerModel.h"
+#include "protocol/Clock.h"
+#include "protocol/DeviceCookieStore.h"
+#include "webdeck/PageCookies.h"
+
+#include <chrono>
+
+namespace vorn {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a load waits for the store to confirm the seeded cookie before it goes anyway.
+constexpr auto seedPatience = 5s;
+
+// A domain has at most 253 characters; a longer one is cut in the log.
+constexpr qsizetype maxDomainLength = 253;
+
+} // namespace
+
+IdentityCookies::IdentityCookies(
+    PlayerModel &model, PageCookies &cookies, QUrl page, QString account, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_cookies(cookies)
+    , m_page(std::move(page))
+    , m_host(PageCookies::hostDomain(m_page))
+    , m_account(std::move(account))
+{
+    connect(&m_cookies, &PageCookies::added, this, &IdentityCookies::reported);
+}
+
+void IdentityCookies::seed()
+{
+    m_seeding.reset();
+    m_guard.cancel();
+    m_strayLogged = false;
+    seedFor(QPointer(this), ++m_seedings);
+}
+
+QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint64 seeding)
+{
+    const std::optional<QString> stored = co_await self->m_model.cookies().load(self->m_account);
+    if (!self || self->m_seedings != seeding)
+        co_return;
+    self->m_model.noteCookieStore();
+    const std::optional<QNetworkCookie> cookie = stored
+        ? PageCookies::deviceCookie(*stored, self->m_page, self->m_model.clock().wallNow())
+        : std::nullopt;
+    // Away with every device cookie for the host's domain, and when there is a cookie to seed, with
+    // the host's own at other paths: a request for the page's address would carry them all, the
+    // longest path first. The store takes these calls in order, the seed last.
+    const QList<QNetworkCookie> present = self->m_cookies.cookies();
+    for (const QNetworkCookie &known : present) {
+        const Standing standing = IdentityCookies::standing(known, self->m_host);
+        if (standing == Standing::ForItsDomain
+            || (standing == Standing::HostsOwn && cookie && known.path() != cookie->path()))
+            self->m_cookies.remove(known);
+    }
+    if (!cookie) {
+        self->finishSeeding();
+        co_return;
+    }
+    // The store takes the cookie on another path than the page's requests: the page waits until
+    // the store says it holds it.
+    self->m_seeding = cookie;
+    self->m_guard = CancellationSource();
+    guard(self, self->m_model.clock(), seeding, self->m_guard.token());
+    self->m_cookies.set(*cookie, self->m_page);
+}
+
+QCoro::Task<void> IdentityCookies::guard(
+    QPointer<IdentityCookies> self, Clock &clock, quint64 seeding, CancellationToken cancel)
+{
+    const bool elapsed = co_await clock.sleep(seedPatience, cancel);
+    // A cancellation reaches a sleep through the event loop.
+    if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding || !self->m_seeding)
+        co_return;
+    self->finishSeeding();
+}
+
+void IdentityCookies::finishSeeding()
+{
+    m_seeding.reset();
+    m_guard.cancel();
+    Q_EMIT seeded();
+}
+
+void IdentityCookies::reported(const QNetworkCookie &cookie)
+{
+    switch (standing(cookie, m_host)) {
+    case Standing::Unrelated:
+        return;
+    case Standing::ForItsDomain:
+        removeStray(cookie);
+        return;
+    case Standing::HostsOwn:
+        break;
+    }
+    if (m_seeding) {
+        // The page has not loaded yet, so the server has set nothing since the seeding began: the
+        // host's own cookies at other paths are older than the keychain's.
+        if (cookie.path() != m_seeding->path())
+            m_cookies.remove(cookie);
+        else if (cookie.value() == m_seeding->value())
+            finishSeeding();
+        return;
+    }
+    if (cookie.value().isEmpty())
+        return;
+    const QString value = QString::fromUtf8(cookie.value());
+    if (cookie.path() != m_page.path(QUrl::FullyEncoded)) {
+        // The server's renewal at a path of its own takes the place of the page's cookie, which is
+        // set first, so that no request goes without one; the copy back follows its report.
+        if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
+            m_cookies.set(*own, m_page);
+            m_cookies.remove(cookie);
+        }
+        return;
+    }
+    keep(QPointer(&m_model), value, m_account);
+}
+
+void IdentityCookies::removeStray(const QNetworkCookie &cookie)
+{
+    m_cookies.remove(cookie);
+    // Once per load: a page may set such a cookie again and again.
+    if (m_strayLogged)
+        return;
+    m_strayLogged = true;
+    m_model.log(QStringLiteral("Removed a device cookie for the domain ")
+            + cookie.domain().mid(1).left(maxDomainLength)
+            + QStringLiteral(", which every host under it can set: the screen server should set its device "
+                             "cookie without a Domain attribute."),
+        true);
+}
+
+void IdentityCookies::copyBack()
+{
+    // While seeding, the store may still hold what the seed replaces.
+    if (m_seeding || m_account.isEmpty())
+        return;
+    if (const std::optional<QString> value = identity(m_cookies.cookies(), m_host))
+        keep(QPointer(&m_model), *value, m_account);
+}
+
+QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString value, QString account)
+{
+    const std::optional<QString> stored = co_await model->cookies().load(account);
+    if (!model)
+        co_return;
+    if (stored != value)
+        co_await model->cookies().save(account, value);
+    if (model)
+        model->noteCookieStore();
+}
+
+IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QString &host)
+{
+    if (cookie.name() != "vorn_screen" || host.isEmpty())
+        return Standing::Unrelated;
+    const QString domain = cookie.domain();
+    if (domain == host)
+        return Standing::HostsOwn;
+    // The store gives a cookie for a domain that domain with a leading dot.
+    if (!domain.startsWith(QLatin1Char('.')))
+        return Standing::Unrelated;
+    const QString bare = domain.mid(1);
+    if (!bare.isEmpty() && (host == bare || host.endsWith(QLatin1Char('.') + bare)))
+        return Standing::ForItsDomain;
+    return Standing::Unrelated;
+}
+
+std::optional<QString> IdentityCookies::identity(const QList<QNetworkCookie> &cookies, const QString &host)
+{
+    const auto own = std::find_if(cookies.cbegin(), cookies.cend(),
+        [&](const QNetworkCookie &cookie) { return standing(cookie, host) == Standing::HostsOwn; });
+    if (own == cookies.cend() || own->value().isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(own->value());
+}
+
+} // namespace vorn

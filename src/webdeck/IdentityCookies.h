@@ -1,0 +1,80 @@
+#pragma once
+
+#include "protocol/CancellationToken.h"
+
+#include <QList>
+#include <QNetworkCookie>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace vorn {
+
+class Clock;
+class PageCookies;
+class PlayerModel;
+
+// Keeps the screen page's device cookie "vorn_screen" the server host's own, in step with the
+// keychain. Before each load it takes every device cookie that would reach the server out of the
+// page's store and seeds the keychain's at the page's own path. A device cookie for a domain that
+// takes in the server's host, which any of its subdomains can set, is never the identity: it goes
+// as soon as the store tells of it. Only the host itself can set a cookie of the host alone: one at
+// any path is the server's renewal, which becomes the page's one cookie and goes back into the
+// keychain.
+class IdentityCookies : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How a cookie of the store stands to the identity of the server whose host is `host`, in the
+    // store's form (PageCookies::hostDomain).
+    enum class Standing {
+        Unrelated, // not a device cookie, or not one that reaches the host
+        HostsOwn, // the host's alone, at any path
+        ForItsDomain, // for a domain that takes in the host, which the host's requests carry
+    };
+
+    // The device cookie of the page `page`, kept under the keychain account `account`.
+    IdentityCookies(
+        PlayerModel &model, PageCookies &cookies, QUrl page, QString account, QObject *parent = nullptr);
+
+    // Makes the page's store ready for a load of the page, then says seeded(). The keychain may
+    // take its time; a newer call started meanwhile wins.
+    void seed();
+    // Copies the host's own device cookie into the keychain when it is new.
+    void copyBack();
+
+    static Standing standing(const QNetworkCookie &cookie, const QString &host);
+    // The value of the first of the host's own device cookies, in the order given; none when there
+    // is none or its value is empty.
+    static std::optional<QString> identity(const QList<QNetworkCookie> &cookies, const QString &host);
+
+Q_SIGNALS:
+    // The store holds the keychain's cookie, or there was none to seed: the page may load.
+    void seeded();
+
+private:
+    static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
+    static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
+    static QCoro::Task<void> guard(
+        QPointer<IdentityCookies> self, Clock &clock, quint64 seeding, CancellationToken cancel);
+    void reported(const QNetworkCookie &cookie);
+    void removeStray(const QNetworkCookie &cookie);
+    void finishSeeding();
+
+    PlayerModel &m_model;
+    PageCookies &m_cookies;
+    const QUrl m_page;
+    const QString m_host;
+    const QString m_account;
+    // The cookie being seeded; the page loads once the store has it, or the guard runs out.
+    std::optional<QNetworkCookie> m_seeding;
+    quint64 m_seedings = 0;
+    CancellationSource m_guard;
+    bool m_strayLogged = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,351 @@
+#include "webdeck/IdentityCookies.h"
+
+#include "QStringPrinting.h"
+#include "WebDeckTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QNetworkCookie cookie(const char *name, const char *value, const char *domain, const char *path = "/screen")
+{
+    QNetworkCookie made { QByteArray(name), QByteArray(value) };
+    made.setDomain(QString::fromUtf8(domain));
+    made.setPath(QString::fromUtf8(path));
+    return made;
+}
+
+TEST(IdentityCookies, OnlyTheHostsOwnCookieIsTheIdentityAndOneForItsDomainIsAStray)
+{
+    using Standing = IdentityCookies::Standing;
+    const struct
+    {
+        const char *name;
+        QNetworkCookie cookie;
+        const char *host;
+        Standing standing;
+    } cases[] = {
+        { "the host's own", cookie("vorn_screen", "a", "screens.test"), "screens.test", Standing::HostsOwn },
+        { "the host's own at another path", cookie("vorn_screen", "a", "screens.test", "/"), "screens.test",
+            Standing::HostsOwn },
+        // As the store gives a cookie for a domain, which each host under it can set.
+        { "the host's domain", cookie("vorn_screen", "a", ".screens.test"), "screens.test",
+            Standing::ForItsDomain },
+        { "a parent domain", cookie("vorn_screen", "a", ".screens.test"), "app.screens.test",
+            Standing::ForItsDomain },
+        { "a subdomain's own", cookie("vorn_screen", "a", "evil.screens.test"), "screens.test",
+            Standing::Unrelated },
+        { "for a subdomain's domain", cookie("vorn_screen", "a", ".evil.screens.test"), "screens.test",
+            Standing::Unrelated },
+        { "a domain that only ends alike", cookie("vorn_screen", "a", ".creens.test"), "screens.test",
+            Standing::Unrelated },
+        { "another name", cookie("vorn_screen2", "a", "screens.test"), "screens.test", Standing::Unrelated },
+        { "an IPv6 host", cookie("vorn_screen", "a", "[::1]"), "[::1]", Standing::HostsOwn },
+        { "an IPv6 host written bare", cookie("vorn_screen", "a", "::1"), "[::1]", Standing::Unrelated },
+        { "a server without a host", cookie("vorn_screen", "a", ""), "", Standing::Unrelated },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IdentityCookies::standing(c.cookie, QString::fromUtf8(c.host)), c.standing) << c.name;
+}
+
+TEST(IdentityCookies, TheIdentityIsTheFirstOfTheHostsOwnCookies)
+{
+    const struct
+    {
+        const char *name;
+        QList<QNetworkCookie> cookies;
+        std::optional<QString> value;
+    } cases[] = {
+        { "none", {}, std::nullopt },
+        { "the host's own", { cookie("vorn_screen", "a", "screens.test") }, QStringLiteral("a") },
+        { "one for the domain alone", { cookie("vorn_screen", "tossed", ".screens.test") }, std::nullopt },
+        { "the host's own after one for the domain",
+            { cookie("vorn_screen", "tossed", ".screens.test"),
+                cookie("vorn_screen", "own", "screens.test") },
+            QStringLiteral("own") },
+        { "the first of the host's own",
+            { cookie("vorn_screen", "first", "screens.test"),
+                cookie("vorn_screen", "second", "screens.test", "/") },
+            QStringLiteral("first") },
+        { "past a subdomain's",
+            { cookie("vorn_screen", "sub", "a.screens.test"), cookie("vorn_screen", "own", "screens.test") },
+            QStringLiteral("own") },
+        // The cookie picked decides, even when it is empty and another one is not.
+        { "an empty value",
+            { cookie("vorn_screen", "", "screens.test"),
+                cookie("vorn_screen", "later", "screens.test", "/") },
+            std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IdentityCookies::identity(c.cookies, QStringLiteral("screens.test")), c.value) << c.name;
+}
+
+// The screen page at screens.test, whose keychain may hold the device cookie "secret", and whose
+// subdomain evil.screens.test is another host on the same test server.
+class IdentityOnThePageTest : public testing::Test, public WebDeckFixture
+{
+protected:
+    IdentityOnThePageTest() { model->setServer(atHost(server, QStringLiteral("screens.test"))); }
+
+    QString storedAccount()
+    {
+        const DevicePreset preset = photoFrame();
+        return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
+    }
+    void keep(const QString &value) { cookies.saveNow(storedAccount(), value); }
+    std::optional<QString> kept() { return cookies.loadNow(storedAccount()); }
+
+    // The "Cookie" header of the page's next request to `path` of the server, a deck fetch or an
+    // action sent as the screen.
+    QByteArray cookieOfNext(const QByteArray &method, const QByteArray &path)
+    {
+        const qsizetype before = server.requests(method, path).size();
+        if (method == "POST") {
+            started(model->sendAction(QStringLiteral("wave"), {}));
+        } else {
+            fetchDeck(QString::number(++m_fetches), QString::fromUtf8(path));
+            result(QString::number(m_fetches));
+        }
+        EXPECT_TRUE(waitUntil([&] { return server.requests(method, path).size() > before; }));
+        return server.requests(method, path).last().header("Cookie");
+    }
+
+    QByteArray pageCookie() { return server.requests("GET", "/screen").last().header("Cookie"); }
+
+    // The store holds one device cookie, the host's own, once the engine has taken away the rest.
+    bool onlyTheHostsOwn()
+    {
+        return waitUntil([&] {
+            const QList<QNetworkCookie> held = deviceCookies();
+            return held.size() == 1 && held.first().domain() == QStringLiteral("screens.test");
+        });
+    }
+
+    qsizetype domainLines() const
+    {
+        return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
+            return entry.failed
+                && entry.text
+                == QStringLiteral(
+                    "Removed a device cookie for the domain screens.test, which every host under "
+                    "it can set: the screen server should set its device cookie without a Domain "
+                    "attribute.");
+        });
+    }
+
+    QUrl evil(const QString &path) const { return atHost(server, QStringLiteral("evil.screens.test"), path); }
+
+private:
+    int m_fetches = 0;
+};
+
+// How a subdomain plants a device cookie for the server's whole domain.
+struct Planting
+{
+    const char *name;
+    HeaderList headers; // of the subdomain's page
+    const char *script; // run by the subdomain's page
+};
+
+void PrintTo(const Planting &planting, std::ostream *out)
+{
+    *out << planting.name;
+}
+
+class PlantedCookieTest : public IdentityOnThePageTest, public testing::WithParamInterface<Planting>
+{
+};
+
+// The server's page goes to the subdomain's, which plants the cookie, and comes back.
+TEST_P(PlantedCookieTest, NeverReachesTheServerOrTheKeychain)
+{
+    const QByteArray script = GetParam().script;
+    QByteArray page = screenPage();
+    page.replace("</body>", QByteArray("<script>" + script + "</script></body>"));
+    server.setDefaultAnswer("GET", "/plant",
+        { 200, HeaderList { { "Content-Type", "text/html; charset=utf-8" } } + GetParam().headers, page });
+    keep(QStringLiteral("secret"));
+    open();
+    ASSERT_TRUE(visit(evil(QStringLiteral("plant"))));
+    ASSERT_TRUE(waitUntil([&] { return domainLines() == 1; }));
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("screens.test"), QStringLiteral("screen"))));
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+    // Said once in the load, however many such cookies the subdomain set.
+    EXPECT_EQ(domainLines(), 1);
+
+    reopen();
+    EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+
+    restart();
+    EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromASubdomain, PlantedCookieTest,
+    testing::Values(
+        Planting { "at /screen/ and at /screen/deck",
+            { { "Set-Cookie", "vorn_screen=tossed; Domain=screens.test; Path=/screen/; Max-Age=3600" },
+                { "Set-Cookie",
+                    "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+            "" },
+        Planting { "at /screen/action",
+            { { "Set-Cookie",
+                "vorn_screen=tossed; Domain=screens.test; Path=/screen/action; Max-Age=3600" } },
+            "" },
+        Planting { "as a session cookie",
+            { { "Set-Cookie", "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck" } }, "" },
+        Planting { "with SameSite=Lax",
+            { { "Set-Cookie",
+                "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600; SameSite=Lax" } },
+            "" },
+        Planting { "through document.cookie", {},
+            "document.cookie = 'vorn_screen=tossed; domain=screens.test; path=/screen/deck; "
+            "max-age=3600';" }));
+
+// A new device: no identity yet, and an image of the subdomain on the server's page sets one for
+// the whole domain.
+TEST_F(IdentityOnThePageTest, ANewDeviceTakesNoIdentityThatASubdomainSet)
+{
+    QByteArray page = screenPage();
+    page.replace(
+        "</body>", QByteArray("<img src=\"" + evil(QStringLiteral("pixel")).toEncoded() + "\"></body>"));
+    server.setDefaultAnswer(
+        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+    server.setDefaultAnswer("GET", "/pixel",
+        { 200,
+            { { "Content-Type", "image/gif" },
+                { "Set-Cookie",
+                    "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+            fixtureBytes(QStringLiteral("pixel.gif")) });
+    open();
+    ASSERT_TRUE(waitUntil([&] { return domainLines() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return deviceCookies().isEmpty(); }));
+    host->syncCookies();
+    EXPECT_FALSE(cookieOfNext("GET", "/screen/deck").contains("vorn_screen"));
+    EXPECT_EQ(kept(), std::nullopt);
+
+    restart();
+    EXPECT_FALSE(pageCookie().contains("vorn_screen"));
+    EXPECT_EQ(kept(), std::nullopt);
+}
+
+// How the server renews the device cookie, in the answer to a deck fetch.
+struct Renewal
+{
+    const char *name;
+    QByteArray setCookie;
+    const char *identity; // the keychain's and the server's from then on
+};
+
+void PrintTo(const Renewal &renewal, std::ostream *out)
+{
+    *out << renewal.name;
+}
+
+class RenewedCookieTest : public IdentityOnThePageTest, public testing::WithParamInterface<Renewal>
+{
+};
+
+TEST_P(RenewedCookieTest, IsTheIdentityFromThenOnWhenItIsTheHostsOwn)
+{
+    const QString identity = QString::fromUtf8(GetParam().identity);
+    const QByteArray header = "vorn_screen=" + identity.toUtf8();
+    keep(QStringLiteral("secret"));
+    open();
+    server.enqueue("GET", "/screen/deck",
+        { 200, { { "Content-Type", "application/json" }, { "Set-Cookie", GetParam().setCookie } },
+            unclaimedDeck });
+    cookieOfNext("GET", "/screen/deck");
+    if (identity == QStringLiteral("secret"))
+        ASSERT_TRUE(waitUntil([&] { return domainLines() == 1; }));
+    else
+        ASSERT_TRUE(waitUntil([&] { return kept() == identity; }));
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), header);
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), header);
+    EXPECT_EQ(kept(), identity);
+
+    reopen();
+    EXPECT_EQ(pageCookie(), header);
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), header);
+
+    restart();
+    EXPECT_EQ(pageCookie(), header);
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), header);
+    EXPECT_EQ(kept(), identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheServer, RenewedCookieTest,
+    testing::Values(Renewal { "for the host alone at /",
+                        "vorn_screen=renewed; Path=/; Max-Age=3600; HttpOnly", "renewed" },
+        Renewal { "for the host alone at /screen/",
+            "vorn_screen=renewed; Path=/screen/; Max-Age=3600; HttpOnly", "renewed" },
+        // Any host under the domain could have set it.
+        Renewal { "for the host's domain",
+            "vorn_screen=renewed; Domain=screens.test; Path=/screen; Max-Age=3600; HttpOnly", "secret" }));
+
+// Where the screen server is: an address of the test server, and the path of the screen page.
+struct Place
+{
+    const char *name;
+    QByteArray address;
+    QByteArray base;
+};
+
+void PrintTo(const Place &place, std::ostream *out)
+{
+    *out << place.name;
+}
+
+class ServerPlaceTest : public testing::Test, public WebDeckFixture, public testing::WithParamInterface<Place>
+{
+};
+
+// The fake clock stands still throughout: the page loads only once the store has told of the
+// seeded cookie, not after the patience of the seeding.
+TEST_P(ServerPlaceTest, ThePageGetsTheKeychainsCookieAndTheServersRenewalGoesBack)
+{
+    if (GetParam().address == "::1" && !TestScreenServer::hasIPv6Loopback())
+        GTEST_SKIP() << "no IPv6 loopback address";
+    const QByteArray base = GetParam().base;
+    TestScreenServer screens(0, GetParam().address);
+    serveScreen(screens, base);
+    model->setServer(screens.url(QString::fromUtf8(base.mid(1) + (base.isEmpty() ? "" : "/"))));
+    const DevicePreset preset = photoFrame();
+    const QString account = PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
+    cookies.saveNow(account, QStringLiteral("secret"));
+    open(preset);
+    EXPECT_EQ(
+        screens.requests("GET", base + "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
+
+    screens.enqueue("GET", base + "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_screen=renewed; Path=/; HttpOnly" } },
+            unclaimedDeck });
+    fetchDeck(QStringLiteral("renewing"), QString::fromUtf8(base + "/screen/deck"));
+    result(QStringLiteral("renewing"));
+    ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account) == QStringLiteral("renewed"); }));
+    ASSERT_TRUE(waitUntil([&] { return deviceCookies().size() == 1; }));
+    fetchDeck(QStringLiteral("renewed"), QString::fromUtf8(base + "/screen/deck"));
+    result(QStringLiteral("renewed"));
+    EXPECT_EQ(screens.requests("GET", base + "/screen/deck").last().header("Cookie"),
+        QByteArray("vorn_screen=renewed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ServerPlaceTest,
+    testing::Values(Place { "IPv4", "127.0.0.1", {} }, Place { "IPv6", "::1", {} },
+        Place { "under a path of its own", "127.0.0.1", "/base" }));
+
+} // namespace
