@@ -2,6 +2,7 @@
 
 #include "DifferingPixels.h"
 #include "DirectionSamples.h"
+#include "Fixtures.h"
 #include "ParagraphGenerator.h"
 #include "PinnedFont.h"
 #include "WrappingCheck.h"
@@ -223,6 +224,55 @@ TEST(TextMetrics, BreaksAWordWiderThanManyLinesAsTheEngine)
                     << text.text.left(8).toStdString() << " at " << width << ", " << maxLines << " lines");
                 expectWrapsAsTheEngine(text, width, maxLines);
             }
+        }
+    }
+}
+
+namespace {
+
+// The spans of a paragraph read from a fixture: start, length and style of each.
+std::vector<TextSpan> spansOf(const JSONValue &spans)
+{
+    std::vector<TextSpan> read;
+    for (std::size_t i = 0; spans.at(i).isObject(); ++i) {
+        const JSONValue &span = spans.at(i);
+        TextSpan styled;
+        styled.start = int(span[QStringLiteral("start")].integer().value_or(0));
+        styled.length = int(span[QStringLiteral("length")].integer().value_or(0));
+        const QString style = span[QStringLiteral("style")].string().value_or(QString());
+        styled.strong = style == QLatin1String("strong");
+        styled.emphasis = style == QLatin1String("emphasis");
+        styled.code = style == QLatin1String("code");
+        styled.strikethrough = style == QLatin1String("strikethrough");
+        if (style == QLatin1String("link"))
+            styled.link = QStringLiteral("u");
+        read.push_back(styled);
+    }
+    return read;
+}
+
+} // namespace
+
+// Generated paragraphs that once parted from the engine, as an earlier generator made them, at the
+// widths and limits they were laid out at (0 lines: no limit; no width: unbounded).
+TEST(TextMetrics, WrapsTheGeneratedParagraphsThatOncePartedAsTheEngine)
+{
+    const JSONValue paragraphs = vorn::test::fixture(QStringLiteral("parted-paragraphs.json"));
+    ASSERT_TRUE(paragraphs.isArray());
+    for (std::size_t p = 0; paragraphs.at(p).isObject(); ++p) {
+        const JSONValue &paragraph = paragraphs.at(p);
+        const AttributedText text { paragraph[QStringLiteral("text")].string().value_or(QString()),
+            spansOf(paragraph[QStringLiteral("spans")]) };
+        const WrappingCheck check(text, pinnedFont());
+        const JSONValue &offers = paragraph[QStringLiteral("offers")];
+        for (std::size_t o = 0; offers.at(o).isArray(); ++o) {
+            const double width
+                = offers.at(o).at(0).number().value_or(std::numeric_limits<double>::infinity());
+            const int limit = int(offers.at(o).at(1).integer().value_or(0));
+            SCOPED_TRACE(::testing::Message()
+                << "seed " << paragraph[QStringLiteral("seed")].integer().value_or(0) << " at " << width);
+            for (const QString &divergence : check.divergences(width, limit > 0 ? limit : noLimit))
+                ADD_FAILURE() << divergence.toStdString();
         }
     }
 }
