@@ -160,7 +160,7 @@ QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString val
 
 IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QString &host)
 {
-    if (cookie.name() != "vorn_screen" || host.isEmpty())
+    if (cookie.name() != PageCookies::deviceCookieName || host.isEmpty())
         return Standing::Unrelated;
     const QString domain = cookie.domain();
     if (domain == host)

@@ -70,7 +70,7 @@ std::optional<QNetworkCookie> PageCookies::deviceCookie(
         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(';'); });
     if (page.host().isEmpty() || !takeable)
         return std::nullopt;
-    QNetworkCookie cookie(QByteArrayLiteral("vorn_screen"), value.toUtf8());
+    QNetworkCookie cookie(deviceCookieName, value.toUtf8());
     cookie.setPath(page.path(QUrl::FullyEncoded));
     cookie.setExpirationDate(now.addSecs(tenYears));
     cookie.setSameSitePolicy(QNetworkCookie::SameSite::Strict);

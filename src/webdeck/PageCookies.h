@@ -29,6 +29,9 @@ public:
     // Takes away the one cookie of that name, domain and path, whatever its value.
     void remove(const QNetworkCookie &cookie);
 
+    // The name of the device cookie.
+    static constexpr const char *deviceCookieName = "vorn_screen";
+
     // "vorn_screen" with `value` at the path of the screen page `page`, ten years from `now`,
     // HttpOnly, SameSite Strict, Secure for https only. It has no domain: set with the server's
     // address as its origin, it belongs to the server's host alone, which the store then reports as

@@ -196,9 +196,7 @@ TEST(TextMetrics, WrapsParagraphsOfBothDirectionsAsTheEngine)
             for (const int maxLines : { 2, noLimit }) {
                 SCOPED_TRACE(
                     ::testing::Message() << sample.name << " at " << width << ", " << maxLines << " lines");
-                for (const QString &divergence :
-                    WrappingCheck(sample.text, pinnedFont()).divergences(width, maxLines))
-                    ADD_FAILURE() << divergence.toStdString();
+                expectWrapsAsTheEngine(sample.text, width, maxLines);
             }
         }
     }

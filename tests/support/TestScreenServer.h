@@ -41,9 +41,10 @@ struct ScriptedAnswer
 };
 
 // A real HTTP server on 127.0.0.1 (or another address of this machine) at an ephemeral port,
-// serving from threads of its own, for tests of the network code. Each method and path (without the query)
-// has a queue of scripted answers; a request takes the next one, or the route's default answer when its queue
-// is empty, or a 404 when the route has no default. Every request is recorded before it is answered.
+// serving from threads of its own, for tests of the network code. Each method and path (without
+// the query) has a queue of scripted answers; a request takes the next one, or the route's default
+// answer when its queue is empty, or a 404 when the route has no default. Every request is
+// recorded before it is answered.
 // Connections serve one request each, so stopping never waits for an idle keep-alive.
 class TestScreenServer
 {

@@ -16,6 +16,14 @@ QPaintDevice *referenceDevice();
 // Formats of the attributed spans over `font`.
 QList<QTextLayout::FormatRange> formatsFor(const AttributedText &text, const QFont &font, bool strikethrough);
 
+constexpr QChar softHyphen(0x00AD);
+
+// A white space that the engine breaks a line at, which a no-break space is not.
+inline bool isBreakableSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 // The width of a line that never wraps: QTextLayout's fixed-point lengths overflow far below
 // infinity.
 constexpr double widestLine = 1.0e6;

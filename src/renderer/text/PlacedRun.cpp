@@ -3,7 +3,7 @@
 #include "renderer/text/PaintedItems.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <limits>
 
 namespace vorn {

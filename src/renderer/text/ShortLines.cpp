@@ -11,8 +11,6 @@ namespace {
 // Glyphs on one short line: a word wider than a line of a card holds several.
 constexpr int glyphsPerLine = 32;
 
-constexpr QChar softHyphen(0x00AD);
-
 } // namespace
 
 ShortLines::ShortLines(

@@ -1,5 +1,6 @@
 #include "renderer/text/WideWords.h"
 
+#include "renderer/text/EngineLayout.h"
 #include "renderer/text/ShortLines.h"
 
 #include <QTextBoundaryFinder>
@@ -11,12 +12,6 @@ namespace vorn {
 namespace {
 
 constexpr QChar tab(u'\t');
-
-// A white space that the engine breaks a line at, which a no-break space is not.
-bool isBreakableSpace(QChar c)
-{
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
-}
 
 // A character that the engine takes onto a line on its own, at once: a tab, an object.
 bool isTakenAlone(QChar c)

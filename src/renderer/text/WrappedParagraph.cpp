@@ -9,17 +9,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr QChar softHyphen(0x00AD);
-
-bool isBreakableSpace(QChar c)
-{
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
-}
-
-} // namespace
-
 WrappedParagraph::WrappedParagraph(AttributedText paragraph, const QFont &font, bool strikethrough)
     : m_paragraph(std::move(paragraph))
     , m_direction(paragraphDirection(m_paragraph.text))
@@ -115,10 +104,16 @@ QTextLine WrappedParagraph::takenLine(int index) const
     return line;
 }
 
-bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
+int WrappedParagraph::endBeforeSpaces(int start, int end) const
 {
     while (end > start && isBreakableSpace(m_paragraph.text.at(end - 1)))
         --end;
+    return end;
+}
+
+bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
+{
+    end = endBeforeSpaces(start, end);
     return end > start && m_paragraph.text.at(end - 1) == softHyphen;
 }
 
@@ -127,12 +122,9 @@ WrappedParagraph::Lines WrappedParagraph::measured() const
     Lines measured;
     measured.whole = m_laidOutWhole;
     measured.lines.resize(std::size_t(m_layout.lineCount()));
-    const QString &text = m_paragraph.text;
     for (int i = m_layout.lineCount() - 1; i >= 0; --i) {
         const QTextLine line = m_layout.lineAt(i);
-        int end = line.textStart() + line.textLength();
-        while (end > line.textStart() && isBreakableSpace(text.at(end - 1)))
-            --end;
+        const int end = endBeforeSpaces(line.textStart(), line.textStart() + line.textLength());
         measured.lines[std::size_t(i)] = { line.textStart(), end, width(i) };
     }
     return measured;

@@ -65,6 +65,8 @@ private:
     double width(int index) const;
     // Line `index`, about to be drawn or measured as drawn.
     QTextLine takenLine(int index) const;
+    // `end`, or where the breakable white space that [start, end) ends in starts.
+    int endBeforeSpaces(int start, int end) const;
     bool endsInSoftHyphen(int start, int end) const;
     static Lines atMost(const Lines &lines, int maxLines);
 

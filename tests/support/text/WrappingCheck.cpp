@@ -217,6 +217,51 @@ void checkDecorations(const std::vector<PlacedRun> &ours, const EngineWrapping &
     }
 }
 
+// Whether "…" ends the line in reading order: its advance the rightmost of the line, or the
+// leftmost in a paragraph that reads from right to left (a mark may stand past its base).
+bool endsInEllipsis(const std::vector<Glyph> &line, const QFont &font, Qt::LayoutDirection direction)
+{
+    const quint32 ellipsis = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
+    const auto found
+        = std::find_if(line.begin(), line.end(), [&](const Glyph &g) { return g.index == ellipsis; });
+    if (found == line.end())
+        return false;
+    return std::all_of(line.begin(), line.end(), [&](const Glyph &glyph) {
+        if (glyph.advance <= 0 || &glyph == &*found)
+            return true;
+        return direction == Qt::RightToLeft
+            ? found->at.x() <= glyph.at.x() + tolerance
+            : found->at.x() + found->advance >= glyph.at.x() + glyph.advance - tolerance;
+    });
+}
+
+// The same glyphs, in the same fonts and places; the first that differs is told.
+void checkGlyphs(const std::vector<Glyph> &ours, const std::vector<Glyph> &theirs, int line,
+    std::vector<QString> &divergences)
+{
+    if (ours.size() != theirs.size()) {
+        divergences.push_back(
+            describe(QStringLiteral("%1 glyphs, the engine's %2").arg(ours.size()).arg(theirs.size()), line));
+        return;
+    }
+    for (std::size_t g = 0; g < ours.size(); ++g) {
+        if (ours[g].font != theirs[g].font || ours[g].index != theirs[g].index
+            || std::abs(ours[g].at.x() - theirs[g].at.x()) > tolerance
+            || std::abs(ours[g].at.y() - theirs[g].at.y()) > tolerance) {
+            divergences.push_back(describe(QStringLiteral("glyph %1: %2 %3 at %4, the engine's %5 %6 at %7")
+                                               .arg(g)
+                                               .arg(ours[g].font)
+                                               .arg(ours[g].index)
+                                               .arg(ours[g].at.x())
+                                               .arg(theirs[g].font)
+                                               .arg(theirs[g].index)
+                                               .arg(theirs[g].at.x()),
+                line));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 double naturalWidth(const AttributedText &paragraph, const QFont &font)
@@ -239,13 +284,10 @@ WrappingCheck::~WrappingCheck() = default;
 
 std::vector<QString> WrappingCheck::divergences(double width, int maxLines) const
 {
-    const AttributedText &paragraph = m_paragraph;
-    const QFont &font = m_font;
-    const TextMetrics &metrics = *m_metrics;
     std::vector<QString> divergences;
-    const LineBreaks breaks = metrics.breakLines(width, maxLines);
-    const std::vector<std::vector<PlacedRun>> glyphs = metrics.glyphRuns(breaks);
-    const EngineWrapping engine(paragraph, font, breaks.width);
+    const LineBreaks breaks = m_metrics->breakLines(width, maxLines);
+    const std::vector<std::vector<PlacedRun>> glyphs = m_metrics->glyphRuns(breaks);
+    const EngineWrapping engine(m_paragraph, m_font, breaks.width);
     const int engineLines = engine.layout->lineCount();
     const int kept = std::min(engineLines, std::max(1, maxLines));
     const bool cut = engineLines > kept;
@@ -257,12 +299,12 @@ std::vector<QString> WrappingCheck::divergences(double width, int maxLines) cons
                                   .arg(engineLines));
         return divergences;
     }
-    const QString &text = paragraph.text;
+    const QString &text = m_paragraph.text;
     const QString marks = marksOf(text);
     for (int i = 0; i < kept; ++i) {
         const LineBreaks::Line &line = breaks.lines[std::size_t(i)];
         const std::vector<Glyph> ours = glyphsOf(glyphs[std::size_t(i)], marks);
-        checkInk(ours, line.width, font.pointSizeF(), i, divergences);
+        checkInk(ours, line.width, m_font.pointSizeF(), i, divergences);
         const QTextLine reference = engine.layout->lineAt(i);
         if (cut && i + 1 == kept) {
             if (line.start != reference.textStart())
@@ -270,24 +312,10 @@ std::vector<QString> WrappingCheck::divergences(double width, int maxLines) cons
                                                    .arg(line.start)
                                                    .arg(reference.textStart()),
                     i));
-            if (line.width > std::max(breaks.width, metrics.ellipsisWidth()) + tolerance)
+            if (line.width > std::max(breaks.width, m_metrics->ellipsisWidth()) + tolerance)
                 divergences.push_back(describe(
                     QStringLiteral("cut line of %1 is wider than %2").arg(line.width).arg(breaks.width), i));
-            // At its end in reading order: its advance the rightmost of the line, or the leftmost
-            // in a paragraph that reads from right to left (a mark may stand past its base).
-            const quint32 ellipsis
-                = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
-            const bool rightToLeft = paragraphDirection(text) == Qt::RightToLeft;
-            const auto found
-                = std::find_if(ours.begin(), ours.end(), [&](const Glyph &g) { return g.index == ellipsis; });
-            bool atReadingEnd = found != ours.end();
-            for (const Glyph &glyph : ours) {
-                if (atReadingEnd && glyph.advance > 0 && &glyph != &*found)
-                    atReadingEnd = rightToLeft
-                        ? found->at.x() <= glyph.at.x() + tolerance
-                        : found->at.x() + found->advance >= glyph.at.x() + glyph.advance - tolerance;
-            }
-            if (!atReadingEnd)
+            if (!endsInEllipsis(ours, m_font, paragraphDirection(text)))
                 divergences.push_back(describe(QStringLiteral("the \u2026 is not at the reading end"), i));
             continue;
         }
@@ -306,31 +334,8 @@ std::vector<QString> WrappingCheck::divergences(double width, int maxLines) cons
         if (std::abs(line.width - engine.drawnWidth(i)) > tolerance)
             divergences.push_back(describe(
                 QStringLiteral("measures %1, the engine's %2").arg(line.width).arg(engine.drawnWidth(i)), i));
-        const std::vector<PlacedRun> engineRuns = engine.glyphRuns(i, metrics.ascent());
         checkDecorations(glyphs[std::size_t(i)], engine, i, divergences);
-        const std::vector<Glyph> theirs = glyphsOf(engineRuns);
-        if (ours.size() != theirs.size()) {
-            divergences.push_back(describe(
-                QStringLiteral("%1 glyphs, the engine's %2").arg(ours.size()).arg(theirs.size()), i));
-            continue;
-        }
-        for (std::size_t g = 0; g < ours.size(); ++g) {
-            if (ours[g].font != theirs[g].font || ours[g].index != theirs[g].index
-                || std::abs(ours[g].at.x() - theirs[g].at.x()) > tolerance
-                || std::abs(ours[g].at.y() - theirs[g].at.y()) > tolerance) {
-                divergences.push_back(
-                    describe(QStringLiteral("glyph %1: %2 %3 at %4, the engine's %5 %6 at %7")
-                                 .arg(g)
-                                 .arg(ours[g].font)
-                                 .arg(ours[g].index)
-                                 .arg(ours[g].at.x())
-                                 .arg(theirs[g].font)
-                                 .arg(theirs[g].index)
-                                 .arg(theirs[g].at.x()),
-                        i));
-                break;
-            }
-        }
+        checkGlyphs(ours, glyphsOf(engine.glyphRuns(i, m_metrics->ascent())), i, divergences);
     }
     return divergences;
 }
