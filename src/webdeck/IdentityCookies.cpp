@@ -242,7 +242,7 @@ std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &coo
     // "=" and trims, as it does every pair of the header.
     const QByteArray value = cookie.value();
     const qsizetype equals = value.indexOf('=');
-    if (value.left(equals).trimmed() != name)
+    if ((equals < 0 ? value : value.left(equals)).trimmed() != name)
         return std::nullopt;
     return equals < 0 ? QByteArray() : value.mid(equals + 1).trimmed();
 }

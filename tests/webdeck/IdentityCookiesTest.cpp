@@ -54,6 +54,55 @@ TEST(IdentityCookies, OnlyTheHostsOwnCookieIsTheIdentityAndOneForItsDomainIsAStr
         EXPECT_EQ(IdentityCookies::standing(c.cookie, QString::fromUtf8(c.host)), c.standing) << c.name;
 }
 
+TEST(IdentityCookies, ACookieWithoutANameIsThePairItsValueSpells)
+{
+    const struct
+    {
+        const char *name;
+        const char *value;
+        std::optional<QByteArray> device;
+    } cases[] = {
+        { "vorn_screen", "secret", QByteArray("secret") },
+        { "", "vorn_screen=evil", QByteArray("evil") },
+        { "", "vorn_screen=a=b", QByteArray("a=b") },
+        { "", " vorn_screen = evil", QByteArray("evil") },
+        // A bare name goes out as itself, which the server reads as the device cookie, empty.
+        { "", "vorn_screen", QByteArray() },
+        { "", "vorn_screen=", QByteArray() },
+        { "", "other=vorn_screen", std::nullopt },
+        { "", "vorn_screens=x", std::nullopt },
+        { "", "", std::nullopt },
+        // Names are compared exactly, as the server's pairing reads them.
+        { "VORN_SCREEN", "evil", std::nullopt },
+        { "\"vorn_screen\"", "evil", std::nullopt },
+        { "", "VORN_SCREEN=evil", std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IdentityCookies::deviceValue(QNetworkCookie(c.name, c.value)), c.device)
+            << c.name << "=" << c.value;
+    EXPECT_EQ(IdentityCookies::standing(
+                  cookie("", "vorn_screen=evil", ".screens.test"), QStringLiteral("screens.test")),
+        IdentityCookies::Standing::ForItsDomain);
+}
+
+TEST(IdentityCookies, TheDeviceSendsItsCookieToItsPageDeckActionsAndStream)
+{
+    const auto addresses = [](const char *page) {
+        QStringList found;
+        for (const QUrl &url : IdentityCookies::deviceAddresses(QUrl(QString::fromUtf8(page))))
+            found.append(url.toString());
+        return found.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(addresses("http://screens.test:3001/screen"),
+        QStringLiteral("http://screens.test:3001/screen http://screens.test:3001/screen/deck "
+                       "http://screens.test:3001/screen/action http://screens.test:3001/screen/events"));
+    // The page posts actions at its origin's /screen/action, under a base path too.
+    EXPECT_EQ(addresses("https://screens.test/base/screen"),
+        QStringLiteral("https://screens.test/base/screen https://screens.test/base/screen/deck "
+                       "https://screens.test/base/screen/action https://screens.test/base/screen/events "
+                       "https://screens.test/screen/action"));
+}
+
 TEST(IdentityCookies, TheIdentityIsTheFirstOfTheHostsOwnCookies)
 {
     const struct
