@@ -5,7 +5,6 @@
 #include "protocol/DeviceCookieStore.h"
 #include "webdeck/PageCookies.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -21,9 +20,13 @@ constexpr auto seedPatience = 5s;
 // A domain has at most 253 characters; a longer one is cut in the log.
 constexpr qsizetype maxDomainLength = 253;
 
-// How long a removal of the page's cookie waits for what takes its place. The store tells of a
-// replaced cookie as removed, and of its replacement as added right after.
-constexpr auto lossSettle = 100ms;
+// A cookie of the host alone that no request carries. The store tells of a replaced cookie as
+// removed and of its replacement as added right after, and of changes in the order they happen:
+// once it tells of this one, set after a removal, it has told of whatever took the removed one's
+// place. A timer instead let a renewal arrive after it under load.
+constexpr const char *probeName = "vorn_player_probe";
+constexpr const char *probePath = "/.vorn-player-probe";
+constexpr qint64 probeLife = 60; // seconds
 
 } // namespace
 
@@ -111,6 +114,11 @@ void IdentityCookies::finishSeeding()
 
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
+    if (cookie.name() == probeName) {
+        m_cookies.remove(cookie);
+        checkLoss();
+        return;
+    }
     switch (standing(cookie, m_host)) {
     case Standing::Unrelated:
         return;
@@ -158,11 +166,17 @@ void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
         || cookie.path() != m_page.path(QUrl::FullyEncoded) || standing(cookie, m_host) != Standing::HostsOwn)
         return;
     m_lossChecking = true;
-    QTimer::singleShot(lossSettle, this, &IdentityCookies::checkLoss);
+    QNetworkCookie probe(probeName, "1");
+    probe.setPath(QString::fromLatin1(probePath));
+    // The engine judges expiry by its own clock.
+    probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
+    m_cookies.set(probe, m_page);
 }
 
 void IdentityCookies::checkLoss()
 {
+    if (!m_lossChecking)
+        return;
     m_lossChecking = false;
     if (!m_up || m_seeding || holdsPagesCookie())
         return;
