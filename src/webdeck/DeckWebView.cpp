@@ -6,10 +6,12 @@
 #include "webdeck/Logging.h"
 #include "webdeck/PageBridge.h"
 #include "webdeck/PagePicture.h"
+#include "webdeck/ServerCookieFilter.h"
 #include "webdeck/StoreRequests.h"
 
 #include <QJsonDocument>
 #include <QWebChannel>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -77,6 +79,8 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_view = new QWebEngineView(this);
     m_bridge = new PageBridge(m_model, *this, this);
     m_bridge->setOrigins(m_origins.list());
+    m_cookieFilter = new ServerCookieFilter(*m_store.profile->cookieStore(), m_server, this);
+    connect(m_cookieFilter, &ServerCookieFilter::refused, this, &DeckWebView::cookiesRefused);
     m_identity = new IdentityCookies(m_model, *m_store.cookies, pageAddress(m_server), m_account, this);
     makePage();
     apply({ m_preset, m_model.network() });
@@ -219,6 +223,9 @@ void DeckWebView::loadNow()
     stopUnanswered(QPointer(this), m_model.clock(), m_loadDeadline.token());
     m_origins.loading();
     m_bridge->setOrigins(m_origins.list());
+    // Once per host and load of the player's: the page's own navigations, and a host's late
+    // requests after them, would say it again and again.
+    m_cookieFilter->loading();
     m_page->load(pageAddress(m_server));
 }
 
@@ -303,6 +310,15 @@ void DeckWebView::watchdogPass()
     const qint64 pid = m_page->renderProcessPid();
     if (pid > 0)
         ::kill(pid_t(pid), SIGKILL);
+}
+
+void DeckWebView::cookiesRefused(const QString &host)
+{
+    // A page that embeds such a host and needs its cookies says why it has none.
+    m_model.log(QStringLiteral("Refused cookies to ") + host
+            + QStringLiteral(", which shares a domain with the screen server and could set the cookie the "
+                             "server knows this screen by."),
+        true);
 }
 
 void DeckWebView::processEnded()

@@ -27,6 +27,7 @@ class Clock;
 class IdentityCookies;
 class PageBridge;
 class PlayerModel;
+class ServerCookieFilter;
 
 // The web deck host of the "html" form: the server's screen page in a web view, as the emulated
 // device would show it. The page lives in the preset's own website data store, presents the
@@ -111,6 +112,7 @@ private:
     void documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::NavigationType type);
     void navigationFinished(bool ok);
     void processEnded();
+    void cookiesRefused(const QString &host);
 
     PlayerModel &m_model;
     WebsiteDataStoreRegistry &m_stores;
@@ -128,6 +130,7 @@ private:
     QWebEnginePage *m_page = nullptr;
     PageBridge *m_bridge;
     IdentityCookies *m_identity;
+    ServerCookieFilter *m_cookieFilter;
 
     CancellationSource m_loadDeadline;
 

@@ -5,6 +5,7 @@
 #include "protocol/DeviceCookieStore.h"
 #include "webdeck/PageCookies.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vorn {
@@ -19,6 +20,14 @@ constexpr auto seedPatience = 5s;
 // A domain has at most 253 characters; a longer one is cut in the log.
 constexpr qsizetype maxDomainLength = 253;
 
+// A cookie of the host alone that no request carries. The store tells of a replaced cookie as
+// removed and of its replacement as added right after, and of changes in the order they happen:
+// once it tells of this one, set after a removal, it has told of whatever took the removed one's
+// place. A timer instead let a renewal arrive after it under load.
+constexpr const char *probeName = "vorn_player_probe";
+constexpr const char *probePath = "/.vorn-player-probe";
+constexpr qint64 probeLife = 60; // seconds
+
 } // namespace
 
 IdentityCookies::IdentityCookies(
@@ -31,6 +40,7 @@ IdentityCookies::IdentityCookies(
     , m_account(std::move(account))
 {
     connect(&m_cookies, &PageCookies::added, this, &IdentityCookies::reported);
+    connect(&m_cookies, &PageCookies::removed, this, &IdentityCookies::removedFromStore);
 }
 
 void IdentityCookies::seed()
@@ -38,6 +48,8 @@ void IdentityCookies::seed()
     m_seeding.reset();
     m_guard.cancel();
     m_strayLogged = false;
+    m_restoreLogged = false;
+    m_up = false;
     seedFor(QPointer(this), ++m_seedings);
 }
 
@@ -50,6 +62,15 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
     const std::optional<QNetworkCookie> cookie = stored
         ? PageCookies::deviceCookie(*stored, self->m_page, self->m_model.clock().wallNow())
         : std::nullopt;
+    // The store keeps its cookies on disk without telling of them, even when asked for them all:
+    // a device cookie left there by an earlier run that ended before taking it away, or by a
+    // version without the store's cookie filter, would go out first at a longer path. Taken away
+    // by address, it goes whatever its domain and path. Whatever the store holds is cleared even
+    // when the keychain holds nothing: the store cannot say whose it is.
+    for (const QUrl &address : deviceAddresses(self->m_page)) {
+        self->m_cookies.removeFor(PageCookies::deviceCookieName, address);
+        self->m_cookies.removeFor({}, address);
+    }
     // Away with every device cookie for the host's domain, and when there is a cookie to seed, with
     // the host's own at other paths: a request for the page's address would carry them all, the
     // longest path first. The store takes these calls in order, the seed last.
@@ -57,7 +78,8 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
     for (const QNetworkCookie &known : present) {
         const Standing standing = IdentityCookies::standing(known, self->m_host);
         if (standing == Standing::ForItsDomain
-            || (standing == Standing::HostsOwn && cookie && known.path() != cookie->path()))
+            || (standing == Standing::HostsOwn && cookie
+                && (known.path() != cookie->path() || known.name().isEmpty())))
             self->m_cookies.remove(known);
     }
     if (!cookie) {
@@ -86,11 +108,17 @@ void IdentityCookies::finishSeeding()
 {
     m_seeding.reset();
     m_guard.cancel();
+    m_up = true;
     Q_EMIT seeded();
 }
 
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
+    if (cookie.name() == probeName) {
+        m_cookies.remove(cookie);
+        checkLoss();
+        return;
+    }
     switch (standing(cookie, m_host)) {
     case Standing::Unrelated:
         return;
@@ -100,28 +128,89 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
     case Standing::HostsOwn:
         break;
     }
+    const bool pagesOwn = !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
     if (m_seeding) {
         // The page has not loaded yet, so the server has set nothing since the seeding began: the
         // host's own cookies at other paths are older than the keychain's.
-        if (cookie.path() != m_seeding->path())
+        if (!pagesOwn)
             m_cookies.remove(cookie);
         else if (cookie.value() == m_seeding->value())
             finishSeeding();
         return;
     }
-    if (cookie.value().isEmpty())
-        return;
-    const QString value = QString::fromUtf8(cookie.value());
-    if (cookie.path() != m_page.path(QUrl::FullyEncoded)) {
-        // The server's renewal at a path of its own takes the place of the page's cookie, which is
-        // set first, so that no request goes without one; the copy back follows its report.
+    const QString value = QString::fromUtf8(*deviceValue(cookie));
+    if (!pagesOwn) {
+        // The server's renewal at a path of its own, or without a name, takes the place of the
+        // page's cookie, which is set first, so that no request goes without one; the copy back
+        // follows its report. A nameless one without a value goes out as a bare name all the same.
+        if (value.isEmpty()) {
+            m_cookies.remove(cookie);
+            return;
+        }
         if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
             m_cookies.set(*own, m_page);
             m_cookies.remove(cookie);
         }
         return;
     }
+    if (value.isEmpty())
+        return;
     keep(QPointer(&m_model), value, m_account);
+}
+
+void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
+{
+    // Only the loss of the page's cookie while the page is up: a seeding takes away what it
+    // replaces, and the renewal paths go once the page's cookie holds their value.
+    if (!m_up || m_seeding || m_lossChecking || cookie.name() != PageCookies::deviceCookieName
+        || cookie.path() != m_page.path(QUrl::FullyEncoded) || standing(cookie, m_host) != Standing::HostsOwn)
+        return;
+    m_lossChecking = true;
+    QNetworkCookie probe(probeName, "1");
+    probe.setPath(QString::fromLatin1(probePath));
+    // The engine judges expiry by its own clock.
+    probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
+    m_cookies.set(probe, m_page);
+}
+
+void IdentityCookies::checkLoss()
+{
+    if (!m_lossChecking)
+        return;
+    m_lossChecking = false;
+    if (!m_up || m_seeding || holdsPagesCookie())
+        return;
+    restore(QPointer(this), m_seedings);
+}
+
+bool IdentityCookies::holdsPagesCookie() const
+{
+    const QString path = m_page.path(QUrl::FullyEncoded);
+    return std::any_of(
+        m_cookies.cookies().cbegin(), m_cookies.cookies().cend(), [&](const QNetworkCookie &cookie) {
+            return cookie.name() == PageCookies::deviceCookieName && cookie.path() == path
+                && standing(cookie, m_host) == Standing::HostsOwn;
+        });
+}
+
+QCoro::Task<void> IdentityCookies::restore(QPointer<IdentityCookies> self, quint64 seeding)
+{
+    // Evicted by a full jar, or taken away by anything but the player: until the next load, the
+    // page's requests would go without an identity, and the device would look unpaired.
+    const std::optional<QString> stored = co_await self->m_model.cookies().load(self->m_account);
+    if (!self || self->m_seedings != seeding || self->m_seeding || !stored || self->holdsPagesCookie())
+        co_return;
+    self->m_model.noteCookieStore();
+    const std::optional<QNetworkCookie> cookie
+        = PageCookies::deviceCookie(*stored, self->m_page, self->m_model.clock().wallNow());
+    if (!cookie)
+        co_return;
+    self->m_cookies.set(*cookie, self->m_page);
+    if (self->m_restoreLogged)
+        co_return;
+    self->m_restoreLogged = true;
+    self->m_model.log(
+        QStringLiteral("The page's device cookie went missing: set it again from the keychain."), true);
 }
 
 void IdentityCookies::removeStray(const QNetworkCookie &cookie)
@@ -158,9 +247,38 @@ QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString val
         model->noteCookieStore();
 }
 
+std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &cookie)
+{
+    const QByteArray name = PageCookies::deviceCookieName;
+    if (!cookie.name().isEmpty())
+        return cookie.name() == name ? std::optional(cookie.value()) : std::nullopt;
+    // The engine sends a nameless cookie as its value alone, which the server splits at its first
+    // "=" and trims, as it does every pair of the header.
+    const QByteArray value = cookie.value();
+    const qsizetype equals = value.indexOf('=');
+    if ((equals < 0 ? value : value.left(equals)).trimmed() != name)
+        return std::nullopt;
+    return equals < 0 ? QByteArray() : value.mid(equals + 1).trimmed();
+}
+
+QList<QUrl> IdentityCookies::deviceAddresses(const QUrl &page)
+{
+    QList<QUrl> addresses { page };
+    for (const char *leaf : { "/deck", "/action", "/events" }) {
+        QUrl address = page;
+        address.setPath(page.path(QUrl::FullyEncoded) + QLatin1String(leaf), QUrl::TolerantMode);
+        addresses.append(address);
+    }
+    QUrl atOrigin = page;
+    atOrigin.setPath(QStringLiteral("/screen/action"));
+    if (!addresses.contains(atOrigin))
+        addresses.append(atOrigin);
+    return addresses;
+}
+
 IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QString &host)
 {
-    if (cookie.name() != PageCookies::deviceCookieName || host.isEmpty())
+    if (!deviceValue(cookie) || host.isEmpty())
         return Standing::Unrelated;
     const QString domain = cookie.domain();
     if (domain == host)
@@ -178,9 +296,12 @@ std::optional<QString> IdentityCookies::identity(const QList<QNetworkCookie> &co
 {
     const auto own = std::find_if(cookies.cbegin(), cookies.cend(),
         [&](const QNetworkCookie &cookie) { return standing(cookie, host) == Standing::HostsOwn; });
-    if (own == cookies.cend() || own->value().isEmpty())
+    if (own == cookies.cend())
         return std::nullopt;
-    return QString::fromUtf8(own->value());
+    const QByteArray value = *deviceValue(*own);
+    if (value.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(value);
 }
 
 } // namespace vorn

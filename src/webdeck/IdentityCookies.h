@@ -18,12 +18,17 @@ class PageCookies;
 class PlayerModel;
 
 // Keeps the screen page's device cookie "vorn_screen" the server host's own, in step with the
-// keychain. Before each load it takes every device cookie that would reach the server out of the
-// page's store and seeds the keychain's at the page's own path. A device cookie for a domain that
-// takes in the server's host, which any of its subdomains can set, is never the identity: it goes
-// as soon as the store tells of it. Only the host itself can set a cookie of the host alone: one at
-// any path is the server's renewal, which becomes the page's one cookie and goes back into the
-// keychain.
+// keychain. A cookie counts as the device cookie as the server reads the Cookie header: by its
+// name, or, without a name, by the pair its value spells ("=vorn_screen=x" goes out as
+// "vorn_screen=x", and a bare "vorn_screen" as itself). Before each load it takes every device
+// cookie that would reach the server out of the page's store, those on disk that the store never
+// tells of among them, and seeds the keychain's at the page's own path. A device cookie for a
+// domain that takes in the server's host, which any host under it can set, is never the identity:
+// the store's cookie filter keeps other hosts from setting one, and one that gets in all the same
+// goes as soon as the store tells of it. Only the host itself can set a cookie of the host alone:
+// one at any path is the server's renewal, which becomes the page's one cookie and goes back into
+// the keychain. When the page's one cookie goes while the page is up, and the server set none in
+// its place, the keychain's comes back at once.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -48,6 +53,12 @@ public:
     void copyBack();
 
     static Standing standing(const QNetworkCookie &cookie, const QString &host);
+    // The value of the device cookie that `cookie` sends, as the server reads it; none when it
+    // sends another cookie. Names are compared exactly, as the server's pairing reads them.
+    static std::optional<QByteArray> deviceValue(const QNetworkCookie &cookie);
+    // Where the device sends its cookie for the screen page `page`: the page, its deck, actions
+    // and event stream, and the actions that the page posts at its origin's "/screen/action".
+    static QList<QUrl> deviceAddresses(const QUrl &page);
     // The value of the first of the host's own device cookies, in the order given; none when there
     // is none or its value is empty.
     static std::optional<QString> identity(const QList<QNetworkCookie> &cookies, const QString &host);
@@ -61,7 +72,11 @@ private:
     static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
     static QCoro::Task<void> guard(
         QPointer<IdentityCookies> self, Clock &clock, quint64 seeding, CancellationToken cancel);
+    static QCoro::Task<void> restore(QPointer<IdentityCookies> self, quint64 seeding);
     void reported(const QNetworkCookie &cookie);
+    void removedFromStore(const QNetworkCookie &cookie);
+    void checkLoss();
+    bool holdsPagesCookie() const;
     void removeStray(const QNetworkCookie &cookie);
     void finishSeeding();
 
@@ -75,6 +90,10 @@ private:
     quint64 m_seedings = 0;
     CancellationSource m_guard;
     bool m_strayLogged = false;
+    // The page has been let load since the last seeding began.
+    bool m_up = false;
+    bool m_lossChecking = false;
+    bool m_restoreLogged = false;
 };
 
 } // namespace vorn

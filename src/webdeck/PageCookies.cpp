@@ -34,6 +34,7 @@ void PageCookies::add(const QNetworkCookie &cookie)
 void PageCookies::drop(const QNetworkCookie &cookie)
 {
     m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
+    Q_EMIT removed(cookie);
 }
 
 void PageCookies::set(const QNetworkCookie &cookie, const QUrl &origin)
@@ -54,12 +55,23 @@ void PageCookies::remove(const QNetworkCookie &cookie)
     QUrl origin;
     origin.setScheme(QStringLiteral("https"));
     origin.setHost(domain);
+    // The engine takes no cookie without a name from the player, not even an expired one.
+    if (cookie.name().isEmpty()) {
+        origin.setPath(cookie.path());
+        removeFor({}, origin);
+        return;
+    }
     QNetworkCookie expired(cookie.name(), QByteArray());
     if (forDomain)
         expired.setDomain(cookie.domain());
     expired.setPath(cookie.path());
     expired.setExpirationDate(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
     m_store.setCookie(expired, origin);
+}
+
+void PageCookies::removeFor(const QByteArray &name, const QUrl &url)
+{
+    m_store.deleteCookie(QNetworkCookie(name), url);
 }
 
 std::optional<QNetworkCookie> PageCookies::deviceCookie(

@@ -26,8 +26,12 @@ public:
 
     // Sets `cookie` as a document of `origin` would.
     void set(const QNetworkCookie &cookie, const QUrl &origin);
-    // Takes away the one cookie of that name, domain and path, whatever its value.
+    // Takes away the one cookie of that name, domain and path, whatever its value; a nameless one
+    // along with every other nameless cookie that a request for its domain and path would carry.
     void remove(const QNetworkCookie &cookie);
+    // Takes away every cookie named `name` that a request for `url` would carry, those the store
+    // keeps on disk and has not told of among them (measured with Qt 6.4.2).
+    void removeFor(const QByteArray &name, const QUrl &url);
 
     // The name of the device cookie.
     static constexpr const char *deviceCookieName = "vorn_screen";
@@ -44,6 +48,8 @@ public:
 
 Q_SIGNALS:
     void added(const QNetworkCookie &cookie);
+    // Also when a cookie is replaced, just before the replacement is added.
+    void removed(const QNetworkCookie &cookie);
 
 private:
     void add(const QNetworkCookie &cookie);

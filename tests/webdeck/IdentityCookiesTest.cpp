@@ -3,6 +3,8 @@
 #include "QStringPrinting.h"
 #include "WebDeckTestSupport.h"
 
+#include <QFile>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -50,6 +52,55 @@ TEST(IdentityCookies, OnlyTheHostsOwnCookieIsTheIdentityAndOneForItsDomainIsAStr
     };
     for (const auto &c : cases)
         EXPECT_EQ(IdentityCookies::standing(c.cookie, QString::fromUtf8(c.host)), c.standing) << c.name;
+}
+
+TEST(IdentityCookies, ACookieWithoutANameIsThePairItsValueSpells)
+{
+    const struct
+    {
+        const char *name;
+        const char *value;
+        std::optional<QByteArray> device;
+    } cases[] = {
+        { "vorn_screen", "secret", QByteArray("secret") },
+        { "", "vorn_screen=evil", QByteArray("evil") },
+        { "", "vorn_screen=a=b", QByteArray("a=b") },
+        { "", " vorn_screen = evil", QByteArray("evil") },
+        // A bare name goes out as itself, which the server reads as the device cookie, empty.
+        { "", "vorn_screen", QByteArray() },
+        { "", "vorn_screen=", QByteArray() },
+        { "", "other=vorn_screen", std::nullopt },
+        { "", "vorn_screens=x", std::nullopt },
+        { "", "", std::nullopt },
+        // Names are compared exactly, as the server's pairing reads them.
+        { "VORN_SCREEN", "evil", std::nullopt },
+        { "\"vorn_screen\"", "evil", std::nullopt },
+        { "", "VORN_SCREEN=evil", std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IdentityCookies::deviceValue(QNetworkCookie(c.name, c.value)), c.device)
+            << c.name << "=" << c.value;
+    EXPECT_EQ(IdentityCookies::standing(
+                  cookie("", "vorn_screen=evil", ".screens.test"), QStringLiteral("screens.test")),
+        IdentityCookies::Standing::ForItsDomain);
+}
+
+TEST(IdentityCookies, TheDeviceSendsItsCookieToItsPageDeckActionsAndStream)
+{
+    const auto addresses = [](const char *page) {
+        QStringList found;
+        for (const QUrl &url : IdentityCookies::deviceAddresses(QUrl(QString::fromUtf8(page))))
+            found.append(url.toString());
+        return found.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(addresses("http://screens.test:3001/screen"),
+        QStringLiteral("http://screens.test:3001/screen http://screens.test:3001/screen/deck "
+                       "http://screens.test:3001/screen/action http://screens.test:3001/screen/events"));
+    // The page posts actions at its origin's /screen/action, under a base path too.
+    EXPECT_EQ(addresses("https://screens.test/base/screen"),
+        QStringLiteral("https://screens.test/base/screen https://screens.test/base/screen/deck "
+                       "https://screens.test/base/screen/action https://screens.test/base/screen/events "
+                       "https://screens.test/screen/action"));
 }
 
 TEST(IdentityCookies, TheIdentityIsTheFirstOfTheHostsOwnCookies)
@@ -137,6 +188,18 @@ protected:
         });
     }
 
+    // Lines that say the store's cookie filter refused the subdomain.
+    qsizetype refusalLines() const
+    {
+        return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
+            return entry.failed
+                && entry.text
+                == QStringLiteral(
+                    "Refused cookies to evil.screens.test, which shares a domain with the screen "
+                    "server and could set the cookie the server knows this screen by.");
+        });
+    }
+
     QUrl evil(const QString &path) const { return atHost(server, QStringLiteral("evil.screens.test"), path); }
 
 private:
@@ -171,15 +234,16 @@ TEST_P(PlantedCookieTest, NeverReachesTheServerOrTheKeychain)
     keep(QStringLiteral("secret"));
     open();
     ASSERT_TRUE(visit(evil(QStringLiteral("plant"))));
-    ASSERT_TRUE(waitUntil([&] { return domainLines() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return refusalLines() == 1; }));
     ASSERT_TRUE(visit(atHost(server, QStringLiteral("screens.test"), QStringLiteral("screen"))));
     ASSERT_TRUE(onlyTheHostsOwn());
     EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
     EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
     EXPECT_EQ(cookieOfNext("POST", "/screen/action"), QByteArray("vorn_screen=secret"));
     EXPECT_EQ(kept(), QStringLiteral("secret"));
-    // Said once in the load, however many such cookies the subdomain set.
-    EXPECT_EQ(domainLines(), 1);
+    // Said once in the load, however many cookies the subdomain tried; none got into the store.
+    EXPECT_EQ(refusalLines(), 1);
+    EXPECT_EQ(domainLines(), 0);
 
     reopen();
     EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
@@ -211,7 +275,26 @@ INSTANTIATE_TEST_SUITE_P(FromASubdomain, PlantedCookieTest,
             "" },
         Planting { "through document.cookie", {},
             "document.cookie = 'vorn_screen=tossed; domain=screens.test; path=/screen/deck; "
-            "max-age=3600';" }));
+            "max-age=3600';" },
+        // The engine keeps a cookie without a name and sends its value alone, which reads as the
+        // pair it spells, or as a bare name.
+        Planting { "without a name, by Set-Cookie",
+            { { "Set-Cookie", "=vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+            "" },
+        Planting { "without a name, through document.cookie", {},
+            "document.cookie = '=vorn_screen=tossed; domain=screens.test; path=/screen/deck; "
+            "max-age=3600';" },
+        Planting { "as a bare name",
+            { { "Set-Cookie", "vorn_screen; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } }, "" },
+        Planting { "under names a loose server takes for it",
+            { { "Set-Cookie", "VORN_SCREEN=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" },
+                { "Set-Cookie",
+                    "\"vorn_screen\"=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+            "" },
+        // A full jar: the engine keeps about 180 cookies per domain and evicts the oldest.
+        Planting { "among 200 cookies", {},
+            "for (var i = 0; i < 200; ++i) document.cookie = 'flood' + i + '=x; domain=screens.test; "
+            "path=/screen; max-age=3600';" }));
 
 // A new device: no identity yet, and an image of the subdomain on the server's page sets one for
 // the whole domain.
@@ -229,7 +312,7 @@ TEST_F(IdentityOnThePageTest, ANewDeviceTakesNoIdentityThatASubdomainSet)
                     "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
             fixtureBytes(QStringLiteral("pixel.gif")) });
     open();
-    ASSERT_TRUE(waitUntil([&] { return domainLines() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return refusalLines() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return deviceCookies().isEmpty(); }));
     host->syncCookies();
     EXPECT_FALSE(cookieOfNext("GET", "/screen/deck").contains("vorn_screen"));
@@ -347,5 +430,156 @@ TEST_P(ServerPlaceTest, ThePageGetsTheKeychainsCookieAndTheServersRenewalGoesBac
 INSTANTIATE_TEST_SUITE_P(Addresses, ServerPlaceTest,
     testing::Values(Place { "IPv4", "127.0.0.1", {} }, Place { "IPv6", "::1", {} },
         Place { "under a path of its own", "127.0.0.1", "/base" }));
+
+// The subdomain's answer sends the page's request on to the server with a cookie for the whole
+// domain, which would ride on the redirected request before the store could tell of it. Each row
+// runs 32 times on one page.
+TEST_F(IdentityOnThePageTest, ACookieThatASubdomainSetsInARedirectNeverRidesOnIt)
+{
+    constexpr int rounds = 32;
+    const QByteArray planted = "vorn_screen=tossed; Domain=screens.test; Path=/screen; Max-Age=3600";
+    for (const auto &[from, to] :
+        { std::pair { "/image", "/screen/deck?image" }, std::pair { "/page", "/screen?page" } }) {
+        ScriptedAnswer redirect = ScriptedAnswer::redirect(
+            302, atHost(server, QStringLiteral("screens.test"), QString::fromUtf8(to).mid(1)).toEncoded());
+        redirect.headers.append({ "Set-Cookie", planted });
+        server.setDefaultAnswer("GET", from, redirect);
+    }
+    keep(QStringLiteral("secret"));
+    open();
+
+    for (int round = 0; round < rounds; ++round) {
+        evaluate(QStringLiteral("var image = new Image(); image.src = ")
+            + DeckWebView::jsStringLiteral(evil(QStringLiteral("image?%1").arg(round)).toString())
+            + QStringLiteral("; 1"));
+        ASSERT_TRUE(
+            waitUntil([&] { return server.requests("GET", "/screen/deck?image").size() == round + 1; }));
+        ASSERT_TRUE(visit(evil(QStringLiteral("page?%1").arg(round))));
+        ASSERT_EQ(server.requests("GET", "/screen?page").size(), round + 1);
+    }
+    for (const QByteArray path : { "/screen/deck?image", "/screen?page" }) {
+        const QList<RecordedRequest> redirected = server.requests("GET", path);
+        const qsizetype clean = std::count_if(redirected.cbegin(), redirected.cend(),
+            [](const RecordedRequest &request) { return request.header("Cookie") == "vorn_screen=secret"; });
+        EXPECT_EQ(clean, rounds) << path.constData();
+    }
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(domainLines(), 0);
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+}
+
+// A device cookie that an earlier run left in the store's file on disk, which the store never
+// tells of.
+struct LeftOnDisk
+{
+    const char *name;
+    QByteArray setCookie; // as the server's host once set it
+    QByteArray value; // as the file holds it
+};
+
+void PrintTo(const LeftOnDisk &left, std::ostream *out)
+{
+    *out << left.name;
+}
+
+class LeftOnDiskTest : public IdentityOnThePageTest, public testing::WithParamInterface<LeftOnDisk>
+{
+protected:
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(LeftOnDiskTest, IsGoneBeforeTheFirstRequest)
+{
+    keep(QStringLiteral("secret"));
+    server.setDefaultAnswer("GET", "/earlier", htmlAnswer({ { "Set-Cookie", GetParam().setCookie } }));
+    {
+        // A run before the store had its filter and its rules: a page of the store alone.
+        const QUuid id = model->storeID(photoFrame().id);
+        QWebEnginePage earlier(stores->acquire(id).profile);
+        bool loaded = false;
+        QObject::connect(&earlier, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+        earlier.load(atHost(server, QStringLiteral("screens.test"), QStringLiteral("earlier")));
+        ASSERT_TRUE(waitUntil([&] { return loaded; }));
+        stores->release(id);
+    }
+    // The store writes its file as it lets go of the profile, on threads of its own.
+    const QString file = stores->storagePath(model->storeID(photoFrame().id)) + QStringLiteral("/Cookies");
+    model->setWebsiteDataStores(nullptr);
+    stores.reset();
+    ASSERT_TRUE(waitUntil([&] { return fileBytes(file).contains(GetParam().value); }));
+    stores = makeStores();
+    model->setWebsiteDataStores(stores.get());
+
+    open();
+    EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+
+    restart();
+    EXPECT_EQ(pageCookie(), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnEarlierRun, LeftOnDiskTest,
+    testing::Values(LeftOnDisk { "for the domain at /screen/deck",
+                        "vorn_screen=stray; Domain=screens.test; Path=/screen/deck; Max-Age=3600", "stray" },
+        LeftOnDisk { "of the host alone at /", "vorn_screen=stale; Path=/; Max-Age=3600", "stale" },
+        LeftOnDisk { "without a name, for the domain",
+            "=vorn_screen=nameless; Domain=screens.test; Path=/screen/deck; Max-Age=3600", "nameless" }));
+
+// How the page's own cookie goes while the page is up, which the player does not do.
+struct Loss
+{
+    const char *name;
+    HeaderList deckHeaders; // of the deck answer that the page fetches
+    const char *script; // run by the server's page
+};
+
+void PrintTo(const Loss &loss, std::ostream *out)
+{
+    *out << loss.name;
+}
+
+class LostCookieTest : public IdentityOnThePageTest, public testing::WithParamInterface<Loss>
+{
+};
+
+TEST_P(LostCookieTest, ComesBackFromTheKeychainAtOnce)
+{
+    keep(QStringLiteral("secret"));
+    open();
+    server.enqueue("GET", "/screen/deck",
+        { 200, HeaderList { { "Content-Type", "application/json" } } + GetParam().deckHeaders,
+            unclaimedDeck });
+    cookieOfNext("GET", "/screen/deck");
+    evaluate(QString::fromUtf8(GetParam().script) + QStringLiteral("; 1"));
+    const QString line
+        = QStringLiteral("The page's device cookie went missing: set it again from the keychain.");
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(model->entries().cbegin(), model->entries().cend(),
+            [&](const LogEntry &entry) { return entry.text == line; });
+    }));
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_TRUE(cookieOfNext("GET", "/screen/deck").contains("vorn_screen=secret"));
+    EXPECT_TRUE(cookieOfNext("POST", "/screen/action").contains("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+    EXPECT_EQ(std::count_if(model->entries().cbegin(), model->entries().cend(),
+                  [&](const LogEntry &entry) { return entry.text == line; }),
+        1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileThePageIsUp, LostCookieTest,
+    testing::Values(
+        Loss { "deleted by the server", { { "Set-Cookie", "vorn_screen=; Path=/screen; Max-Age=0" } }, "" },
+        // The engine keeps about 180 cookies per domain and evicts the least recently used first.
+        Loss { "evicted by a full jar", {},
+            "for (var i = 0; i < 200; ++i) document.cookie = 'flood' + i + '=x; path=/elsewhere; "
+            "max-age=3600'" }));
 
 } // namespace
