@@ -331,8 +331,13 @@ double naturalWidth(const AttributedText &paragraph, const QFont &font)
 WrappingCheck::WrappingCheck(AttributedText paragraph, const QFont &font)
     : m_paragraph(std::move(paragraph))
     , m_font(font)
-    , m_metrics(std::make_unique<const TextMetrics>(m_paragraph, font, false))
 {
+    // The layout that first loads a fallback font in a process may shape a character otherwise than
+    // every later one: in Qt 6.4 with Noto Sans Symbols2 installed, U+001E before U+1F4BB is the
+    // missing glyph of DejaVu Sans, 10.19 pt wide, the first time, and an empty glyph of Symbols2
+    // after. The player's layout and the engine's are both made after one of the engine's own.
+    const EngineWrapping first(m_paragraph, font, widestLine);
+    m_metrics = std::make_unique<const TextMetrics>(m_paragraph, font, false);
 }
 
 WrappingCheck::~WrappingCheck() = default;
