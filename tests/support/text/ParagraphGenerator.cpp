@@ -48,6 +48,80 @@ QString pick(const QStringList &list, ByteSource &bytes)
     return list.at(bytes.below(int(list.size())));
 }
 
+// Words of scripts written without spaces between them, whose lines break by a dictionary (Thai,
+// Lao, Khmer, Myanmar) or between any two characters but around punctuation (Chinese, Japanese),
+// and Korean, whose lines break at spaces alone. Where no font of the machine has them, the engine
+// falls back to the empty glyph of the paragraph's font or to a box of no font.
+const QStringList &koreanWords()
+{
+    static const QStringList words { utf8("한국어"), utf8("안녕하세요"), utf8("대한민국"), utf8("서울특별시"),
+        utf8("가나다라마바사"), utf8("했습니다."), utf8("(괄호)") };
+    return words;
+}
+
+const QStringList &southeastAsianWords()
+{
+    static const QStringList words { utf8("ภาษาไทย"), utf8("สวัสดีครับ"), utf8("กรุงเทพมหานคร"), utf8("ผู้ใหญ่"),
+        utf8("ພາສາລາວ"), utf8("ສະບາຍດີ"), utf8("ປະເທດລາວ"), utf8("ភាសាខ្មែរ"), utf8("ខ្ញុំស្រឡាញ់"),
+        utf8("ព្រះរាជាណាចក្រ"), utf8("မြန်မာစာ"), utf8("မင်္ဂလာပါ"), utf8("ကျေးဇူးတင်ပါတယ်") };
+    return words;
+}
+
+// Conjuncts: consonants joined by a virama into one cluster, and vowel signs placed before their
+// consonant.
+const QStringList &devanagariWords()
+{
+    static const QStringList words { utf8("क्षत्रिय"), utf8("हिन्दी"), utf8("संस्कृतम्"), utf8("द्वार"), utf8("श्री"),
+        utf8("प्रज्ञा"), utf8("स्त्री"), utf8("नमस्ते।") };
+    return words;
+}
+
+// With the punctuation that may not start a line, or not end one.
+const QStringList &chineseAndJapaneseWords()
+{
+    static const QStringList words { utf8("中文"), utf8("你好，世界。"), utf8("「引用」"), utf8("（括号）"),
+        utf8("《书名》"), utf8("汉字、标点！"), utf8("日本語"), utf8("こんにちは、世界。"),
+        utf8("カタカナ・ひらがな"), utf8("「東京」"), utf8("ありがとうございます！"), utf8("ちょっと"),
+        utf8("ー"), utf8("……") };
+    return words;
+}
+
+// Sequences joined into one glyph where a font has it: joiners, skin tones, flags side by side, a
+// subdivision's tags, presentation selectors and keycaps.
+const QStringList &emojiSequences()
+{
+    static const QStringList sequences { utf8("\U0001F469\u200D\U0001F469\u200D\U0001F467"),
+        utf8("\U0001F44D\U0001F3FD"), utf8("\U0001F1E9\U0001F1EA"), utf8("\U0001F600"),
+        utf8("\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7"), utf8("\U0001F3F3\uFE0F\u200D\U0001F308"),
+        utf8("\U0001F468\u200D\U0001F4BB"), utf8("\U0001F9D1\u200D\U0001F91D\u200D\U0001F9D1"),
+        utf8("\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"), utf8("\u2764\uFE0F"),
+        utf8("1\uFE0F\u20E3"), utf8("\U0001F970") };
+    return sequences;
+}
+
+// Long runs without spaces that break at their slashes, dots and other punctuation.
+const QStringList &urlsAndPaths()
+{
+    static const QStringList texts { utf8("https://example.com/path/to/page?query=1&x=y#frag"),
+        utf8("www.example.org"), utf8("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+        utf8("C:\\Program Files\\Vorn\\player.exe"), utf8("user@example.com"), utf8("~/docs/a_b-c.txt"),
+        utf8("https://例え.jp/パス/ページ"), utf8("http://[::1]:8080/api/v1/") };
+    return texts;
+}
+
+// Words of one list, `count` of them, joined by `separator`.
+QString wordRun(const QStringList &words, ByteSource &bytes, const QString &separator)
+{
+    const int count = 1 + bytes.below(bytes.below(8) == 0 ? 40 : 6);
+    QString run;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            run += separator;
+        run += pick(words, bytes);
+    }
+    return run;
+}
+
 QString digitGroup(ByteSource &bytes, bool arabicIndic)
 {
     const char16_t zero = arabicIndic ? u'\u0660' : u'0';
@@ -101,7 +175,7 @@ QString formatting(ByteSource &bytes)
 
 QString piece(ByteSource &bytes)
 {
-    switch (bytes.below(20)) {
+    switch (bytes.below(26)) {
     case 0:
     case 1:
         return pick(latinWords(), bytes);
@@ -133,11 +207,8 @@ QString piece(ByteSource &bytes)
         const QString base = pick(latinWords(), bytes).left(1);
         return base + pick(marks, bytes);
     }
-    case 15: {
-        static const QStringList emoji { utf8("\U0001F469\u200D\U0001F469\u200D\U0001F467"),
-            utf8("\U0001F44D\U0001F3FD"), utf8("\U0001F1E9\U0001F1EA"), utf8("\U0001F600") };
-        return pick(emoji, bytes);
-    }
+    case 15:
+        return pick(emojiSequences(), bytes);
     case 16:
         return utf8("𝐀");
     case 17: {
@@ -145,6 +216,18 @@ QString piece(ByteSource &bytes)
             utf8("\u001F"), utf8("\u0085") };
         return pick(separators, bytes);
     }
+    case 18: // with and without spaces
+        return wordRun(koreanWords(), bytes, bytes.below(2) == 0 ? QString() : QStringLiteral(" "));
+    case 19:
+        return wordRun(southeastAsianWords(), bytes, QString());
+    case 20:
+        return wordRun(devanagariWords(), bytes, QStringLiteral(" "));
+    case 21:
+        return wordRun(chineseAndJapaneseWords(), bytes, QString());
+    case 22:
+        return wordRun(emojiSequences(), bytes, QString());
+    case 23:
+        return pick(urlsAndPaths(), bytes);
     default:
         return QStringLiteral(" ");
     }

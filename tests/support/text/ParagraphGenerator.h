@@ -33,13 +33,15 @@ private:
     qsizetype m_at = 0;
 };
 
-// A paragraph put together from pieces that move a line's breaks, order and glyphs about: words
-// of three scripts, digit groups with their separators and signs, runs of spaces around the
-// lengths where short lines split them, tabs, soft hyphens, explicit embeddings, overrides,
-// isolates and marks (paired, unpaired and nested past the algorithm's depth), joiners,
-// combining marks, emoji, a glyph from a fallback font, carriage returns and information
-// separators, and styled spans, some inside a word. No paragraph break: a paragraph is one
-// layout of the engine.
+// A paragraph put together from pieces that move a line's breaks, order and glyphs about: Latin,
+// Hebrew and Arabic words, runs of Korean words with and without spaces, of Thai, Lao, Khmer and
+// Myanmar words and of Chinese and Japanese with their punctuation, Devanagari conjuncts, URLs and
+// paths, digit groups with their separators and signs, runs of spaces around the lengths where
+// short lines split them, tabs, soft hyphens, explicit embeddings, overrides, isolates and marks
+// (paired, unpaired and nested past the algorithm's depth), joiners, combining marks, emoji and
+// their sequences (joined, skin tones, flags), a glyph from a fallback font, carriage returns and
+// information separators, and styled spans, some inside a word. No paragraph break: a paragraph is
+// one layout of the engine.
 AttributedText generatedParagraph(ByteSource &bytes);
 
 // The bytes of generated paragraph number `seed`, the same on every machine.

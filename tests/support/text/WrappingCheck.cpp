@@ -17,6 +17,12 @@ namespace {
 
 constexpr double tolerance = 0.01;
 
+// A white space the engine breaks a line at, told here apart from the player's own test of it.
+bool isBreakable(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 using Spans = std::vector<std::pair<double, double>>;
 
 // Stretches of a line, joined where they meet; one of no length draws nothing.
@@ -121,16 +127,43 @@ QString marksOf(const QString &text)
     return marks;
 }
 
-// The glyph's outline, from its origin: the box of the raw font rounds to whole pixels.
-QRectF inkOf(const QRawFont &font, quint32 glyph)
+// A font's name, to tell glyphs of one font from those of another. Where no font has a character,
+// the engine draws a box in a font with no file behind it and no family: QRawFont::familyName()
+// on it crashes in Qt 6.4 (the font is valid, of pixel size -1, with no tables).
+QString nameOf(const QRawFont &font)
+{
+    if (font.fontTable("head").isEmpty())
+        return QStringLiteral("(no font)");
+    return font.familyName() + QLatin1Char(' ') + font.styleName();
+}
+
+// Whether a font draws its glyphs from outlines rather than from colour bitmaps. The outline of a
+// colour bitmap glyph is empty, and asking for it changes the engine's later advance of the glyph
+// in Qt 6.4: a colour emoji's from 17 to 5 pt in the Noto Color Emoji of Debian 12.
+bool drawsOutlines(const QRawFont &font, const QString &name)
+{
+    static QHash<QString, bool> known;
+    const auto found = known.constFind(name);
+    if (found != known.constEnd())
+        return *found;
+    const bool outlines = (!font.fontTable("glyf").isEmpty() || !font.fontTable("CFF ").isEmpty()
+                              || !font.fontTable("CFF2").isEmpty())
+        && font.fontTable("CBDT").isEmpty() && font.fontTable("sbix").isEmpty();
+    return known.insert(name, outlines).value();
+}
+
+// The glyph's ink, from its origin: its outline's box, or the raw font's box, which rounds to whole
+// pixels, for a glyph drawn otherwise. Neither changes what the engine later lays out.
+QRectF inkOf(const QRawFont &font, const QString &name, quint32 glyph)
 {
     static QHash<QString, QRectF> known;
-    const QString key = font.familyName() + font.styleName() + QString::number(font.pixelSize())
-        + QLatin1Char('/') + QString::number(glyph);
+    const QString key = name + QString::number(font.pixelSize()) + QLatin1Char('/') + QString::number(glyph);
     const auto found = known.constFind(key);
     if (found != known.constEnd())
         return *found;
-    return known.insert(key, font.pathForGlyph(glyph).boundingRect()).value();
+    const QRectF ink
+        = drawsOutlines(font, name) ? font.pathForGlyph(glyph).boundingRect() : font.boundingRect(glyph);
+    return known.insert(key, ink).value();
 }
 
 std::vector<Glyph> glyphsOf(const std::vector<PlacedRun> &runs, const QString &marks = {})
@@ -142,10 +175,10 @@ std::vector<Glyph> glyphsOf(const std::vector<PlacedRun> &runs, const QString &m
         const QList<QPointF> positions = run.run.positions();
         const QRawFont font = run.run.rawFont();
         const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
-        const QString name = font.familyName() + QLatin1Char(' ') + font.styleName();
+        const QString name = nameOf(font);
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.push_back({ name, indexes[i], run.offset + positions[i], advances.value(i).x(),
-                inkOf(font, indexes[i]), markGlyphs.contains(indexes[i]) });
+                inkOf(font, name, indexes[i]), markGlyphs.contains(indexes[i]) });
     }
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph &a, const Glyph &b) {
         return std::tuple(a.at.x(), a.index, a.at.y()) < std::tuple(b.at.x(), b.index, b.at.y());
@@ -218,21 +251,43 @@ void checkDecorations(const std::vector<PlacedRun> &ours, const EngineWrapping &
 }
 
 // Whether "…" ends the line in reading order: its advance the rightmost of the line, or the
-// leftmost in a paragraph that reads from right to left (a mark may stand past its base).
+// leftmost in a paragraph that reads from right to left (a mark may stand past its base). The text
+// may hold "…" of its own.
 bool endsInEllipsis(const std::vector<Glyph> &line, const QFont &font, Qt::LayoutDirection direction)
 {
     const quint32 ellipsis = QRawFont::fromFont(font).glyphIndexesForString(QString(QChar(0x2026))).value(0);
-    const auto found
-        = std::find_if(line.begin(), line.end(), [&](const Glyph &g) { return g.index == ellipsis; });
-    if (found == line.end())
-        return false;
-    return std::all_of(line.begin(), line.end(), [&](const Glyph &glyph) {
-        if (glyph.advance <= 0 || &glyph == &*found)
-            return true;
-        return direction == Qt::RightToLeft
-            ? found->at.x() <= glyph.at.x() + tolerance
-            : found->at.x() + found->advance >= glyph.at.x() + glyph.advance - tolerance;
-    });
+    const auto endsLine = [&](const Glyph &last) {
+        return std::all_of(line.begin(), line.end(), [&](const Glyph &glyph) {
+            if (glyph.advance <= 0 || &glyph == &last)
+                return true;
+            return direction == Qt::RightToLeft
+                ? last.at.x() <= glyph.at.x() + tolerance
+                : last.at.x() + last.advance >= glyph.at.x() + glyph.advance - tolerance;
+        });
+    };
+    return std::any_of(
+        line.begin(), line.end(), [&](const Glyph &g) { return g.index == ellipsis && endsLine(g); });
+}
+
+// The breakable spaces a line ends in are left off its text and kept on it: it ends where the
+// engine ends it, spaces included, and its text ends before all of them. `spacesEnd` is where ours
+// ends, spaces included: where its next line starts, or the paragraph ends. Told apart from where
+// the line's text ends, so that how a line keeps its spaces is seen whichever end differs.
+void checkTrailingSpaces(const QString &text, const LineBreaks::Line &line, int spacesEnd, int engineEnd,
+    int index, std::vector<QString> &divergences)
+{
+    int spacesStart = spacesEnd;
+    while (spacesStart > line.start && isBreakable(text.at(spacesStart - 1)))
+        --spacesStart;
+    if (line.end == spacesStart && spacesEnd == engineEnd)
+        return;
+    divergences.push_back(describe(QStringLiteral("keeps %1..%2 after its text, where the text's spaces "
+                                                  "are %3..%2 and the engine's line ends at %4")
+                                       .arg(line.end)
+                                       .arg(spacesEnd)
+                                       .arg(spacesStart)
+                                       .arg(engineEnd),
+        index));
 }
 
 // The same glyphs, in the same fonts and places; the first that differs is told.
@@ -276,8 +331,13 @@ double naturalWidth(const AttributedText &paragraph, const QFont &font)
 WrappingCheck::WrappingCheck(AttributedText paragraph, const QFont &font)
     : m_paragraph(std::move(paragraph))
     , m_font(font)
-    , m_metrics(std::make_unique<const TextMetrics>(m_paragraph, font, false))
 {
+    // The layout that first loads a fallback font in a process may shape a character otherwise than
+    // every later one: in Qt 6.4 with Noto Sans Symbols2 installed, U+001E before U+1F4BB is the
+    // missing glyph of DejaVu Sans, 10.19 pt wide, the first time, and an empty glyph of Symbols2
+    // after. The player's layout and the engine's are both made after one of the engine's own.
+    const EngineWrapping first(m_paragraph, font, widestLine);
+    m_metrics = std::make_unique<const TextMetrics>(m_paragraph, font, false);
 }
 
 WrappingCheck::~WrappingCheck() = default;
@@ -321,8 +381,7 @@ std::vector<QString> WrappingCheck::divergences(double width, int maxLines) cons
         }
         const int engineEnd = reference.textStart() + reference.textLength();
         int trimmedEnd = engineEnd;
-        while (trimmedEnd > reference.textStart() && text.at(trimmedEnd - 1).isSpace()
-            && text.at(trimmedEnd - 1).decompositionTag() != QChar::NoBreak)
+        while (trimmedEnd > reference.textStart() && isBreakable(text.at(trimmedEnd - 1)))
             --trimmedEnd;
         if (line.start != reference.textStart() || line.end != trimmedEnd)
             divergences.push_back(describe(QStringLiteral("holds %1..%2, the engine's %3..%4")
@@ -331,6 +390,9 @@ std::vector<QString> WrappingCheck::divergences(double width, int maxLines) cons
                                                .arg(reference.textStart())
                                                .arg(trimmedEnd),
                 i));
+        const int spacesEnd
+            = i + 1 < int(breaks.lines.size()) ? breaks.lines[std::size_t(i) + 1].start : int(text.size());
+        checkTrailingSpaces(text, line, spacesEnd, engineEnd, i, divergences);
         if (std::abs(line.width - engine.drawnWidth(i)) > tolerance)
             divergences.push_back(describe(
                 QStringLiteral("measures %1, the engine's %2").arg(line.width).arg(engine.drawnWidth(i)), i));

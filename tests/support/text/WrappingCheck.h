@@ -17,8 +17,10 @@ namespace vorn::testing {
 // lines, and beside it through the engine's own wrapping (a QTextLayout of the same text and
 // formats, wrapped at word boundaries or anywhere), and tells where the two part:
 // - the lines break at the same places, and there are as many, but for a cut last line;
+// - each line keeps the breakable spaces it ends in where the engine keeps them: its text ends
+//   before them, and it ends, spaces included, where the engine's line does;
 // - each line measures as the engine's, and each glyph is the engine's, in the engine's font and
-//   place, within 0.01 point;
+//   place, within 0.01 point (a box drawn where no font has a character is of no font);
 // - every glyph's ink lies inside the line's measured width, but for what passes its own advance
 //   (its side bearings; all of a combining mark's), and for what the last glyph of a line passes
 //   it by the kerning it keeps against the next line's first, as the engine shapes a paragraph
@@ -26,7 +28,7 @@ namespace vorn::testing {
 // - every underline and strike-out runs where the engine's painter draws it: under its runs,
 //   glyphs and spaces;
 // - a line cut for the limit fits the width and ends in "…" at its end in reading order.
-// Empty when they agree.
+// Empty when they agree. Measuring ink leaves the engine's later layouts as they were.
 //
 // Where the engine is wrong, the player's way is kept, and the engine is taken as the player
 // takes it:

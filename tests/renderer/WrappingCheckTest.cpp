@@ -1,0 +1,83 @@
+#include "WrappingCheck.h"
+
+#include "PinnedFont.h"
+#include "renderer/text/EngineLayout.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+namespace {
+
+constexpr int noLimit = std::numeric_limits<int>::max();
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+void expectNoDivergence(const WrappingCheck &check, double width, int maxLines)
+{
+    for (const QString &divergence : check.divergences(width, maxLines))
+        ADD_FAILURE() << divergence.toStdString();
+}
+
+// The engine's advance of `text` on one line, laid out afresh.
+double advanceOf(const QString &text)
+{
+    QTextLayout layout(text, pinnedFont(), referenceDevice());
+    return layOutOnOneLine(layout).naturalTextWidth();
+}
+
+// The font the engine draws `text` in, as the first run of its line gives it.
+QRawFont fontOf(const QString &text)
+{
+    QTextLayout layout(text, pinnedFont(), referenceDevice());
+    return layOutOnOneLine(layout).glyphRuns().value(0).rawFont();
+}
+
+} // namespace
+
+// Scripts that the pinned font lacks are drawn in whatever font the machine has for them or, with
+// none, in boxes of a font that has no name: the check compares their glyphs all the same.
+TEST(WrappingCheck, ChecksScriptsThatTheMachineMayHaveNoFontFor)
+{
+    const char *texts[] = {
+        "ភាសាខ្មែរ ខ្ញុំស្រឡាញ់ ព្រះរាជាណាចក្រកម្ពុជា",
+        "क्षत्रिय हिन्दी संस्कृतम् प्रज्ञा स्त्री नमस्ते।",
+        "word ភាសាខ្មែរ क्षत्रिय word",
+        "မြန်မာစာမင်္ဂလာပါ ภาษาไทยสวัสดีครับ ພາສາລາວ",
+        "한국어 안녕하세요 대한민국서울특별시",
+        "你好，世界。「東京」こんにちは、世界。",
+    };
+    for (const char *text : texts) {
+        const WrappingCheck check(AttributedText::plain(utf8(text)), pinnedFont());
+        for (const double width : { 0.0, 60.0, 150.0, widestLine }) {
+            for (const int maxLines : { 1, noLimit }) {
+                SCOPED_TRACE(::testing::Message() << text << " at " << width << ", " << maxLines << " lines");
+                expectNoDivergence(check, width, maxLines);
+            }
+        }
+    }
+}
+
+// Measuring the ink of a colour emoji must not change how the engine lays it out afterwards: the
+// player never measures ink, so the check would find it wrong by the difference. Only a machine
+// with a colour emoji font can tell.
+TEST(WrappingCheck, LeavesTheEnginesAdvanceOfAColourEmojiAlone)
+{
+    // In no DejaVu font, unlike U+1F600.
+    const QString emoji = utf8("\U0001F970");
+    const QRawFont font = fontOf(emoji);
+    if (font.fontTable("CBDT").isEmpty() && font.fontTable("sbix").isEmpty())
+        GTEST_SKIP() << "no colour emoji font";
+    const double before = advanceOf(emoji);
+    const WrappingCheck check(AttributedText::plain(emoji + utf8(" word ") + emoji + emoji), pinnedFont());
+    for (const double width : { 30.0, 80.0, widestLine })
+        expectNoDivergence(check, width, noLimit);
+    EXPECT_EQ(advanceOf(emoji), before);
+}
