@@ -380,7 +380,7 @@ void Reader::closeBracket()
         if (segments[i].kind == Segment::Kind::Delimiter)
             segments[i].kind = Segment::Kind::Text;
     }
-    m_reading.links.push_back(match.captured(1).isNull() ? match.captured(2) : match.captured(1));
+    m_reading.links.push_back(match.captured(match.capturedStart(1) < 0 ? 2 : 1));
     Segment &open = segments[opener];
     open.kind = Segment::Kind::Open;
     open.length = 0;
