@@ -21,8 +21,8 @@ using StyleDepth = std::array<int, StyleCount>;
 // of it, so that a segment takes no allocation of its own. Delimiter runs and brackets stay
 // segments of their own until emphasis and links are matched; what is left of them is literal
 // text. A text of 1M characters in short styled runs makes some 700,000 segments. When each took
-// 128 bytes and four heap blocks, 1M characters took 10 to 20 times as long as 256k, most of it
-// in faulting in the pages of the growing vector.
+// 128 bytes and up to four heap blocks, a text took up to 76 times as long as a quarter of it,
+// most of that in faulting in the pages of the growing vector and copying it out.
 struct Segment
 {
     enum class Kind : std::uint8_t { Text, Code, Delimiter, Bracket, Open, Close }; // Open, Close: of a link
@@ -31,12 +31,14 @@ struct Segment
     char delimiter = 0; // Delimiter: "*", "_" or "~"
     bool canOpen = false;
     bool canClose = false;
-    // Delimiter: what is left of the run once its pairs are taken from its ends.
+    // The characters shown, in the source text; of a delimiter run, what is left once its pairs
+    // are taken from its ends.
     int start = 0;
     int length = 0;
     int link = -1; // Open: its address among the reading's links
-    // The pairs that close before this segment's text or open after the one before it. Pairs
-    // only add up, so a count per style keeps what an ordered list of them would.
+    // How the style depth changes before this segment's text: a pair counts from the segment
+    // after its opening run up to its closing run. Pairs only add up, so a count per style keeps
+    // what an ordered list of them would.
     StyleDepth steps {};
 };
 
@@ -76,10 +78,10 @@ bool maySyntaxStartAt(QChar c)
 }
 
 // At most how many segments reading `text` makes, so that their vector is allocated once: grown
-// as it fills, at 1M characters its copies and the pages they fault in cost more per character
-// than at 256k. A run of one delimiter character or of backticks makes at most one segment, "<"
-// an autolink of three, every other character that may start syntax one; plain text follows
-// each run at most once.
+// as it fills, its copies and the pages they fault in cost more per character at 1M characters
+// than at 256k. A run of one delimiter character or of backticks makes at most one segment, each
+// "<" at most three (an autolink), each other character that may start syntax at most one; and
+// plain text follows each run at most once.
 std::size_t segmentBound(const QString &text)
 {
     std::size_t bound = 1;
