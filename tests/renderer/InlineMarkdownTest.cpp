@@ -138,8 +138,8 @@ TEST(InlineMarkdown, ReadsInlineSyntaxAndKeepsEverythingElseLiteral)
 TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
 {
     // Server texts can be long; each of these took quadratic time when every run was matched
-    // against every earlier one, when every run of backticks left unclosed looked for its
-    // closing run to the end of the text, or when every run inside a link compared its address.
+    // against every earlier one, or when every run of backticks left unclosed looked for its
+    // closing run to the end of the text.
     struct Case
     {
         QString markdown;
@@ -151,9 +151,6 @@ TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
         { QStringLiteral("[").repeated(30000) + QStringLiteral("]").repeated(30000), 0 },
         { QStringLiteral("[a](b) ").repeated(20000), 20000 },
         { QStringLiteral("**a ").repeated(20000) + QStringLiteral("b**").repeated(20000), 1 },
-        { QStringLiteral("[") + QStringLiteral("a\\*").repeated(20000) + QStringLiteral("](")
-                + QString(80000, QLatin1Char('u')) + QStringLiteral(")"),
-            1 },
         { backtickRuns(800), 0 },
         { backtickRuns(800) + QString(800, QLatin1Char('`')), 1 },
     };

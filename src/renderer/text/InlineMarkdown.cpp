@@ -435,17 +435,14 @@ struct StyledRun
     bool strong = false;
     bool strikethrough = false;
     bool code = false;
-    // The address of the innermost link, if any. Runs of one link share it and are not compared
-    // character by character: a long address around many runs would cost their product.
-    const QString *link = nullptr;
+    const QString *link = nullptr; // the address of the innermost link, if any
 
     bool isStyled() const { return emphasis || strong || strikethrough || code || !link->isEmpty(); }
 
     bool continues(const StyledRun &before) const
     {
         return before.start + before.length == start && before.emphasis == emphasis && before.strong == strong
-            && before.strikethrough == strikethrough && before.code == code
-            && (before.link == link || *before.link == *link);
+            && before.strikethrough == strikethrough && before.code == code && *before.link == *link;
     }
 
     TextSpan span() const
