@@ -77,26 +77,38 @@ bool maySyntaxStartAt(QChar c)
     }
 }
 
-// At most how many segments reading `text` makes, so that their vector is allocated once: grown
-// as it fills, its copies and the pages they fault in cost more per character at 1M characters
-// than at 256k. A run of one delimiter character or of backticks makes at most one segment, each
-// "<" at most three (an autolink), each other character that may start syntax at most one; and
-// plain text follows each run at most once.
-std::size_t segmentBound(const QString &text)
+// At most how many segments and links reading a text makes, so that their vectors are allocated
+// once: grown as they fill, their copies and the pages those fault in cost more per character at
+// 1M characters than at 256k.
+struct ReadingBound
 {
-    std::size_t bound = 1;
+    std::size_t segments = 1;
+    std::size_t links = 0;
+};
+
+// A run of one delimiter character or of backticks makes at most one segment, each "<" at most
+// three (an autolink), each other character that may start syntax at most one; plain text
+// follows each run at most once. Each "<" and each "]" may end a link.
+ReadingBound readingBound(const QString &text)
+{
+    ReadingBound bound;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         qsizetype end = i + 1;
         while (end < text.size() && text.at(end) == c)
             ++end;
-        if (maySyntaxStartAt(c)) {
-            const std::size_t run = std::size_t(end - i);
-            if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')
-                || c == QLatin1Char('`'))
-                bound += 2;
-            else
-                bound += (c == QLatin1Char('<') ? 3 * run : run) + 1;
+        const std::size_t run = std::size_t(end - i);
+        if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')
+            || c == QLatin1Char('`')) {
+            bound.segments += 2;
+        } else if (c == QLatin1Char('<')) {
+            bound.segments += 3 * run + 1;
+            bound.links += run;
+        } else if (c == QLatin1Char(']')) {
+            bound.segments += run + 1;
+            bound.links += run;
+        } else if (maySyntaxStartAt(c)) {
+            bound.segments += run + 1;
         }
         i = end;
     }
@@ -396,7 +408,9 @@ void Reader::closeBracket()
 Reading Reader::read()
 {
     std::vector<Segment> &segments = m_reading.segments;
-    segments.reserve(segmentBound(m_text));
+    const ReadingBound bound = readingBound(m_text);
+    segments.reserve(bound.segments);
+    m_reading.links.reserve(bound.links);
     while (m_pos < m_text.size()) {
         const QChar c = m_text.at(m_pos);
         if (c == QLatin1Char('\\') && m_pos + 1 < m_text.size() && isAsciiPunctuation(m_text.at(m_pos + 1))) {
