@@ -24,6 +24,48 @@ void unfinishedLinkDestinations(benchmark::State &state)
     readRepeated(state, QStringLiteral("[a](b"));
 }
 
+// `unit` repeated to a text of `state.range(0)` characters, every repetition styled: a text of
+// many short segments. 256k characters should take at most five times 64k, and 1M at most five
+// times 256k.
+void readStyledUnits(benchmark::State &state, QStringView unit)
+{
+    const qsizetype length = state.range(0);
+    const QString text = unit.toString().repeated(length / unit.size() + 1).left(length);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vorn::inlineMarkdown(text));
+    state.SetComplexityN(length);
+}
+
+void strongWords(benchmark::State &state)
+{
+    readStyledUnits(state, u"**x** ");
+}
+
+void codeSpans(benchmark::State &state)
+{
+    readStyledUnits(state, u"`c`");
+}
+
+void codeSpansAmongSpaces(benchmark::State &state)
+{
+    readStyledUnits(state, u"`c` ");
+}
+
+void strongHebrewLettersAmongSpaces(benchmark::State &state)
+{
+    readStyledUnits(state, u"**\u05D0**   ");
+}
+
+void links(benchmark::State &state)
+{
+    readStyledUnits(state, u"[l](u) ");
+}
+
+void styledRange(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->RangeMultiplier(4)->Range(64 << 10, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(autolinkOpeners)
@@ -36,5 +78,10 @@ BENCHMARK(unfinishedLinkDestinations)
     ->Range(5'000, 320'000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(strongWords)->Apply(styledRange);
+BENCHMARK(codeSpans)->Apply(styledRange);
+BENCHMARK(codeSpansAmongSpaces)->Apply(styledRange);
+BENCHMARK(strongHebrewLettersAmongSpaces)->Apply(styledRange);
+BENCHMARK(links)->Apply(styledRange);
 
 BENCHMARK_MAIN();

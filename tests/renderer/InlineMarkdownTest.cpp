@@ -49,6 +49,15 @@ TextSpan link(int start, int length, const char *address)
     return s;
 }
 
+// Runs of one to `longest` backticks, a space after each.
+QString backtickRuns(int longest)
+{
+    QString runs;
+    for (int length = 1; length <= longest; ++length)
+        runs += QString(length, QLatin1Char('`')) + QLatin1Char(' ');
+    return runs;
+}
+
 } // namespace
 
 TEST(InlineMarkdown, ReadsInlineSyntaxAndKeepsEverythingElseLiteral)
@@ -92,6 +101,10 @@ TEST(InlineMarkdown, ReadsInlineSyntaxAndKeepsEverythingElseLiteral)
         { "**open", "**open", {} },
         { "[not a link] (x)", "[not a link] (x)", {} },
         { "`unclosed", "`unclosed", {} },
+        // A run of backticks closes at the next run of its own length, past runs of other lengths
+        // and after runs of its length left unclosed earlier.
+        { "``x `y` ``z` ``", "x `y` z` ``", { code(0, 6) } },
+        { "`a ``b ``c`` ``", "`a b c ", { code(3, 2), code(6, 1) } },
         // A run used up by one pair does not open another.
         { "*a* b*", "a b*", { emphasis(0, 1) } },
         { "**a** b*", "a b*", { strong(0, 1) } },
@@ -125,7 +138,8 @@ TEST(InlineMarkdown, ReadsInlineSyntaxAndKeepsEverythingElseLiteral)
 TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
 {
     // Server texts can be long; each of these took quadratic time when every run was matched
-    // against every earlier one.
+    // against every earlier one, or when every run of backticks left unclosed looked for its
+    // closing run to the end of the text.
     struct Case
     {
         QString markdown;
@@ -137,6 +151,8 @@ TEST(InlineMarkdown, LongRunsOfSyntaxAreReadInOnePass)
         { QStringLiteral("[").repeated(30000) + QStringLiteral("]").repeated(30000), 0 },
         { QStringLiteral("[a](b) ").repeated(20000), 20000 },
         { QStringLiteral("**a ").repeated(20000) + QStringLiteral("b**").repeated(20000), 1 },
+        { backtickRuns(800), 0 },
+        { backtickRuns(800) + QString(800, QLatin1Char('`')), 1 },
     };
     for (const Case &c : cases) {
         const AttributedText result = inlineMarkdown(c.markdown);

@@ -2,34 +2,51 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
 
 namespace {
 
-// One segment of the text between reading and styling. Delimiter runs and brackets stay segments of
-// their own until emphasis and links are matched; what is left of them is literal text.
+enum Style { Emphasis, Strong, Strike, StyleCount };
+
+// How many emphasis, strong and strikethrough pairs a character lies inside, or how that changes.
+using StyleDepth = std::array<int, StyleCount>;
+
+// One segment of the text between reading and styling: a range of the source text, never a copy
+// of it, so that a segment takes no allocation of its own. Delimiter runs and brackets stay
+// segments of their own until emphasis and links are matched; what is left of them is literal
+// text. A text of 1M characters in short styled runs makes some 700,000 segments. When each took
+// 128 bytes and up to four heap blocks, a text took up to 76 times as long as a quarter of it,
+// most of that in faulting in the pages of the growing vector and copying it out.
 struct Segment
 {
-    enum class Kind { Text, Delimiter, Bracket, Open, Close }; // Open, Close: of a link
-    enum Style { Emphasis = 1, Strong = 2, Strike = 4, Code = 8 };
+    enum class Kind : std::uint8_t { Text, Code, Delimiter, Bracket, Open, Close }; // Open, Close: of a link
 
     Kind kind = Kind::Text;
-    QString text {};
-    int style = 0; // Text: Code for a code span
-    QString link {};
-    // Delimiter: the emphasis styles that close before what is left of the run and open after it.
-    // Kept on the run rather than inserted as segments, so that matching stays linear.
-    std::vector<int> closes {};
-    std::vector<int> opens {};
-    QChar delimiter {};
-    int count = 0;
+    char delimiter = 0; // Delimiter: "*", "_" or "~"
     bool canOpen = false;
     bool canClose = false;
-    bool active = true; // false inside a link, whose emphasis is paired already
+    // The characters shown, in the source text; of a delimiter run, what is left once its pairs
+    // are taken from its ends.
+    int start = 0;
+    int length = 0;
+    int link = -1; // Open: its address among the reading's links
+    // How the style depth changes before this segment's text: a pair counts from the segment
+    // after its opening run up to its closing run. Pairs only add up, so a count per style keeps
+    // what an ordered list of them would.
+    StyleDepth steps {};
+};
+
+// The segments of a text and the addresses of its links.
+struct Reading
+{
+    std::vector<Segment> segments;
+    std::vector<QString> links;
 };
 
 bool isPunctuation(QChar c)
@@ -41,6 +58,61 @@ bool isAsciiPunctuation(QChar c)
 {
     const char16_t u = c.unicode();
     return u < 128 && (isPunctuation(c));
+}
+
+bool maySyntaxStartAt(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\':
+    case u'`':
+    case u'<':
+    case u'*':
+    case u'_':
+    case u'~':
+    case u'[':
+    case u']':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// At most how many segments and links reading a text makes, so that their vectors are allocated
+// once: grown as they fill, their copies and the pages those fault in cost more per character at
+// 1M characters than at 256k.
+struct ReadingBound
+{
+    std::size_t segments = 1;
+    std::size_t links = 0;
+};
+
+// A run of one delimiter character or of backticks makes at most one segment, each "<" at most
+// three (an autolink), each other character that may start syntax at most one; plain text
+// follows each run at most once. Each "<" and each "]" may end a link.
+ReadingBound readingBound(const QString &text)
+{
+    ReadingBound bound;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        qsizetype end = i + 1;
+        while (end < text.size() && text.at(end) == c)
+            ++end;
+        const std::size_t run = std::size_t(end - i);
+        if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')
+            || c == QLatin1Char('`')) {
+            bound.segments += 2;
+        } else if (c == QLatin1Char('<')) {
+            bound.segments += 3 * run + 1;
+            bound.links += run;
+        } else if (c == QLatin1Char(']')) {
+            bound.segments += run + 1;
+            bound.links += run;
+        } else if (maySyntaxStartAt(c)) {
+            bound.segments += run + 1;
+        }
+        i = end;
+    }
+    return bound;
 }
 
 QString withoutLoneSurrogates(const QString &text)
@@ -65,16 +137,20 @@ public:
     {
     }
 
-    std::vector<Segment> read();
+    Reading read();
 
 private:
-    void addText(const QString &text);
-    bool readCodeSpan();
+    void addText(qsizetype start, qsizetype length);
+    void readCodeSpan();
     bool readAutolink();
     void readDelimiterRun();
     void closeBracket();
     void matchEmphasis(std::size_t bottom);
     bool matches(const Segment &opener, const Segment &closer) const;
+    qsizetype backtickRunAt(qsizetype position) const;
+    qsizetype closingBacktickRun(qsizetype from, qsizetype run) const;
+    bool mayCloseCodeSpan(qsizetype run) const;
+    void noteBacktickRunsAfter(qsizetype position);
 
     // Matches a pattern at the reading position only. Unless told otherwise, the expression engine
     // checks the whole subject for valid UTF-16 at every match, and tries every later position
@@ -86,9 +162,13 @@ private:
     // The text with every lone surrogate replaced, one code unit for one, so that positions agree.
     const QString m_matchText;
     qsizetype m_pos = 0;
-    std::vector<Segment> m_segments;
+    Reading m_reading;
     // The brackets that may still open a link, innermost last.
     std::vector<std::size_t> m_brackets;
+    // From the first code span left unclosed on: where the last run of backticks of each length
+    // starts. A later run looks for its closing run only when one follows it, so that runs of
+    // many lengths, none closed, do not each read the rest of the text.
+    std::optional<std::unordered_map<qsizetype, qsizetype>> m_lastBacktickRuns;
 };
 
 QRegularExpressionMatch Reader::matchHere(const QRegularExpression &pattern) const
@@ -98,41 +178,78 @@ QRegularExpressionMatch Reader::matchHere(const QRegularExpression &pattern) con
             | QRegularExpression::DontCheckSubjectStringMatchOption);
 }
 
-void Reader::addText(const QString &text)
+void Reader::addText(qsizetype start, qsizetype length)
 {
-    if (!m_segments.empty() && m_segments.back().kind == Segment::Kind::Text && m_segments.back().style == 0)
-        m_segments.back().text += text;
+    std::vector<Segment> &segments = m_reading.segments;
+    if (!segments.empty() && segments.back().kind == Segment::Kind::Text
+        && segments.back().start + segments.back().length == start)
+        segments.back().length += int(length);
     else
-        m_segments.push_back({ Segment::Kind::Text, text });
+        segments.push_back({ .kind = Segment::Kind::Text, .start = int(start), .length = int(length) });
 }
 
-bool Reader::readCodeSpan()
+qsizetype Reader::backtickRunAt(qsizetype position) const
 {
-    qsizetype run = 0;
-    while (m_pos + run < m_text.size() && m_text.at(m_pos + run) == QLatin1Char('`'))
-        ++run;
-    for (qsizetype i = m_pos + run; i < m_text.size();) {
-        if (m_text.at(i) != QLatin1Char('`')) {
+    qsizetype end = position;
+    while (end < m_text.size() && m_text.at(end) == QLatin1Char('`'))
+        ++end;
+    return end - position;
+}
+
+bool Reader::mayCloseCodeSpan(qsizetype run) const
+{
+    if (!m_lastBacktickRuns)
+        return true;
+    const auto last = m_lastBacktickRuns->find(run);
+    return last != m_lastBacktickRuns->end() && last->second > m_pos;
+}
+
+void Reader::noteBacktickRunsAfter(qsizetype position)
+{
+    m_lastBacktickRuns.emplace();
+    for (qsizetype i = position; i < m_text.size();) {
+        const qsizetype run = backtickRunAt(i);
+        if (run == 0) {
             ++i;
             continue;
         }
-        qsizetype closing = 0;
-        while (i + closing < m_text.size() && m_text.at(i + closing) == QLatin1Char('`'))
-            ++closing;
-        if (closing == run) {
-            QString content = m_text.mid(m_pos + run, i - m_pos - run);
-            if (content.size() >= 2 && content.front() == QLatin1Char(' ')
-                && content.back() == QLatin1Char(' ') && !content.trimmed().isEmpty())
-                content = content.mid(1, content.size() - 2);
-            m_segments.push_back({ Segment::Kind::Text, content, Segment::Code });
-            m_pos = i + closing;
-            return true;
-        }
-        i += closing;
+        (*m_lastBacktickRuns)[run] = i;
+        i += run;
     }
-    addText(m_text.mid(m_pos, run));
-    m_pos += run;
-    return true;
+}
+
+// Where the first run of exactly `run` backticks from `from` on starts, or -1.
+qsizetype Reader::closingBacktickRun(qsizetype from, qsizetype run) const
+{
+    for (qsizetype i = from; i < m_text.size();) {
+        const qsizetype closing = backtickRunAt(i);
+        if (closing == run)
+            return i;
+        i += std::max<qsizetype>(closing, 1);
+    }
+    return -1;
+}
+
+void Reader::readCodeSpan()
+{
+    const qsizetype run = backtickRunAt(m_pos);
+    const qsizetype contentStart = m_pos + run;
+    const qsizetype closing = mayCloseCodeSpan(run) ? closingBacktickRun(contentStart, run) : -1;
+    if (closing < 0) {
+        if (!m_lastBacktickRuns)
+            noteBacktickRunsAfter(contentStart);
+        addText(m_pos, run);
+        m_pos += run;
+        return;
+    }
+    const QStringView content = QStringView(m_text).mid(contentStart, closing - contentStart);
+    const bool padded = content.size() >= 2 && content.front() == QLatin1Char(' ')
+        && content.back() == QLatin1Char(' ')
+        && std::any_of(content.begin(), content.end(), [](QChar c) { return !c.isSpace(); });
+    m_reading.segments.push_back({ .kind = Segment::Kind::Code,
+        .start = int(padded ? contentStart + 1 : contentStart),
+        .length = int(padded ? content.size() - 2 : content.size()) });
+    m_pos = closing + run;
 }
 
 bool Reader::readAutolink()
@@ -141,13 +258,14 @@ bool Reader::readAutolink()
     const QRegularExpressionMatch match = matchHere(autolink);
     if (!match.hasMatch() || match.capturedStart() != m_pos)
         return false;
+    const int start = int(match.capturedStart(1));
+    const int length = int(match.capturedLength(1));
     // As written, lone surrogates included.
-    const QString address = m_text.mid(match.capturedStart(1), match.capturedLength(1));
-    Segment open { Segment::Kind::Open };
-    open.link = address;
-    m_segments.push_back(open);
-    m_segments.push_back({ Segment::Kind::Text, address, 0 });
-    m_segments.push_back({ Segment::Kind::Close });
+    m_reading.links.push_back(m_text.mid(start, length));
+    std::vector<Segment> &segments = m_reading.segments;
+    segments.push_back({ .kind = Segment::Kind::Open, .link = int(m_reading.links.size() - 1) });
+    segments.push_back({ .kind = Segment::Kind::Text, .start = start, .length = length });
+    segments.push_back({ .kind = Segment::Kind::Close });
     m_pos = match.capturedEnd();
     return true;
 }
@@ -164,9 +282,10 @@ void Reader::readDelimiterRun()
         = !after.isSpace() && (!isPunctuation(after) || before.isSpace() || isPunctuation(before));
     const bool rightFlanking
         = !before.isSpace() && (!isPunctuation(before) || after.isSpace() || isPunctuation(after));
-    Segment segment { Segment::Kind::Delimiter, m_text.mid(m_pos, end - m_pos) };
-    segment.delimiter = c;
-    segment.count = int(end - m_pos);
+    Segment segment { .kind = Segment::Kind::Delimiter,
+        .delimiter = char(c.unicode()),
+        .start = int(m_pos),
+        .length = int(end - m_pos) };
     if (c == QLatin1Char('_')) {
         segment.canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
         segment.canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
@@ -174,21 +293,20 @@ void Reader::readDelimiterRun()
         segment.canOpen = leftFlanking;
         segment.canClose = rightFlanking;
     }
-    m_segments.push_back(segment);
+    m_reading.segments.push_back(segment);
     m_pos = end;
 }
 
 bool Reader::matches(const Segment &opener, const Segment &closer) const
 {
-    if (opener.kind != Segment::Kind::Delimiter || !opener.active || !opener.canOpen
-        || opener.delimiter != closer.delimiter)
+    if (opener.kind != Segment::Kind::Delimiter || !opener.canOpen || opener.delimiter != closer.delimiter)
         return false;
-    if (closer.delimiter == QLatin1Char('~'))
-        return opener.count == closer.count && opener.count <= 2;
+    if (closer.delimiter == '~')
+        return opener.length == closer.length && opener.length <= 2;
     // A run that can both open and close pairs only when the lengths do not add up to a
     // multiple of three, unless both are multiples of three.
-    if ((opener.canClose || closer.canOpen) && (opener.count + closer.count) % 3 == 0
-        && (opener.count % 3 != 0 || closer.count % 3 != 0))
+    if ((opener.canClose || closer.canOpen) && (opener.length + closer.length) % 3 == 0
+        && (opener.length % 3 != 0 || closer.length % 3 != 0))
         return false;
     return true;
 }
@@ -199,53 +317,57 @@ bool Reader::matches(const Segment &opener, const Segment &closer) const
 // closer of the same kind starts above that point: long texts of unmatched runs stay linear.
 void Reader::matchEmphasis(std::size_t bottom)
 {
+    std::vector<Segment> &segments = m_reading.segments;
     std::vector<std::size_t> openers;
     // Whether an opener pairs depends on the closer only through its character, whether it can
-    // open too, and its length (modulo 3; for "~" the length itself).
-    std::map<std::tuple<char16_t, bool, int>, std::size_t> searched;
-    for (std::size_t c = bottom; c < m_segments.size(); ++c) {
-        if (m_segments[c].kind != Segment::Kind::Delimiter || !m_segments[c].active)
+    // open too, and its length (modulo 3; for "~" the length itself, from 1 to 3 or more).
+    std::array<std::array<std::array<std::size_t, 4>, 2>, 3> searched {};
+    for (std::size_t c = bottom; c < segments.size(); ++c) {
+        if (segments[c].kind != Segment::Kind::Delimiter)
             continue;
-        while (m_segments[c].canClose && m_segments[c].count > 0) {
-            Segment &closer = m_segments[c];
-            const bool tilde = closer.delimiter == QLatin1Char('~');
-            const auto key = std::make_tuple(closer.delimiter.unicode(), closer.canOpen,
-                tilde ? std::min(closer.count, 3) : closer.count % 3);
-            const std::size_t floor = std::min(searched[key], openers.size());
+        while (segments[c].canClose && segments[c].length > 0) {
+            Segment &closer = segments[c];
+            const bool tilde = closer.delimiter == '~';
+            const int character = closer.delimiter == '*' ? 0 : closer.delimiter == '_' ? 1 : 2;
+            std::size_t &height
+                = searched[character][closer.canOpen][tilde ? std::min(closer.length, 3) : closer.length % 3];
+            const std::size_t floor = std::min(height, openers.size());
             std::size_t found = openers.size();
             for (std::size_t i = openers.size(); i-- > floor;) {
-                if (matches(m_segments[openers[i]], closer)) {
+                if (matches(segments[openers[i]], closer)) {
                     found = i;
                     break;
                 }
             }
             if (found == openers.size()) {
-                searched[key] = openers.size();
+                height = openers.size();
                 break;
             }
-            Segment &opener = m_segments[openers[found]];
-            int use = 0, style = 0;
+            const std::size_t o = openers[found];
+            Segment &opener = segments[o];
+            int use = 0;
+            Style style = Strike;
             if (tilde) {
-                use = closer.count;
-                style = Segment::Strike;
+                use = closer.length;
             } else {
-                use = opener.count >= 2 && closer.count >= 2 ? 2 : 1;
-                style = use == 2 ? Segment::Strong : Segment::Emphasis;
+                use = opener.length >= 2 && closer.length >= 2 ? 2 : 1;
+                style = use == 2 ? Strong : Emphasis;
             }
-            opener.count -= use;
-            opener.text.chop(use);
-            closer.count -= use;
-            closer.text.remove(0, use);
-            // Each new pair lies outside the pairs the two runs already took part in.
-            opener.opens.insert(opener.opens.begin(), style);
-            closer.closes.push_back(style);
+            opener.length -= use;
+            closer.start += use;
+            closer.length -= use;
+            // The pair takes the inner ends of the runs and covers the segments between them.
+            ++segments[o + 1].steps[style];
+            --closer.steps[style];
             // The runs between the two can no longer open.
-            openers.resize(opener.count > 0 ? found + 1 : found);
-            for (auto &[kind, height] : searched)
-                height = std::min(height, openers.size());
+            openers.resize(opener.length > 0 ? found + 1 : found);
+            for (auto &byCharacter : searched)
+                for (auto &byOpening : byCharacter)
+                    for (std::size_t &h : byOpening)
+                        h = std::min(h, openers.size());
         }
-        Segment &run = m_segments[c];
-        if (run.canOpen && run.count > 0)
+        const Segment &run = segments[c];
+        if (run.canOpen && run.length > 0)
             openers.push_back(c);
     }
 }
@@ -260,31 +382,39 @@ void Reader::closeBracket()
         // A bracket not followed by a destination stays text.
         if (!m_brackets.empty())
             m_brackets.pop_back();
-        addText(QStringLiteral("]"));
+        addText(m_pos, 1);
         ++m_pos;
         return;
     }
+    std::vector<Segment> &segments = m_reading.segments;
     const std::size_t opener = m_brackets.back();
     matchEmphasis(opener + 1);
-    // Emphasis does not reach out of a link.
-    for (std::size_t i = opener + 1; i < m_segments.size(); ++i)
-        m_segments[i].active = false;
-    Segment &open = m_segments[opener];
+    // Emphasis does not reach out of a link: what is left of its delimiter runs is text.
+    for (std::size_t i = opener + 1; i < segments.size(); ++i) {
+        if (segments[i].kind == Segment::Kind::Delimiter)
+            segments[i].kind = Segment::Kind::Text;
+    }
+    m_reading.links.push_back(match.captured(match.capturedStart(1) < 0 ? 2 : 1));
+    Segment &open = segments[opener];
     open.kind = Segment::Kind::Open;
-    open.text.clear();
-    open.link = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
-    m_segments.push_back({ Segment::Kind::Close });
+    open.length = 0;
+    open.link = int(m_reading.links.size() - 1);
+    segments.push_back({ .kind = Segment::Kind::Close });
     // Links do not nest: earlier brackets stay text.
     m_brackets.clear();
     m_pos = match.capturedEnd();
 }
 
-std::vector<Segment> Reader::read()
+Reading Reader::read()
 {
+    std::vector<Segment> &segments = m_reading.segments;
+    const ReadingBound bound = readingBound(m_text);
+    segments.reserve(bound.segments);
+    m_reading.links.reserve(bound.links);
     while (m_pos < m_text.size()) {
         const QChar c = m_text.at(m_pos);
         if (c == QLatin1Char('\\') && m_pos + 1 < m_text.size() && isAsciiPunctuation(m_text.at(m_pos + 1))) {
-            addText(QString(m_text.at(m_pos + 1)));
+            addText(m_pos + 1, 1);
             m_pos += 2;
         } else if (c == QLatin1Char('`')) {
             readCodeSpan();
@@ -292,77 +422,118 @@ std::vector<Segment> Reader::read()
         } else if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')) {
             readDelimiterRun();
         } else if (c == QLatin1Char('[')) {
-            m_brackets.push_back(m_segments.size());
-            m_segments.push_back({ Segment::Kind::Bracket, QStringLiteral("[") });
+            m_brackets.push_back(segments.size());
+            segments.push_back({ .kind = Segment::Kind::Bracket, .start = int(m_pos), .length = 1 });
             ++m_pos;
         } else if (c == QLatin1Char(']')) {
             closeBracket();
         } else {
             // Plain characters up to the next one that may start syntax.
             qsizetype end = m_pos + 1;
-            while (end < m_text.size() && !QStringView(u"\\`<*_~[]").contains(m_text.at(end)))
+            while (end < m_text.size() && !maySyntaxStartAt(m_text.at(end)))
                 ++end;
-            addText(m_text.mid(m_pos, end - m_pos));
+            addText(m_pos, end - m_pos);
             m_pos = end;
         }
     }
     matchEmphasis(0);
-    return m_segments;
+    return std::move(m_reading);
+}
+
+// Characters of one style, as the text's spans give them.
+struct StyledRun
+{
+    int start = 0;
+    int length = 0;
+    bool emphasis = false;
+    bool strong = false;
+    bool strikethrough = false;
+    bool code = false;
+    const QString *link = nullptr; // the address of the innermost link, if any
+
+    bool isStyled() const { return emphasis || strong || strikethrough || code || !link->isEmpty(); }
+
+    bool continues(const StyledRun &before) const
+    {
+        return before.start + before.length == start && before.emphasis == emphasis && before.strong == strong
+            && before.strikethrough == strikethrough && before.code == code && *before.link == *link;
+    }
+
+    TextSpan span() const
+    {
+        return { .start = start,
+            .length = length,
+            .strong = strong,
+            .emphasis = emphasis,
+            .code = code,
+            .strikethrough = strikethrough,
+            .link = *link };
+    }
+};
+
+// Calls `visit` with each run of styled characters of the reading, in order, each one as long as
+// the characters next to each other keep one style.
+template <typename Visit> void forEachStyledRun(const Reading &reading, Visit visit)
+{
+    static const QString noLink;
+    StyleDepth depth {};
+    std::vector<int> links; // open links, innermost last
+    int textLength = 0;
+    std::optional<StyledRun> pending;
+    for (const Segment &segment : reading.segments) {
+        for (int style = 0; style < StyleCount; ++style)
+            depth[style] += segment.steps[style];
+        if (segment.kind == Segment::Kind::Open)
+            links.push_back(segment.link);
+        else if (segment.kind == Segment::Kind::Close && !links.empty())
+            links.pop_back();
+        if (segment.length == 0)
+            continue;
+        const StyledRun run { .start = textLength,
+            .length = segment.length,
+            .emphasis = depth[Emphasis] > 0,
+            .strong = depth[Strong] > 0,
+            .strikethrough = depth[Strike] > 0,
+            .code = segment.kind == Segment::Kind::Code,
+            .link = links.empty() ? &noLink : &reading.links[std::size_t(links.back())] };
+        textLength += segment.length;
+        if (!run.isStyled())
+            continue;
+        if (pending && run.continues(*pending)) {
+            pending->length += run.length;
+            continue;
+        }
+        if (pending)
+            visit(*pending);
+        pending = run;
+    }
+    if (pending)
+        visit(*pending);
+}
+
+// The text of the segments and its spans, each allocated once at its final size: a text of 1M
+// characters in short styled runs has some 175,000 spans.
+AttributedText styledText(const QString &source, const Reading &reading)
+{
+    AttributedText result;
+    qsizetype length = 0;
+    for (const Segment &segment : reading.segments)
+        length += segment.length;
+    result.text.reserve(length);
+    for (const Segment &segment : reading.segments)
+        result.text.append(QStringView(source).mid(segment.start, segment.length));
+    std::size_t spans = 0;
+    forEachStyledRun(reading, [&](const StyledRun &) { ++spans; });
+    result.spans.reserve(spans);
+    forEachStyledRun(reading, [&](const StyledRun &run) { result.spans.push_back(run.span()); });
+    return result;
 }
 
 } // namespace
 
 AttributedText inlineMarkdown(const QString &text)
 {
-    const std::vector<Segment> segments = Reader(text).read();
-    AttributedText result;
-    int emphasis = 0, strong = 0, strike = 0;
-    std::vector<QString> links;
-    auto change = [&](int style, int step) {
-        if (style == Segment::Emphasis)
-            emphasis += step;
-        else if (style == Segment::Strong)
-            strong += step;
-        else if (style == Segment::Strike)
-            strike += step;
-    };
-    auto append = [&](const Segment &segment) {
-        TextSpan span;
-        span.start = int(result.text.size());
-        span.length = int(segment.text.size());
-        span.emphasis = emphasis > 0;
-        span.strong = strong > 0;
-        span.strikethrough = strike > 0;
-        span.code = segment.style == Segment::Code;
-        span.link = links.empty() ? QString() : links.back();
-        result.text += segment.text;
-        const bool styled
-            = span.emphasis || span.strong || span.strikethrough || span.code || !span.link.isEmpty();
-        if (!styled)
-            return;
-        TextSpan *last = result.spans.empty() ? nullptr : &result.spans.back();
-        if (last && last->start + last->length == span.start && last->emphasis == span.emphasis
-            && last->strong == span.strong && last->strikethrough == span.strikethrough
-            && last->code == span.code && last->link == span.link)
-            last->length += span.length;
-        else
-            result.spans.push_back(span);
-    };
-    for (const Segment &segment : segments) {
-        if (segment.kind == Segment::Kind::Open)
-            links.push_back(segment.link);
-        else if (segment.kind == Segment::Kind::Close && !links.empty())
-            links.pop_back();
-        if (segment.kind == Segment::Kind::Open || segment.kind == Segment::Kind::Close)
-            continue;
-        for (int style : segment.closes)
-            change(style, -1);
-        if (!segment.text.isEmpty())
-            append(segment);
-        for (int style : segment.opens)
-            change(style, 1);
-    }
-    return result;
+    return styledText(text, Reader(text).read());
 }
 
 } // namespace vorn
