@@ -18,8 +18,11 @@
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
+#include "renderer/text/EngineLayout.h"
 
+#include <QTextLayout>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace vorn;
 
@@ -27,6 +30,7 @@ namespace {
 
 // A card of the photo frame's board, the text filling its width and running far below it.
 constexpr QSizeF card(360, 640);
+constexpr double cardPadding = 16;
 
 // Each text starts with its edition, which no earlier text had.
 QString digits(int length, int edition)
@@ -46,12 +50,83 @@ QString repeated(QStringView unit, int length, int edition)
     return text.left(length);
 }
 
+// Units of `units` (separated by spaces there) in an order that does not repeat soon, joined by
+// `separator`, after the edition, cut at `length`.
+QString shuffled(const char *units, QStringView separator, int length, int edition)
+{
+    const QStringList pieces = QString::fromUtf8(units).split(QLatin1Char(' '));
+    QString text = QString::number(edition);
+    for (std::uint32_t state = 1; text.size() < length;) {
+        state = state * 1103515245u + 12345u;
+        text += pieces[qsizetype((state >> 16) % std::uint32_t(pieces.size()))];
+        text += separator;
+    }
+    return text.left(length);
+}
+
 QString chinese(int length, int edition)
 {
     QString text = QString::number(edition);
     while (text.size() < length)
         text += QChar(char16_t(0x4E00 + (text.size() * 37) % 0x5000));
     return text;
+}
+
+// Hangul syllables with no space between them: the engine breaks Korean only at spaces, so the
+// whole text is one word.
+QString koreanWithoutSpaces(int length, int edition)
+{
+    QString text = QString::number(edition);
+    while (text.size() < length)
+        text += QChar(char16_t(0xAC00 + (text.size() * 7919) % 11172));
+    return text;
+}
+
+// Thai words with no space between them, as Thai is written: the engine breaks them by a
+// dictionary.
+QString thai(int length, int edition)
+{
+    return shuffled("สวัสดี ครับ ยินดี ต้อนรับ ประเทศ ไทย ภาษา คน กิน ข้าว น้ำ ไป มา ที่ บ้าน "
+                    "โรงเรียน หนังสือ เขียน อ่าน พูด",
+        {}, length, edition);
+}
+
+// Lao, Khmer and Myanmar words with no space between them: the engine has no dictionary for
+// them and takes a run as one word (Myanmar breaks between some syllables).
+QString lao(int length, int edition)
+{
+    return shuffled("ສະບາຍດີ ພາສາ ລາວ ປະເທດ ຄົນ ກິນ ເຂົ້າ ນ້ຳ", {}, length, edition);
+}
+
+QString khmer(int length, int edition)
+{
+    return shuffled("សួស្តី ភាសា ខ្មែរ ប្រទេស កម្ពុជា មនុស្ស", {}, length, edition);
+}
+
+QString myanmar(int length, int edition)
+{
+    return shuffled("မင်္ဂလာပါ မြန်မာ ဘာသာ စကား နိုင်ငံ", {}, length, edition);
+}
+
+// Hindi words of conjuncts, between spaces.
+QString devanagari(int length, int edition)
+{
+    return shuffled("नमस्ते दुनिया क्षत्रिय श्री हिन्दी भाषा प्रधानमंत्री", u" ", length, edition);
+}
+
+// Families joined by zero-width joiners, flags, skin tones and faces, with no space between them.
+QString emojiSequences(int length, int edition)
+{
+    return shuffled("👩‍👩‍👧 👨‍💻 🏳️‍🌈 🇯🇵 🇫🇷 👍🏽 😀 ❤️",
+        {}, length, edition);
+}
+
+// Addresses and paths between spaces: breaks after their slashes and before their queries.
+QString urls(int length, int edition)
+{
+    return shuffled("https://example.com/path/to/some-file?query=1&b=2#part /usr/local/share/fonts/a_b.ttf "
+                    "www.example.org/x-y/z mailto:someone@example.com",
+        u" ", length, edition);
 }
 
 QString words(int length, int edition)
@@ -95,19 +170,56 @@ QString markdownLines(int length, int edition)
     return repeated(u"\nA line with a **bold** word and `code`", length, edition);
 }
 
+// A kind of long text: how it is made, whether it is Markdown, and the longest a plain layout of
+// it is timed at, where the engine's own wrapping of it grows faster than its length.
+struct Kind
+{
+    const char *name;
+    QString (*make)(int length, int edition);
+    bool markdown = false;
+    int longestPlainAtCard = 1 << 20;
+    int longestPlainAtNoWidth = 1 << 20;
+};
+
+const Kind kinds[] = {
+    { "digits", digits, false, 64 << 10, 64 << 10 },
+    { "chinese", chinese },
+    { "words", words },
+    { "hebrewWords", hebrewWords },
+    { "hebrewSpaceRun", hebrewSpaceRun },
+    { "arabicWords", arabicWords },
+    { "alternatingDirections", alternatingDirections },
+    { "boldLettersAmongSpaces", boldLettersAmongSpaces, true },
+    { "markdownBody", markdownLines, true },
+    { "koreanWithoutSpaces", koreanWithoutSpaces, false, 64 << 10, 64 << 10 },
+    { "thai", thai },
+    { "lao", lao, false, 64 << 10, 64 << 10 },
+    { "khmer", khmer, false, 64 << 10, 64 << 10 },
+    { "myanmar", myanmar },
+    { "devanagari", devanagari },
+    { "emojiSequences", emojiSequences },
+    { "urls", urls },
+};
+
 // Each iteration draws a text not seen before, so that no shaping of an earlier one is reused: the
 // editions go on counting across the runs that the benchmark library makes of each benchmark.
 int lastEdition = 0;
 
-template <typename Make> void drawLongText(benchmark::State &state, Make make)
+// Draws the text in a card, wrapped at the card's width, or on lines as long as any (a text of
+// fixed width, as a marquee or a sideways scroll has).
+void drawLongText(benchmark::State &state, const Kind &kind, bool noWidth)
 {
     const int length = int(state.range(0));
     drawFromScratch(
         state,
         [&] {
-            return VStack({ make(length, ++lastEdition) })
+            const QString made = kind.make(length, ++lastEdition);
+            View text = kind.markdown ? Text(inlineMarkdown(made)) : Text(made);
+            if (noWidth)
+                text = text.fixedSize(true, false);
+            return VStack({ text })
                 .alignment(HorizontalAlignment::Leading)
-                .padding(16)
+                .padding(cardPadding)
                 .frame(FlexibleFrame {
                     .maxWidth = unbounded, .maxHeight = unbounded, .alignment = Alignment::topLeading() });
         },
@@ -115,68 +227,48 @@ template <typename Make> void drawLongText(benchmark::State &state, Make make)
     state.SetComplexityN(length);
 }
 
-void longDigits(benchmark::State &state)
+// The engine's own wrapping of the same text in the same font, every line of it, and nothing else:
+// what the player's wrapping is held against.
+void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
 {
-    drawLongText(state, [](int length, int edition) { return Text(digits(length, edition)); });
+    const int length = int(state.range(0));
+    const QFont font = toQFont(Font::style(TextStyle::Body), FontFamilies {});
+    const double width = noWidth ? widestLine : card.width() - 2 * cardPadding;
+    for (auto _ : state) {
+        const QString text = kind.make(length, ++lastEdition);
+        QTextLayout layout(text, font, referenceDevice());
+        layout.setTextOption(
+            engineOption(paragraphDirection(text), QTextOption::WrapAtWordBoundaryOrAnywhere));
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        benchmark::DoNotOptimize(layout.lineCount());
+    }
+    state.SetComplexityN(length);
 }
 
-void longChinese(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(chinese(length, edition)); });
-}
-
-void longWords(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(words(length, edition)); });
-}
-
-void longHebrewWords(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(hebrewWords(length, edition)); });
-}
-
-void longHebrewSpaceRun(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(hebrewSpaceRun(length, edition)); });
-}
-
-void longArabicWords(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(arabicWords(length, edition)); });
-}
-
-void longAlternatingDirections(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) { return Text(alternatingDirections(length, edition)); });
-}
-
-void longBoldLettersAmongSpaces(benchmark::State &state)
-{
-    drawLongText(state, [](int length, int edition) {
-        return Text(inlineMarkdown(boldLettersAmongSpaces(length, edition)));
-    });
-}
-
-void longMarkdownBody(benchmark::State &state)
-{
-    drawLongText(
-        state, [](int length, int edition) { return Text(inlineMarkdown(markdownLines(length, edition))); });
-}
+// kind/card or kind/noWidth, drawn by the player and, for text without Markdown, wrapped by a plain
+// layout, from 16k to 1M characters.
+[[maybe_unused]] const bool registered = [] {
+    for (const Kind &kind : kinds) {
+        for (const bool noWidth : { false, true }) {
+            const std::string name = std::string(kind.name) + (noWidth ? "/noWidth" : "/card");
+            benchmark::RegisterBenchmark((name + "/player").c_str(),
+                [&kind, noWidth](benchmark::State &state) { drawLongText(state, kind, noWidth); })
+                ->RangeMultiplier(4)
+                ->Range(16 << 10, 1 << 20)
+                ->Unit(benchmark::kMillisecond);
+            if (kind.markdown)
+                continue;
+            benchmark::RegisterBenchmark((name + "/plainLayout").c_str(),
+                [&kind, noWidth](benchmark::State &state) { wrapInAPlainLayout(state, kind, noWidth); })
+                ->RangeMultiplier(4)
+                ->Range(16 << 10, noWidth ? kind.longestPlainAtNoWidth : kind.longestPlainAtCard)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(longDigits)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longChinese)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longHebrewWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longHebrewSpaceRun)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longArabicWords)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(longAlternatingDirections)
-    ->RangeMultiplier(4)
-    ->Range(16 << 10, 256 << 10)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(longBoldLettersAmongSpaces)
-    ->RangeMultiplier(4)
-    ->Range(16 << 10, 1 << 20)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(longMarkdownBody)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond);
