@@ -171,18 +171,18 @@ QString markdownLines(int length, int edition)
 }
 
 // A kind of long text: how it is made, whether it is Markdown, and the longest a plain layout of
-// it is timed at, where the engine's own wrapping of it grows faster than its length.
+// it is timed at in a card, where the engine's own wrapping of it grows with the square of its
+// length (a long word: 1M characters would take minutes).
 struct Kind
 {
     const char *name;
     QString (*make)(int length, int edition);
     bool markdown = false;
     int longestPlainAtCard = 1 << 20;
-    int longestPlainAtNoWidth = 1 << 20;
 };
 
 const Kind kinds[] = {
-    { "digits", digits, false, 64 << 10, 64 << 10 },
+    { "digits", digits, false, 256 << 10 },
     { "chinese", chinese },
     { "words", words },
     { "hebrewWords", hebrewWords },
@@ -191,10 +191,10 @@ const Kind kinds[] = {
     { "alternatingDirections", alternatingDirections },
     { "boldLettersAmongSpaces", boldLettersAmongSpaces, true },
     { "markdownBody", markdownLines, true },
-    { "koreanWithoutSpaces", koreanWithoutSpaces, false, 64 << 10, 64 << 10 },
+    { "koreanWithoutSpaces", koreanWithoutSpaces, false, 256 << 10 },
     { "thai", thai },
-    { "lao", lao, false, 64 << 10, 64 << 10 },
-    { "khmer", khmer, false, 64 << 10, 64 << 10 },
+    { "lao", lao, false, 256 << 10 },
+    { "khmer", khmer, false, 256 << 10 },
     { "myanmar", myanmar },
     { "devanagari", devanagari },
     { "emojiSequences", emojiSequences },
@@ -264,7 +264,7 @@ void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
             benchmark::RegisterBenchmark((name + "/plainLayout").c_str(),
                 [&kind, noWidth](benchmark::State &state) { wrapInAPlainLayout(state, kind, noWidth); })
                 ->RangeMultiplier(4)
-                ->Range(16 << 10, noWidth ? kind.longestPlainAtNoWidth : kind.longestPlainAtCard)
+                ->Range(16 << 10, noWidth ? 1 << 20 : kind.longestPlainAtCard)
                 ->Unit(benchmark::kMillisecond);
         }
     }
