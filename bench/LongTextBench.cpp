@@ -1,20 +1,49 @@
-// Lays out and paints one long text in a card, as a live drawing of a single "Text" does: digits
-// (one word far wider than its line, broken between graphemes), Chinese characters (a break
-// opportunity after each), words, Hebrew words, a Hebrew paragraph around one long run of spaces,
-// Arabic words, words of both directions in turn, bold Hebrew letters among runs of spaces (a
-// styled run every fourth character, up to 1M characters), and a Markdown body of many short
-// styled lines. The time should grow with the length of the text: 256k characters at most five
-// times 64k, and 1M bold letters among spaces at most five times 256k; 64k digits, and a
-// right-to-left paragraph around a run of 64k spaces, at most three times 64k characters of words.
+// Lays out and paints one long text in a card, as a live drawing of a single "Text" does, in each
+// kind of text a server sends: digits (one word far wider than its line, broken between
+// graphemes), Chinese characters (a break opportunity after each), words, Hebrew words, a Hebrew
+// paragraph around one long run of spaces, Arabic words, words of both directions in turn, bold
+// Hebrew letters among runs of spaces (a styled run every fourth character), a Markdown body of
+// many short styled lines, Korean without spaces (one word: the engine breaks Korean only at
+// spaces), Thai (broken by a dictionary), Lao and Khmer (one word each), Myanmar, Hindi words,
+// emoji sequences, and addresses and paths. Each is drawn wrapped at the card's width ("card") and
+// on lines as long as any ("noWidth", a text of fixed width), from 16k to 1M characters; a plain
+// text is also wrapped, every line of it, by a plain QTextLayout ("plainLayout"). The time should
+// grow with the length of the text: 256k characters at most five times 64k, 1M at most five times
+// 256k; and where the plain layout's time grows so, the player's should stay within twice it.
 //
-// Measured on one machine (Release, while other work ran), wrapped by the engine's own wrapping:
-// 64k digits 21 ms and 256k 83 ms, 64k characters of words 16 ms and 256k 62 ms, Hebrew words
-// 18 ms and 69 ms, Arabic words 22 ms and 87 ms, both directions in turn 41 ms and 160 ms, Hebrew
-// around 64k spaces 23 ms and 256k 82 ms, bold letters among spaces 122 ms, 506 ms and 1M 2.07 s.
-// When lines were broken by arithmetic over pen positions, the same machine took 60 ms and 239 ms
-// for 64k and 256k digits, 238 ms and 972 ms for Hebrew words. The engine's wrapping, left to lay
-// out in full every line whose first word is wider than the line, took 13 s to wrap 256k digits
-// at the width of a card and 432 s at no width.
+// Only DejaVu was installed: it draws Latin, Hebrew, Arabic, Lao and some emoji; Thai, Khmer,
+// Myanmar, Devanagari, Hangul, Chinese and flags fell back to a font without their glyphs, which
+// times their wrapping but not their shaping.
+//
+// Measured on one machine (Release, thread CPU time, the best of three, while other builds kept
+// every core busy, so that single figures vary by half), in ms at 64k / 256k / 1M characters:
+//                          card                card, plain         no width            no width, plain
+//   digits                 24 / 100 / 512      278 / 4,524 / -     26 / 167 / 1,009    5.1 / 23 / 304
+//   chinese                40 / 131 / 488      12 / 52 / 357       30 / 146 / 507      12 / 50 / 382
+//   words                  29 / 114 / 333      7.0 / 38 / 254      19 / 94 / 347       6.6 / 27 / 262
+//   hebrewWords            21 / 89 / 326       8.3 / 33 / 275      26 / 120 / 409      7.5 / 35 / 319
+//   hebrewSpaceRun         10 / 38 / 161       6.5 / 25 / 92       11 / 37 / 141       7.2 / 31 / 228
+//   arabicWords            36 / 146 / 434      23 / 91 / 585       29 / 150 / 649      21 / 53 / 383
+//   alternatingDirections  36 / 148 / 724      30 / 134 / 806      93 / 557 / 1,947    28 / 115 / 417
+//   boldLettersAmongSpaces 114 / 1,041 / 4,600 - / - / -           260 / 1,624 / 5,935 - / - / -
+//   markdownBody           73 / 234 / 1,182    - / - / -           130 / 378 / 1,322   - / - / -
+//   koreanWithoutSpaces    112 / 243 / 1,309   324 / 5,545 / -     64 / 360 / 1,462    22 / 101 / 615
+//   thai                   51 / 202 / 845      60 / 155 / 977      64 / 372 / 887      30 / 216 / 1,172
+//   lao                    38 / 200 / 1,112    391 / 7,471 / -     59 / 195 / 1,153    15 / 85 / 619
+//   khmer                  50 / 270 / 857      708 / 11,359 / -    58 / 163 / 627      12 / 49 / 309
+//   myanmar                39 / 154 / 331      16 / 62 / 241       22 / 123 / 400      15 / 62 / 260
+//   devanagari             16 / 72 / 268       12 / 48 / 195       32 / 100 / 274      12 / 47 / 187
+//   emojiSequences         15 / 59 / 204       11 / 46 / 166       24 / 167 / 296      11 / 45 / 169
+//   urls                   10 / 38 / 182       7.9 / 31 / 119      21 / 104 / 343      15 / 54 / 180
+// The plain layout wraps a long word in a card in time that grows with the square of its length
+// (it measures the rest of the word again for every line) and is timed up to 256k only.
+//
+// Before the player ended long words where the engine's own wrapping does, it took a boundary
+// finder's breaks for them: 16k, 64k and 256k characters of Korean without spaces took 47, 592
+// and 12,346 ms in a card, and 64k, 256k and 1M of Thai 117, 679 and 6,346 ms. Before a cut line
+// left out the spaces before its cuts in one pass, 256k spaces between two Hebrew words took
+// 1,304 ms at no width. When lines were broken by arithmetic over pen positions, the same kind of
+// machine took 60 ms and 239 ms for 64k and 256k digits, 238 ms and 972 ms for Hebrew words.
 
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
