@@ -38,9 +38,9 @@ std::vector<Paragraph> longWordParagraphs()
         { "Thai digits", utf8("๑๒๓๔๕").repeated(80) },
         { "Lao", utf8("ສະບາຍດີພາສາລາວ").repeated(32) },
         { "Khmer", utf8("សួស្តីភាសាខ្មែរ").repeated(32) },
-        { "digits between words", utf8("Call ") + QStringLiteral("0123456789").repeated(30) + utf8(" now") },
+        { "digits between words", utf8("Call ") + QStringLiteral("0123456789").repeated(40) + utf8(" now") },
         { "an address",
-            utf8("see https://example.com/") + QStringLiteral("path_to_some").repeated(30)
+            utf8("see https://example.com/") + QStringLiteral("path_to_some").repeated(40)
                 + utf8("?q=1 ok") },
         { "a word after a tab", utf8("a\t") + QStringLiteral("0123456789").repeated(40) },
         { "soft hyphens in a long word",
@@ -85,7 +85,8 @@ Wrapping wrapWithWideWords(const AttributedText &paragraph, const QFont &font, d
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const auto firstBreak = [&] {
             ++wrapping.wordsMeasured;
-            return endAtNoWidth(layout, line, direction);
+            const int lineEnd = endAtNoWidth(layout, line, direction);
+            return WideWords::FirstWord { lineEnd, line.naturalTextWidth() };
         };
         const bool wider = wideWords.startsWiderLine(line.textStart(), width, firstBreak);
         wrapping.linesAGraphemeAtATime += wider ? 1 : 0;
@@ -140,7 +141,7 @@ TEST(WideWords, EndsEachLongWordWhereTheEngineDoes)
             bool asked = false;
             const std::optional<WideWords::Word> word = wideWords.longWord(start, [&] {
                 asked = true;
-                return lineEnds[next];
+                return WideWords::FirstWord { lineEnds[next], 0 };
             });
             if (isBreakableSpace(p.text.at(start)) || end - start <= 64) {
                 EXPECT_FALSE(word) << "from " << start << ", a word of " << end - start;

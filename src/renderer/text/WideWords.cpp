@@ -76,19 +76,20 @@ std::optional<WideWords::Word> WideWords::longWord(int start, const FirstBreak &
         // them is not asked for, and such a line is left to the engine.
         if (start != lineStart)
             return std::nullopt;
-        end = wordEndBefore(start, firstBreak());
+        const FirstWord first = firstBreak();
+        end = wordEndBefore(start, first.lineEnd);
         if (end - start > shortWord)
-            m_lastLongWord = { start, end };
+            m_lastLongWord = { start, end, first.advance };
     }
     if (end - start <= shortWord)
         return std::nullopt;
-    return Word { start, end };
+    return Word { start, end, m_lastLongWord.advance };
 }
 
 bool WideWords::startsWiderLine(int start, double width, const FirstBreak &firstBreak) const
 {
     const std::optional<Word> word = longWord(start, firstBreak);
-    if (!word)
+    if (!word || word->advance < fewLines * width)
         return false;
     if (!m_shortLines)
         m_shortLines = std::make_unique<ShortLines>(m_paragraph, m_font, m_strikethrough, m_direction);

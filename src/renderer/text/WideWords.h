@@ -27,14 +27,20 @@ class ShortLines;
 class WideWords
 {
 public:
-    // Lays the line being made out at no width, wrapped at words only, and gives where it ends:
-    // after the first word the engine takes on it and the breakable white space that follows.
-    using FirstBreak = std::function<int()>;
+    // The line being made, laid out at no width and wrapped at words only: it ends after the
+    // first word that the engine takes on it and the breakable white space that follows.
+    struct FirstWord
+    {
+        int lineEnd = 0;
+        double advance = 0; // of the word
+    };
+    using FirstBreak = std::function<FirstWord()>;
 
     struct Word
     {
         int start = 0;
         int end = 0;
+        double advance = 0; // of the whole word, from where it starts on the line the engine ended it
     };
 
     // Of `paragraph`, which must outlive this.
@@ -56,6 +62,9 @@ private:
     // The engine measures a word this long or shorter in less time than a grapheme's worth of
     // short lines takes to tell.
     static constexpr int shortWord = 64;
+    // Short lines shape the paragraph again, which cost as much as measuring a word about 14 times
+    // over (256k Hangul syllables): a word that fills fewer lines than this is left to the engine.
+    static constexpr int fewLines = 24;
 
     // Where a word from `start` ends at the latest, scanning no further than `limit`: before a
     // breakable space or tab, after a tab or an object.

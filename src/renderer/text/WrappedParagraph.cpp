@@ -175,7 +175,10 @@ WrappedParagraph::Lines WrappedParagraph::atMost(const Lines &lines, int maxLine
 
 QTextOption WrappedParagraph::lineOption(QTextLine &line, double width) const
 {
-    const auto firstBreak = [&] { return endAtNoWidth(m_layout, line, m_direction); };
+    const auto firstBreak = [&] {
+        const int lineEnd = endAtNoWidth(m_layout, line, m_direction);
+        return WideWords::FirstWord { lineEnd, line.naturalTextWidth() };
+    };
     return engineOption(m_direction,
         m_wideWords.startsWiderLine(line.textStart(), width, firstBreak)
             ? QTextOption::WrapAnywhere
