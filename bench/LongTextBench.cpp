@@ -15,11 +15,11 @@
 // Myanmar, Devanagari, Hangul, Chinese and flags fell back to a font without their glyphs, which
 // times their wrapping but not their shaping.
 //
-// Measured on one machine (Release, thread CPU time, the best of three, while other builds kept
-// every core busy, so that single figures vary by half), in ms at 64k / 256k / 1M characters:
+// Measured on one machine (Release, thread CPU time, the best of three or six, while other builds
+// kept every core busy, so that single figures vary by half), in ms at 64k / 256k / 1M characters:
 //                          card                card, plain         no width            no width, plain
-//   digits                 24 / 100 / 512      278 / 4,524 / -     26 / 167 / 1,009    5.1 / 23 / 304
-//   chinese                40 / 131 / 488      12 / 52 / 357       30 / 146 / 507      12 / 50 / 382
+//   digits                 28 / 112 / 565      278 / 4,524 / -     19 / 92 / 371       5.1 / 23 / 304
+//   chinese                28 / 105 / 432      12 / 52 / 357       30 / 133 / 507      12 / 50 / 382
 //   words                  29 / 114 / 333      7.0 / 38 / 254      19 / 94 / 347       6.6 / 27 / 262
 //   hebrewWords            21 / 89 / 326       8.3 / 33 / 275      26 / 120 / 409      7.5 / 35 / 319
 //   hebrewSpaceRun         10 / 38 / 161       6.5 / 25 / 92       11 / 37 / 141       7.2 / 31 / 228
@@ -27,10 +27,10 @@
 //   alternatingDirections  36 / 148 / 724      30 / 134 / 806      93 / 557 / 1,947    28 / 115 / 417
 //   boldLettersAmongSpaces 114 / 1,041 / 4,600 - / - / -           260 / 1,624 / 5,935 - / - / -
 //   markdownBody           73 / 234 / 1,182    - / - / -           130 / 378 / 1,322   - / - / -
-//   koreanWithoutSpaces    112 / 243 / 1,309   324 / 5,545 / -     64 / 360 / 1,462    22 / 101 / 615
-//   thai                   51 / 202 / 845      60 / 155 / 977      64 / 372 / 887      30 / 216 / 1,172
-//   lao                    38 / 200 / 1,112    391 / 7,471 / -     59 / 195 / 1,153    15 / 85 / 619
-//   khmer                  50 / 270 / 857      708 / 11,359 / -    58 / 163 / 627      12 / 49 / 309
+//   koreanWithoutSpaces    54 / 239 / 1,049    324 / 5,545 / -     35 / 176 / 673      22 / 101 / 615
+//   thai                   51 / 202 / 823      60 / 155 / 977      58 / 290 / 887      30 / 216 / 1,172
+//   lao                    37 / 150 / 798      391 / 7,471 / -     26 / 134 / 511      15 / 85 / 619
+//   khmer                  42 / 173 / 892      708 / 11,359 / -    41 / 154 / 646      12 / 49 / 309
 //   myanmar                39 / 154 / 331      16 / 62 / 241       22 / 123 / 400      15 / 62 / 260
 //   devanagari             16 / 72 / 268       12 / 48 / 195       32 / 100 / 274      12 / 47 / 187
 //   emojiSequences         15 / 59 / 204       11 / 46 / 166       24 / 167 / 296      11 / 45 / 169
