@@ -19,13 +19,6 @@ CutLine::CutLine(
 {
 }
 
-int CutLine::trimmed(int start, int end) const
-{
-    while (end > start && m_paragraph.text.at(end - 1).isSpace())
-        --end;
-    return end;
-}
-
 double CutLine::widthAlone(int start, int end) const
 {
     // Kept for the process: a text is cut at every width a stack offers it, and texts of one
@@ -57,14 +50,20 @@ CutLine::Cut CutLine::cut(int start, int fitting, double room) const
 {
     if (room <= 0)
         return { start, 0 };
-    // The cuts after whole graphemes up to `fitting`, ascending, white space before them left out.
+    // The cuts after whole graphemes up to `fitting`, ascending, white space before them left out:
+    // each after the last character before it that is not white space, found in one pass, for a
+    // line may hold a run of 256k spaces.
     std::vector<int> cuts;
     QTextBoundaryFinder graphemes(
         QTextBoundaryFinder::Grapheme, QStringView(m_paragraph.text).mid(start, fitting - start).toString());
+    int read = start, afterInk = start;
     for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
-        const int cut = trimmed(start, start + int(at));
-        if (cut > start && (cuts.empty() || cuts.back() != cut))
-            cuts.push_back(cut);
+        for (; read < start + int(at); ++read) {
+            if (!m_paragraph.text.at(read).isSpace())
+                afterInk = read + 1;
+        }
+        if (afterInk > start && (cuts.empty() || cuts.back() != afterInk))
+            cuts.push_back(afterInk);
     }
     double width = 0;
     const auto fits = [&](int cut) {

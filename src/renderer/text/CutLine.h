@@ -31,7 +31,6 @@ public:
 
 private:
     double widthAlone(int start, int end) const;
-    int trimmed(int start, int end) const;
 
     const AttributedText &m_paragraph;
     Qt::LayoutDirection m_direction;

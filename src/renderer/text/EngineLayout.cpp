@@ -68,6 +68,13 @@ void setSpans(QTextLayout &layout, const AttributedText &text, bool strikethroug
     layout.setCacheEnabled(true);
 }
 
+int endAtNoWidth(QTextLayout &layout, QTextLine &line, Qt::LayoutDirection direction)
+{
+    layout.setTextOption(engineOption(direction, QTextOption::WordWrap));
+    line.setLineWidth(0);
+    return line.textStart() + line.textLength();
+}
+
 QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction)
 {
     layout.setTextOption(engineOption(direction, QTextOption::NoWrap));

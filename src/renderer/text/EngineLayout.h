@@ -40,6 +40,11 @@ Qt::LayoutDirection paragraphDirection(const QString &text);
 // spans, and keeps its shaping from one layout to the next.
 void setSpans(QTextLayout &layout, const AttributedText &text, bool strikethrough);
 
+// Lays `line` of `layout` out at no width, wrapped at words only, and gives where it ends: after
+// the first word that the engine's wrapping takes on it, and the breakable white space after
+// that. The line is to be laid out again before it is used.
+int endAtNoWidth(QTextLayout &layout, QTextLine &line, Qt::LayoutDirection direction);
+
 // Lays `layout` out, its formats already set, as one line that never wraps; the line lives as
 // long as the layout.
 QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction = Qt::LeftToRight);

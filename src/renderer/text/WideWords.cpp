@@ -3,7 +3,6 @@
 #include "renderer/text/EngineLayout.h"
 #include "renderer/text/ShortLines.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 
@@ -30,14 +29,6 @@ WideWords::WideWords(
 {
     const QString &text = paragraph.text;
     const int length = int(text.size());
-    QTextBoundaryFinder opportunities(QTextBoundaryFinder::Line, text);
-    qsizetype opportunity = opportunities.toNextBoundary();
-    for (int i = 1; i <= length; ++i) {
-        while (opportunity >= 0 && opportunity < i)
-            opportunity = opportunities.toNextBoundary();
-        if (i == length || opportunity == i || isBreakableSpace(text.at(i)) || isTakenAlone(text.at(i - 1)))
-            m_wordEnds.push_back(i);
-    }
     const auto isSpaceOfARun = [](QChar c) { return isBreakableSpace(c) && c != tab; };
     for (int i = 0; i < length;) {
         if (!isSpaceOfARun(text.at(i))) {
@@ -53,22 +44,56 @@ WideWords::WideWords(
 
 WideWords::~WideWords() = default;
 
-bool WideWords::startsWiderLine(int start, double width) const
+int WideWords::wordEndBefore(int start, int limit) const
+{
+    const QString &text = m_paragraph.text;
+    limit = std::min(limit, int(text.size()));
+    for (int i = start + 1; i < limit; ++i) {
+        if (isBreakableSpace(text.at(i)) || isTakenAlone(text.at(i - 1)))
+            return i;
+    }
+    return limit;
+}
+
+std::optional<WideWords::Word> WideWords::longWord(int start, const FirstBreak &firstBreak) const
 {
     // The spaces that start a line (the paragraph's first, or one after a run of spaces wider than
     // a line) go onto it with its first word. A tab or an object goes onto it alone, and what
     // follows is measured as on any line.
+    const int lineStart = start;
     const auto run = std::upper_bound(m_spaceRuns.begin(), m_spaceRuns.end(), std::pair(start, INT_MAX));
     if (run != m_spaceRuns.begin() && std::prev(run)->second > start)
         start = std::prev(run)->second;
     if (start >= int(m_paragraph.text.size()) || isTakenAlone(m_paragraph.text.at(start)))
-        return false;
-    const auto end = std::upper_bound(m_wordEnds.begin(), m_wordEnds.end(), start);
-    if (end == m_wordEnds.end() || *end - start <= shortWord)
+        return std::nullopt;
+    int end = 0;
+    if (start >= m_lastLongWord.start && start < m_lastLongWord.end) {
+        end = m_lastLongWord.end;
+    } else {
+        if (wordEndBefore(start, start + shortWord + 1) - start <= shortWord)
+            return std::nullopt;
+        // Laid out at no width, a line that starts with spaces holds them alone: the word after
+        // them is not asked for, and such a line is left to the engine.
+        if (start != lineStart)
+            return std::nullopt;
+        const FirstWord first = firstBreak();
+        end = wordEndBefore(start, first.lineEnd);
+        if (end - start > shortWord)
+            m_lastLongWord = { start, end, first.advance };
+    }
+    if (end - start <= shortWord)
+        return std::nullopt;
+    return Word { start, end, m_lastLongWord.advance };
+}
+
+bool WideWords::startsWiderLine(int start, double width, const FirstBreak &firstBreak) const
+{
+    const std::optional<Word> word = longWord(start, firstBreak);
+    if (!word || word->advance < fewLines * width)
         return false;
     if (!m_shortLines)
         m_shortLines = std::make_unique<ShortLines>(m_paragraph, m_font, m_strikethrough, m_direction);
-    return m_shortLines->minimumAdvance(start, *end) > width;
+    return m_shortLines->minimumAdvance(word->start, word->end) > width;
 }
 
 } // namespace vorn

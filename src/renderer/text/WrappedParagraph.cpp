@@ -77,7 +77,6 @@ bool WrappedParagraph::fillLines(double width, int maxLines) const
     int start = 0;
     m_laidOutWhole = false;
     while (m_layout.lineCount() < maxLines) {
-        m_layout.setTextOption(lineOption(start, width));
         QTextLine line = m_layout.createLine();
         // No line after the last.
         if (!line.isValid()) {
@@ -85,6 +84,7 @@ bool WrappedParagraph::fillLines(double width, int maxLines) const
             break;
         }
         line.setLeadingIncluded(true);
+        m_layout.setTextOption(lineOption(line, width));
         line.setLineWidth(width);
         start = line.textStart() + line.textLength();
     }
@@ -173,11 +173,16 @@ WrappedParagraph::Lines WrappedParagraph::atMost(const Lines &lines, int maxLine
     return kept;
 }
 
-QTextOption WrappedParagraph::lineOption(int start, double width) const
+QTextOption WrappedParagraph::lineOption(QTextLine &line, double width) const
 {
+    const auto firstBreak = [&] {
+        const int lineEnd = endAtNoWidth(m_layout, line, m_direction);
+        return WideWords::FirstWord { lineEnd, line.naturalTextWidth() };
+    };
     return engineOption(m_direction,
-        m_wideWords.startsWiderLine(start, width) ? QTextOption::WrapAnywhere
-                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_wideWords.startsWiderLine(line.textStart(), width, firstBreak)
+            ? QTextOption::WrapAnywhere
+            : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 int WrappedParagraph::fittingEnd(double width, int index, double room) const
@@ -189,7 +194,7 @@ int WrappedParagraph::fittingEnd(double width, int index, double room) const
     line.setLineWidth(std::max(0.0, room));
     const int fitting = line.textStart() + line.textLength();
     // The line as it was, so that the engine holds the lines of `width` again.
-    m_layout.setTextOption(lineOption(line.textStart(), width));
+    m_layout.setTextOption(lineOption(line, width));
     line.setLineWidth(width);
     return fitting;
 }

@@ -58,8 +58,8 @@ private:
     void layOut(double width, int maxLines) const;
     // Makes the lines of `width` from the start; whether the engine made any.
     bool fillLines(double width, int maxLines) const;
-    // How the engine wraps the line from `start`.
-    QTextOption lineOption(int start, double width) const;
+    // How the engine wraps `line`, about to be laid out at `width`.
+    QTextOption lineOption(QTextLine &line, double width) const;
     // The lines the engine holds, and their widths.
     Lines measured() const;
     double width(int index) const;
