@@ -1,0 +1,33 @@
+#include "renderer/text/TextMetricsCache.h"
+
+#include "PinnedFont.h"
+#include "renderer/text/KeptTextBudget.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+
+TEST(SharedTextMetrics, KeepsATextShapedForItsNextCaller)
+{
+    const AttributedText text = AttributedText::plain(u"Slept well after a long walk"_qs);
+    const auto first = sharedTextMetrics(text, pinnedFont(), false);
+    EXPECT_EQ(sharedTextMetrics(text, pinnedFont(), false), first);
+    EXPECT_NE(sharedTextMetrics(text, pinnedFont(), true), first);
+    QFont larger = pinnedFont();
+    larger.setPointSizeF(pinnedFont().pointSizeF() * 2);
+    EXPECT_NE(sharedTextMetrics(text, larger, false), first);
+}
+
+TEST(SharedTextMetrics, ShapesATextPastTheBudgetForItsCallerAlone)
+{
+    QString words = u"word "_qs;
+    while (TextMetrics(AttributedText::plain(words), pinnedFont(), false).estimatedBytes()
+        <= keptTextMetricsBudget)
+        words += words;
+    const AttributedText text = AttributedText::plain(words);
+    const auto first = sharedTextMetrics(text, pinnedFont(), false);
+    const auto second = sharedTextMetrics(text, pinnedFont(), false);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->text(), words);
+}
