@@ -14,14 +14,14 @@ constexpr std::size_t valueBytes = 10;
 // What an entry of a one-character key costs.
 constexpr std::size_t entryCost = Cache::entryBytes + sizeof(QChar) + valueBytes;
 
-QString keptKeys(Cache &cache, const QStringList &keys)
+std::string keptKeys(Cache &cache, const QStringList &keys)
 {
     QStringList kept;
     for (const QString &key : keys) {
         if (cache.find(key))
             kept.append(key);
     }
-    return kept.join(QLatin1Char(' '));
+    return kept.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(RecentlyUsedCache, DropsTheEntriesUsedLeastRecently)
     const Case cases[] = {
         { "+a +b +c", "a b c" }, { "+a +b +c +d", "b c d" }, { "+a +b +c +d +e", "c d e" },
         { "+a +b +c ?a +d", "a c d" }, // a hit makes it the most recent
-        { "+a +b +c ?a ?b +d +e", "a b e" }, { "+a +b +c ?z +d", "b c d" }, // a miss changes nothing
+        { "+a +b +c ?a ?b +d +e", "b d e" }, { "+a +b +c ?z +d", "b c d" }, // a miss changes nothing
         { "+a +b +c +a +d", "a c d" }, // kept again: the most recent, counted once
     };
     for (const Case &c : cases) {
@@ -51,9 +51,7 @@ TEST(RecentlyUsedCache, DropsTheEntriesUsedLeastRecently)
                 cache.find(step.mid(1));
         }
         EXPECT_EQ(cache.bytes(), cache.size() * entryCost) << c.steps;
-        EXPECT_EQ(
-            keptKeys(cache, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), QString::fromLatin1(c.kept))
-            << c.steps;
+        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), c.kept) << c.steps;
     }
 }
 
@@ -85,7 +83,7 @@ TEST(RecentlyUsedCache, StaysWithinItsBudgetOfBytes)
     for (const char16_t *key : { u"a", u"b", u"c", u"d" })
         small.insert(QString::fromUtf16(key), 0, valueBytes);
     small.insert(u"e"_qs, 0, valueBytes + 2 * entryCost); // as large as three
-    EXPECT_EQ(keptKeys(small, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), u"d e"_qs);
+    EXPECT_EQ(keptKeys(small, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), "d e");
     EXPECT_EQ(small.bytes(), 4 * entryCost);
 }
 
@@ -110,7 +108,7 @@ TEST(RecentlyUsedCache, KeepsNothingLargerThanItsBudget)
         cache.insert(u"b"_qs, 2, valueBytes);
         cache.insert(c.key, 3, c.bytes);
         EXPECT_EQ(cache.find(c.key), std::nullopt) << c.name;
-        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs }), u"a b"_qs) << c.name;
+        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs }), "a b") << c.name;
         EXPECT_EQ(cache.bytes(), 2 * entryCost) << c.name;
     }
 

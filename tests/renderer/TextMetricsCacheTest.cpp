@@ -19,15 +19,14 @@ TEST(SharedTextMetrics, KeepsATextShapedForItsNextCaller)
     EXPECT_NE(sharedTextMetrics(text, larger, false), first);
 }
 
+// Words, some 40 bytes a character once shaped: a text past the budget that shapes quickly.
 TEST(SharedTextMetrics, ShapesATextPastTheBudgetForItsCallerAlone)
 {
-    QString words = u"word "_qs;
-    while (TextMetrics(AttributedText::plain(words), pinnedFont(), false).estimatedBytes()
-        <= keptTextMetricsBudget)
-        words += words;
-    const AttributedText text = AttributedText::plain(words);
+    const AttributedText text
+        = AttributedText::plain(u"word "_qs.repeated(qsizetype(keptTextMetricsBudget / 40 / 5)));
     const auto first = sharedTextMetrics(text, pinnedFont(), false);
+    ASSERT_GT(first->estimatedBytes(), keptTextMetricsBudget);
     const auto second = sharedTextMetrics(text, pinnedFont(), false);
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->text(), words);
+    EXPECT_EQ(second->text(), text.text);
 }
