@@ -1,12 +1,12 @@
 #include "renderer/text/CutLine.h"
 
 #include "renderer/text/EngineLayout.h"
-#include "renderer/text/TextMetricsCache.h"
+#include "renderer/text/KeptTextBudget.h"
+#include "renderer/text/RecentlyUsedCache.h"
+#include "renderer/text/TextKey.h"
 
-#include <QHash>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <mutex>
 
 namespace vorn {
 
@@ -24,25 +24,16 @@ double CutLine::widthAlone(int start, int end) const
     // Kept for the process: a text is cut at every width a stack offers it, and texts of one
     // kind are cut alike (one run of the renderer's benchmark of new screens cut 124 parts
     // 48,766 times).
-    static std::mutex lock;
-    static QHash<QString, double> known;
-    constexpr qsizetype capacity = 2000;
+    static RecentlyUsedCache<double> known(keptCutWidthsBudget);
     const AttributedText part = splitText(m_paragraph, { { start, end } }).front();
     const QString key
         = textKey(part, m_font, m_strikethrough) + QChar(m_direction == Qt::RightToLeft ? u'r' : u'l');
-    {
-        std::lock_guard guard(lock);
-        const auto found = known.constFind(key);
-        if (found != known.constEnd())
-            return *found;
-    }
+    if (const std::optional<double> width = known.find(key))
+        return *width;
     QTextLayout layout(part.text, m_font, referenceDevice());
     setSpans(layout, part, m_strikethrough);
     const double width = layOutOnOneLine(layout, m_direction).naturalTextWidth();
-    std::lock_guard guard(lock);
-    if (known.size() >= capacity)
-        known.clear();
-    known.insert(key, width);
+    known.insert(key, width, sizeof(width));
     return width;
 }
 

@@ -79,6 +79,17 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
 
 TextMetrics::~TextMetrics() = default;
 
+std::size_t TextMetrics::estimatedBytes() const
+{
+    // Measured in Release with DejaVu Sans 17 pt, every line laid out at a card's width of 360:
+    // the engine's shaped glyphs and lines take 43 bytes a character, whatever the length from 300
+    // to 64k characters; each paragraph 1.6 KiB more, and a text 0.7 KiB besides.
+    constexpr std::size_t perCharacter = 44;
+    constexpr std::size_t perParagraph = 1600;
+    constexpr std::size_t perText = 700;
+    return perText + perParagraph * m_paragraphs.size() + perCharacter * std::size_t(m_text.size());
+}
+
 const TextMetrics::Paragraph &TextMetrics::paragraphOf(int position) const
 {
     auto it = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), position,

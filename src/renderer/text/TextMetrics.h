@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     double ascent() const { return m_ascent; }
     double ellipsisWidth() const { return m_ellipsisWidth; }
     const QString &text() const { return m_text; }
+    // The memory the text holds once every line of it is laid out.
+    std::size_t estimatedBytes() const;
 
 private:
     struct Paragraph

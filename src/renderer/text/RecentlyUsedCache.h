@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstddef>
+#include <list>
+#include <mutex>
+#include <optional>
+
+namespace vorn {
+
+// Values kept by a text key within a budget of bytes, shared by the threads of the process. An
+// insertion that would pass the budget first drops the values used least recently; a value whose
+// bytes alone pass it is not kept. The bytes of a value are its owner's estimate; the key, which
+// holds a whole text, and the entry around it are counted here.
+template <typename Value> class RecentlyUsedCache
+{
+public:
+    // What an entry costs besides its key's characters and its value's own bytes: the list node,
+    // the hash slot and the key's string header (measured: 133 to 141 bytes an entry of a double,
+    // with keys of 20 to 200 characters).
+    static constexpr std::size_t entryBytes = 140;
+
+    explicit RecentlyUsedCache(std::size_t budget)
+        : m_budget(budget)
+    {
+    }
+
+    // The value kept for `key`, which becomes the one used most recently.
+    std::optional<Value> find(const QString &key)
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_index.constFind(key);
+        if (found == m_index.constEnd())
+            return std::nullopt;
+        m_entries.splice(m_entries.begin(), m_entries, found.value());
+        return m_entries.front().value;
+    }
+
+    // Keeps `value` for `key` as the one used most recently, in place of any value kept for it.
+    void insert(const QString &key, Value value, std::size_t valueBytes)
+    {
+        const std::size_t bytes = entryBytes + std::size_t(key.size()) * sizeof(QChar) + valueBytes;
+        std::lock_guard guard(m_lock);
+        if (const auto found = m_index.constFind(key); found != m_index.constEnd())
+            drop(found.value());
+        if (bytes > m_budget)
+            return;
+        while (m_bytes + bytes > m_budget)
+            drop(std::prev(m_entries.end()));
+        m_entries.push_front({ key, std::move(value), bytes });
+        m_index.insert(key, m_entries.begin());
+        m_bytes += bytes;
+    }
+
+    std::size_t bytes() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_bytes;
+    }
+
+    std::size_t size() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_entries.size();
+    }
+
+private:
+    struct Entry
+    {
+        QString key;
+        Value value;
+        std::size_t bytes;
+    };
+    using Place = typename std::list<Entry>::iterator;
+
+    void drop(Place entry)
+    {
+        m_bytes -= entry->bytes;
+        m_index.remove(entry->key);
+        m_entries.erase(entry);
+    }
+
+    const std::size_t m_budget;
+    mutable std::mutex m_lock;
+    std::list<Entry> m_entries; // the one used most recently first
+    QHash<QString, Place> m_index;
+    std::size_t m_bytes = 0;
+};
+
+} // namespace vorn

@@ -1,0 +1,121 @@
+#include "renderer/text/RecentlyUsedCache.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+using Cache = RecentlyUsedCache<int>;
+
+constexpr std::size_t valueBytes = 10;
+
+// What an entry of a one-character key costs.
+constexpr std::size_t entryCost = Cache::entryBytes + sizeof(QChar) + valueBytes;
+
+std::string keptKeys(Cache &cache, const QStringList &keys)
+{
+    QStringList kept;
+    for (const QString &key : keys) {
+        if (cache.find(key))
+            kept.append(key);
+    }
+    return kept.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+// Each case runs its steps on a cache with room for three entries: "+k" keeps a value for k, "?k"
+// looks k up. Then each of a to e is looked up.
+TEST(RecentlyUsedCache, DropsTheEntriesUsedLeastRecently)
+{
+    struct Case
+    {
+        const char *steps;
+        const char *kept;
+    };
+    const Case cases[] = {
+        { "+a +b +c", "a b c" }, { "+a +b +c +d", "b c d" }, { "+a +b +c +d +e", "c d e" },
+        { "+a +b +c ?a +d", "a c d" }, // a hit makes it the most recent
+        { "+a +b +c ?a ?b +d +e", "b d e" }, { "+a +b +c ?z +d", "b c d" }, // a miss changes nothing
+        { "+a +b +c +a +d", "a c d" }, // kept again: the most recent, counted once
+    };
+    for (const Case &c : cases) {
+        Cache cache(3 * entryCost);
+        int value = 0;
+        for (const QString &step : QString::fromLatin1(c.steps).split(QLatin1Char(' '))) {
+            if (step.startsWith(QLatin1Char('+')))
+                cache.insert(step.mid(1), ++value, valueBytes);
+            else
+                cache.find(step.mid(1));
+        }
+        EXPECT_EQ(cache.bytes(), cache.size() * entryCost) << c.steps;
+        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), c.kept) << c.steps;
+    }
+}
+
+TEST(RecentlyUsedCache, FindGivesTheValueLastKept)
+{
+    Cache cache(3 * entryCost);
+    cache.insert(u"a"_qs, 1, valueBytes);
+    cache.insert(u"b"_qs, 2, valueBytes);
+    cache.insert(u"a"_qs, 3, valueBytes);
+    EXPECT_EQ(cache.find(u"a"_qs), 3);
+    EXPECT_EQ(cache.find(u"b"_qs), 2);
+    EXPECT_EQ(cache.find(u"c"_qs), std::nullopt);
+}
+
+// Entries of many sizes: the bytes never pass the budget, and a large one drops as many of the
+// least recent as it needs, no more.
+TEST(RecentlyUsedCache, StaysWithinItsBudgetOfBytes)
+{
+    const std::size_t budget = 10 * entryCost;
+    Cache cache(budget);
+    for (int i = 0; i < 200; ++i) {
+        const QString key = QString::number(i % 37);
+        cache.insert(key, i, std::size_t(i * 53 % 7) * entryCost);
+        EXPECT_LE(cache.bytes(), budget) << i;
+        EXPECT_EQ(cache.find(key), i) << i;
+    }
+
+    Cache small(4 * entryCost);
+    for (const char16_t *key : { u"a", u"b", u"c", u"d" })
+        small.insert(QString::fromUtf16(key), 0, valueBytes);
+    small.insert(u"e"_qs, 0, valueBytes + 2 * entryCost); // as large as three
+    EXPECT_EQ(keptKeys(small, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs }), "d e");
+    EXPECT_EQ(small.bytes(), 4 * entryCost);
+}
+
+// A value that passes the budget on its own, or whose key does, is not kept, and drops nothing.
+TEST(RecentlyUsedCache, KeepsNothingLargerThanItsBudget)
+{
+    const std::size_t budget = 3 * entryCost;
+    const QString longKey(qsizetype(budget / sizeof(QChar)), QLatin1Char('k'));
+    struct Case
+    {
+        const char *name;
+        QString key;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        { "a large value", u"x"_qs, budget },
+        { "a long key", longKey, 0 },
+    };
+    for (const Case &c : cases) {
+        Cache cache(budget);
+        cache.insert(u"a"_qs, 1, valueBytes);
+        cache.insert(u"b"_qs, 2, valueBytes);
+        cache.insert(c.key, 3, c.bytes);
+        EXPECT_EQ(cache.find(c.key), std::nullopt) << c.name;
+        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs }), "a b") << c.name;
+        EXPECT_EQ(cache.bytes(), 2 * entryCost) << c.name;
+    }
+
+    // One kept before, grown past the budget: its old value is gone too.
+    Cache cache(budget);
+    cache.insert(u"a"_qs, 1, valueBytes);
+    cache.insert(u"a"_qs, 2, budget);
+    EXPECT_EQ(cache.find(u"a"_qs), std::nullopt);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
