@@ -176,28 +176,26 @@ protected:
         });
     }
 
+    // Failure lines that say `text` in the log.
+    qsizetype failureLines(const QString &text) const
+    {
+        return std::count_if(model->entries().cbegin(), model->entries().cend(),
+            [&](const LogEntry &entry) { return entry.failed && entry.text == text; });
+    }
+
     qsizetype domainLines() const
     {
-        return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
-            return entry.failed
-                && entry.text
-                == QStringLiteral(
-                    "Removed a device cookie for the domain screens.test, which every host under "
-                    "it can set: the screen server should set its device cookie without a Domain "
-                    "attribute.");
-        });
+        return failureLines(QStringLiteral(
+            "Removed a device cookie for the domain screens.test, which every host under it can set: "
+            "the screen server should set its device cookie without a Domain attribute."));
     }
 
     // Lines that say the store's cookie filter refused the subdomain.
     qsizetype refusalLines() const
     {
-        return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
-            return entry.failed
-                && entry.text
-                == QStringLiteral(
-                    "Refused cookies to evil.screens.test, which shares a domain with the screen "
-                    "server and could set the cookie the server knows this screen by.");
-        });
+        return failureLines(QStringLiteral(
+            "Refused cookies to evil.screens.test, which shares a domain with the screen server and "
+            "could set the cookie the server knows this screen by."));
     }
 
     QUrl evil(const QString &path) const { return atHost(server, QStringLiteral("evil.screens.test"), path); }
