@@ -25,7 +25,7 @@
 //   hebrewSpaceRun         10 / 38 / 161       6.5 / 25 / 92       11 / 37 / 141       7.2 / 31 / 228
 //   arabicWords            36 / 146 / 434      23 / 91 / 585       29 / 150 / 649      21 / 53 / 383
 //   alternatingDirections  36 / 148 / 724      30 / 134 / 806      93 / 557 / 1,947    28 / 115 / 417
-//   boldLettersAmongSpaces 114 / 1,041 / 4,600 - / - / -           260 / 1,624 / 5,935 - / - / -
+//   boldLettersAmongSpaces 134 / 399 / 1,740    - / - / -           118 / 809 / 3,314   - / - / -
 //   markdownBody           73 / 234 / 1,182    - / - / -           130 / 378 / 1,322   - / - / -
 //   koreanWithoutSpaces    54 / 239 / 1,049    324 / 5,545 / -     35 / 176 / 673      22 / 101 / 615
 //   thai                   51 / 202 / 823      60 / 155 / 977      58 / 290 / 887      30 / 216 / 1,172
@@ -38,6 +38,13 @@
 // The plain layout wraps a long word in a card in time that grows with the square of its length
 // (it measures the rest of the word again for every line) and is timed up to 256k only.
 //
+// The player's wrapping alone ("playerWrap", the text's lines and nothing drawn) took 0.6 to 2.0
+// times the plain layout's time in every kind and width where that is linear, at 64k, 256k and 1M;
+// digits, Korean, Lao and Khmer in a card took 26, 46, 26 and 24 ms at 64k where the plain layout
+// took 255, 484, 267 and 465 ms. With every core busy building, both grew 5 to 10 times from 256k
+// to 1M alike (words 30 to 237 ms, plain 27 to 266 ms): the time of the engine's memory, not of
+// the wrapping.
+//
 // Before the player ended long words where the engine's own wrapping does, it took a boundary
 // finder's breaks for them: 16k, 64k and 256k characters of Korean without spaces took 47, 592
 // and 12,346 ms in a card, and 64k, 256k and 1M of Thai 117, 679 and 6,346 ms. Before a cut line
@@ -48,9 +55,11 @@
 #include "PaintTiming.h"
 #include "renderer/Renderer.h"
 #include "renderer/text/EngineLayout.h"
+#include "renderer/text/TextMetrics.h"
 
 #include <QTextLayout>
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <vector>
 
 using namespace vorn;
@@ -277,8 +286,22 @@ void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
     state.SetComplexityN(length);
 }
 
-// kind/card or kind/noWidth, drawn by the player and, for text without Markdown, wrapped by a plain
-// layout, from 16k to 1M characters.
+// The player's wrapping of the same text, every line of it, and nothing else: what is held against
+// the plain layout, without the tree, the glyphs and the painting that a drawing adds.
+void wrapAsThePlayer(benchmark::State &state, const Kind &kind, bool noWidth)
+{
+    const int length = int(state.range(0));
+    const QFont font = toQFont(Font::style(TextStyle::Body), FontFamilies {});
+    const double width = noWidth ? widestLine : card.width() - 2 * cardPadding;
+    for (auto _ : state) {
+        const TextMetrics metrics(AttributedText::plain(kind.make(length, ++lastEdition)), font, false);
+        benchmark::DoNotOptimize(metrics.breakLines(width, std::numeric_limits<int>::max()).lines.size());
+    }
+    state.SetComplexityN(length);
+}
+
+// kind/card or kind/noWidth, drawn by the player and, for text without Markdown, wrapped by the
+// player alone and by a plain layout, from 16k to 1M characters.
 [[maybe_unused]] const bool registered = [] {
     for (const Kind &kind : kinds) {
         for (const bool noWidth : { false, true }) {
@@ -290,6 +313,11 @@ void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
                 ->Unit(benchmark::kMillisecond);
             if (kind.markdown)
                 continue;
+            benchmark::RegisterBenchmark((name + "/playerWrap").c_str(),
+                [&kind, noWidth](benchmark::State &state) { wrapAsThePlayer(state, kind, noWidth); })
+                ->RangeMultiplier(4)
+                ->Range(16 << 10, 1 << 20)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((name + "/plainLayout").c_str(),
                 [&kind, noWidth](benchmark::State &state) { wrapInAPlainLayout(state, kind, noWidth); })
                 ->RangeMultiplier(4)
