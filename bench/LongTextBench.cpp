@@ -265,15 +265,23 @@ void drawLongText(benchmark::State &state, const Kind &kind, bool noWidth)
     state.SetComplexityN(length);
 }
 
-// The engine's own wrapping of the same text in the same font, every line of it, and nothing else:
-// what the player's wrapping is held against.
-void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
+// Times `wrap` over a text not seen before, in the card's body font, at the width of the card's
+// text or on lines as long as any.
+template <typename Wrap> void timeWrapping(benchmark::State &state, const Kind &kind, bool noWidth, Wrap wrap)
 {
     const int length = int(state.range(0));
     const QFont font = toQFont(Font::style(TextStyle::Body), FontFamilies {});
     const double width = noWidth ? widestLine : card.width() - 2 * cardPadding;
-    for (auto _ : state) {
-        const QString text = kind.make(length, ++lastEdition);
+    for (auto _ : state)
+        wrap(kind.make(length, ++lastEdition), font, width);
+    state.SetComplexityN(length);
+}
+
+// The engine's own wrapping of the same text in the same font, every line of it, and nothing else:
+// what the player's wrapping is held against.
+void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
+{
+    timeWrapping(state, kind, noWidth, [](const QString &text, const QFont &font, double width) {
         QTextLayout layout(text, font, referenceDevice());
         layout.setTextOption(
             engineOption(paragraphDirection(text), QTextOption::WrapAtWordBoundaryOrAnywhere));
@@ -282,22 +290,17 @@ void wrapInAPlainLayout(benchmark::State &state, const Kind &kind, bool noWidth)
             line.setLineWidth(width);
         layout.endLayout();
         benchmark::DoNotOptimize(layout.lineCount());
-    }
-    state.SetComplexityN(length);
+    });
 }
 
 // The player's wrapping of the same text, every line of it, and nothing else: what is held against
 // the plain layout, without the tree, the glyphs and the painting that a drawing adds.
 void wrapAsThePlayer(benchmark::State &state, const Kind &kind, bool noWidth)
 {
-    const int length = int(state.range(0));
-    const QFont font = toQFont(Font::style(TextStyle::Body), FontFamilies {});
-    const double width = noWidth ? widestLine : card.width() - 2 * cardPadding;
-    for (auto _ : state) {
-        const TextMetrics metrics(AttributedText::plain(kind.make(length, ++lastEdition)), font, false);
+    timeWrapping(state, kind, noWidth, [](const QString &text, const QFont &font, double width) {
+        const TextMetrics metrics(AttributedText::plain(text), font, false);
         benchmark::DoNotOptimize(metrics.breakLines(width, std::numeric_limits<int>::max()).lines.size());
-    }
-    state.SetComplexityN(length);
+    });
 }
 
 // kind/card or kind/noWidth, drawn by the player and, for text without Markdown, wrapped by the
