@@ -287,7 +287,7 @@ IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie
     if (!domain.startsWith(QLatin1Char('.')))
         return Standing::Unrelated;
     const QString bare = domain.mid(1);
-    if (!bare.isEmpty() && (host == bare || host.endsWith(QLatin1Char('.') + bare)))
+    if (!bare.isEmpty() && PageCookies::isUnder(host, bare))
         return Standing::ForItsDomain;
     return Standing::Unrelated;
 }

@@ -97,4 +97,11 @@ QString PageCookies::hostDomain(const QUrl &url)
     return host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
 }
 
+bool PageCookies::isUnder(const QString &host, const QString &domain)
+{
+    return host == domain
+        || (host.size() > domain.size() && host.endsWith(domain)
+            && host[host.size() - domain.size() - 1] == QLatin1Char('.'));
+}
+
 } // namespace vorn

@@ -45,6 +45,9 @@ public:
     // The domain the store gives a cookie of the host of `url` alone: the host, an IPv6 address in
     // brackets ("[::1]", measured with Qt 6.4.2).
     static QString hostDomain(const QUrl &url);
+    // Whether `host` is `domain` or a host under it, both as the store writes them without a dot
+    // before them: the hosts whose requests carry a cookie for `domain`.
+    static bool isUnder(const QString &host, const QString &domain);
 
 Q_SIGNALS:
     void added(const QNetworkCookie &cookie);

@@ -27,13 +27,6 @@ public:
     }
 };
 
-bool isUnder(const QString &host, const QString &domain)
-{
-    return host == domain
-        || (host.size() > domain.size() && host.endsWith(domain)
-            && host[host.size() - domain.size() - 1] == QLatin1Char('.'));
-}
-
 } // namespace
 
 // What the engine's thread and the main thread share.
@@ -105,8 +98,8 @@ bool ServerCookieFilter::refuses(const QString &host, const QStringList &domains
     const QString other = origin.host(QUrl::FullyEncoded);
     if (other.isEmpty() || other == host)
         return false;
-    return std::any_of(
-        domains.cbegin(), domains.cend(), [&](const QString &domain) { return isUnder(other, domain); });
+    return std::any_of(domains.cbegin(), domains.cend(),
+        [&](const QString &domain) { return PageCookies::isUnder(other, domain); });
 }
 
 } // namespace vorn
