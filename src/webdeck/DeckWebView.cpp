@@ -79,8 +79,9 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
     m_view = new QWebEngineView(this);
     m_bridge = new PageBridge(m_model, *this, this);
     m_bridge->setOrigins(m_origins.list());
-    m_cookieFilter = new ServerCookieFilter(*m_store.profile->cookieStore(), m_server, this);
+    m_cookieFilter = new ServerCookieFilter(*m_store.profile->cookieStore(), m_server, m_model.clock(), this);
     connect(m_cookieFilter, &ServerCookieFilter::refused, this, &DeckWebView::cookiesRefused);
+    connect(m_cookieFilter, &ServerCookieFilter::refusedMore, this, &DeckWebView::moreCookiesRefused);
     m_identity = new IdentityCookies(m_model, *m_store.cookies, pageAddress(m_server), m_account, this);
     makePage();
     apply({ m_preset, m_model.network() });
@@ -315,9 +316,25 @@ void DeckWebView::watchdogPass()
 void DeckWebView::cookiesRefused(const QString &host)
 {
     // A page that embeds such a host and needs its cookies says why it has none.
+    if (host.isEmpty()) {
+        m_model.log(QStringLiteral("Refused cookies to a host whose name the player cannot read, which could "
+                                   "share a domain with the screen server and set the cookie the server "
+                                   "knows this screen by."),
+            true);
+        return;
+    }
     m_model.log(QStringLiteral("Refused cookies to ") + host
             + QStringLiteral(", which shares a domain with the screen server and could set the cookie the "
                              "server knows this screen by."),
+        true);
+}
+
+void DeckWebView::moreCookiesRefused(int count, bool atLeast)
+{
+    m_model.log(
+        QStringLiteral("Refused cookies to %1%2 more hosts that share a domain with the screen server.")
+            .arg(atLeast ? QStringLiteral("at least ") : QString())
+            .arg(count),
         true);
 }
 

@@ -113,6 +113,7 @@ private:
     void navigationFinished(bool ok);
     void processEnded();
     void cookiesRefused(const QString &host);
+    void moreCookiesRefused(int count, bool atLeast);
 
     PlayerModel &m_model;
     WebsiteDataStoreRegistry &m_stores;

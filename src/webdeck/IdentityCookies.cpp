@@ -5,6 +5,7 @@
 #include "protocol/DeviceCookieStore.h"
 #include "webdeck/PageCookies.h"
 
+#include <QUuid>
 #include <algorithm>
 #include <chrono>
 
@@ -22,8 +23,9 @@ constexpr qsizetype maxDomainLength = 253;
 
 // A cookie of the host alone that no request carries. The store tells of a replaced cookie as
 // removed and of its replacement as added right after, and of changes in the order they happen:
-// once it tells of this one, set after a removal, it has told of whatever took the removed one's
-// place. A timer instead let a renewal arrive after it under load.
+// once it tells of this one, set after a removal, it has told of whatever the server set with the
+// removal, in the same answer or before. A timer instead let a renewal arrive after it under load.
+// Its value is new each time, so that a page that sets one of its own ends no check.
 constexpr const char *probeName = "vorn_player_probe";
 constexpr const char *probePath = "/.vorn-player-probe";
 constexpr qint64 probeLife = 60; // seconds
@@ -45,11 +47,12 @@ IdentityCookies::IdentityCookies(
 
 void IdentityCookies::seed()
 {
+    // A loss check in progress ends here: the seeding puts the newest identity back anyway.
+    m_phase = Phase::Seeding;
     m_seeding.reset();
     m_guard.cancel();
-    m_strayLogged = false;
-    m_restoreLogged = false;
-    m_up = false;
+    m_probe.clear();
+    m_told = 0;
     seedFor(QPointer(this), ++m_seedings);
 }
 
@@ -59,27 +62,29 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
     if (!self || self->m_seedings != seeding)
         co_return;
     self->m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie = stored
-        ? PageCookies::deviceCookie(*stored, self->m_page, self->m_model.clock().wallNow())
+    // The keychain's copy of the last renewal that the store told of may still be on its way.
+    if (!self->m_newest)
+        self->m_newest = stored;
+    const std::optional<QNetworkCookie> cookie = self->m_newest
+        ? PageCookies::deviceCookie(*self->m_newest, self->m_page, self->m_model.clock().wallNow())
         : std::nullopt;
     // The store keeps its cookies on disk without telling of them, even when asked for them all:
     // a device cookie left there by an earlier run that ended before taking it away, or by a
     // version without the store's cookie filter, would go out first at a longer path. Taken away
     // by address, it goes whatever its domain and path. Whatever the store holds is cleared even
-    // when the keychain holds nothing: the store cannot say whose it is.
+    // when there is nothing to seed: the store cannot say whose it is.
     for (const QUrl &address : deviceAddresses(self->m_page)) {
         self->m_cookies.removeFor(PageCookies::deviceCookieName, address);
         self->m_cookies.removeFor({}, address);
     }
-    // Away with every device cookie for the host's domain, and when there is a cookie to seed, with
-    // the host's own at other paths: a request for the page's address would carry them all, the
-    // longest path first. The store takes these calls in order, the seed last.
+    // Away with the host's own at paths that no request of the device carries too, so that the
+    // only one held once the page is up is the page's: any other is a renewal on its way to the
+    // page's path. The store takes these calls in order, the seed last.
     const QList<QNetworkCookie> present = self->m_cookies.cookies();
     for (const QNetworkCookie &known : present) {
-        const Standing standing = IdentityCookies::standing(known, self->m_host);
-        if (standing == Standing::ForItsDomain
-            || (standing == Standing::HostsOwn && cookie
-                && (known.path() != cookie->path() || known.name().isEmpty())))
+        const Standing standing = IdentityCookies::standing(known, self->m_page);
+        if ((standing == Standing::HostsOwn || standing == Standing::WithoutSecure)
+            && !self->isPagesOwn(known))
             self->m_cookies.remove(known);
     }
     if (!cookie) {
@@ -90,14 +95,14 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
     // the store says it holds it.
     self->m_seeding = cookie;
     self->m_guard = CancellationSource();
-    guard(self, self->m_model.clock(), seeding, self->m_guard.token());
+    guard(self, seeding, self->m_guard.token());
     self->m_cookies.set(*cookie, self->m_page);
 }
 
 QCoro::Task<void> IdentityCookies::guard(
-    QPointer<IdentityCookies> self, Clock &clock, quint64 seeding, CancellationToken cancel)
+    QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel)
 {
-    const bool elapsed = co_await clock.sleep(seedPatience, cancel);
+    const bool elapsed = co_await self->m_model.clock().sleep(seedPatience, cancel);
     // A cancellation reaches a sleep through the event loop.
     if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding || !self->m_seeding)
         co_return;
@@ -108,131 +113,147 @@ void IdentityCookies::finishSeeding()
 {
     m_seeding.reset();
     m_guard.cancel();
-    m_up = true;
+    m_phase = Phase::Up;
     Q_EMIT seeded();
 }
 
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
-    if (cookie.name() == probeName) {
-        m_cookies.remove(cookie);
-        checkLoss();
+    if (isProbe(cookie)) {
+        probeReported(cookie);
         return;
     }
-    switch (standing(cookie, m_host)) {
+    switch (standing(cookie, m_page)) {
     case Standing::Unrelated:
         return;
     case Standing::ForItsDomain:
-        removeStray(cookie);
+        removeTelling(cookie, StrayTold,
+            QStringLiteral("Removed a device cookie for the domain ")
+                + cookie.domain().mid(1).left(maxDomainLength)
+                + QStringLiteral(", which every host under it can set: the screen server should set its "
+                                 "device cookie without a Domain attribute."));
+        return;
+    case Standing::WithoutSecure:
+        removeTelling(cookie, WithoutSecureTold,
+            QStringLiteral("Removed a device cookie without Secure, which a plain-http answer for the "
+                           "screen server's host can set: the screen server should set its device "
+                           "cookie with a Secure attribute."));
         return;
     case Standing::HostsOwn:
         break;
     }
-    const bool pagesOwn = !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
-    if (m_seeding) {
+    if (m_phase == Phase::Seeding) {
         // The page has not loaded yet, so the server has set nothing since the seeding began: the
-        // host's own cookies at other paths are older than the keychain's.
-        if (!pagesOwn)
+        // host's own cookies at other paths are older than the seed.
+        if (!isPagesOwn(cookie))
             m_cookies.remove(cookie);
-        else if (cookie.value() == m_seeding->value())
+        else if (m_seeding && cookie.value() == m_seeding->value())
             finishSeeding();
         return;
     }
+    renewed(cookie);
+}
+
+void IdentityCookies::renewed(const QNetworkCookie &cookie)
+{
     const QString value = QString::fromUtf8(*deviceValue(cookie));
-    if (!pagesOwn) {
-        // The server's renewal at a path of its own, or without a name, takes the place of the
-        // page's cookie, which is set first, so that no request goes without one; the copy back
-        // follows its report. A nameless one without a value goes out as a bare name all the same.
-        if (value.isEmpty()) {
+    if (value.isEmpty()) {
+        // A nameless one without a value goes out as a bare name all the same.
+        if (!isPagesOwn(cookie))
             m_cookies.remove(cookie);
-            return;
-        }
-        if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
-            m_cookies.set(*own, m_page);
-            m_cookies.remove(cookie);
-        }
         return;
     }
-    if (value.isEmpty())
+    // Whatever the store told of before is older; a loss checked meanwhile was a replacement.
+    m_newest = value;
+    m_phase = Phase::Up;
+    if (isPagesOwn(cookie)) {
+        keep(QPointer(&m_model), value, m_account);
         return;
-    keep(QPointer(&m_model), value, m_account);
+    }
+    // The server's renewal at a path of its own, or without a name, takes the place of the page's
+    // cookie, which is set first, so that no request goes without one and some device cookie of
+    // the host's is held all along; the copy back follows its report.
+    if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
+        m_cookies.set(*own, m_page);
+        m_cookies.remove(cookie);
+    }
 }
 
 void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
 {
     // Only the loss of the page's cookie while the page is up: a seeding takes away what it
-    // replaces, and the renewal paths go once the page's cookie holds their value.
-    if (!m_up || m_seeding || m_lossChecking || cookie.name() != PageCookies::deviceCookieName
-        || cookie.path() != m_page.path(QUrl::FullyEncoded) || standing(cookie, m_host) != Standing::HostsOwn)
+    // replaces, and a renewal at another path goes once the page's cookie holds its value.
+    if (m_phase != Phase::Up || !isPagesOwn(cookie) || standing(cookie, m_page) != Standing::HostsOwn
+        || holdsIdentity())
         return;
-    m_lossChecking = true;
-    QNetworkCookie probe(probeName, "1");
+    m_phase = Phase::CheckingLoss;
+    m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
+    QNetworkCookie probe(probeName, m_probe);
     probe.setPath(QString::fromLatin1(probePath));
     // The engine judges expiry by its own clock.
     probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
     m_cookies.set(probe, m_page);
 }
 
-void IdentityCookies::checkLoss()
+void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 {
-    if (!m_lossChecking)
+    m_cookies.remove(cookie);
+    if (m_phase != Phase::CheckingLoss || cookie.value() != m_probe)
         return;
-    m_lossChecking = false;
-    if (!m_up || m_seeding || holdsPagesCookie())
+    // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
+    // until the next load, the page's requests would go without an identity, and the device would
+    // look unpaired.
+    m_phase = Phase::Up;
+    m_probe.clear();
+    if (holdsIdentity() || !m_newest)
         return;
-    restore(QPointer(this), m_seedings);
-}
-
-bool IdentityCookies::holdsPagesCookie() const
-{
-    const QString path = m_page.path(QUrl::FullyEncoded);
-    return std::any_of(
-        m_cookies.cookies().cbegin(), m_cookies.cookies().cend(), [&](const QNetworkCookie &cookie) {
-            return cookie.name() == PageCookies::deviceCookieName && cookie.path() == path
-                && standing(cookie, m_host) == Standing::HostsOwn;
-        });
-}
-
-QCoro::Task<void> IdentityCookies::restore(QPointer<IdentityCookies> self, quint64 seeding)
-{
-    // Evicted by a full jar, or taken away by anything but the player: until the next load, the
-    // page's requests would go without an identity, and the device would look unpaired.
-    const std::optional<QString> stored = co_await self->m_model.cookies().load(self->m_account);
-    if (!self || self->m_seedings != seeding || self->m_seeding || !stored || self->holdsPagesCookie())
-        co_return;
-    self->m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie
-        = PageCookies::deviceCookie(*stored, self->m_page, self->m_model.clock().wallNow());
-    if (!cookie)
-        co_return;
-    self->m_cookies.set(*cookie, self->m_page);
-    if (self->m_restoreLogged)
-        co_return;
-    self->m_restoreLogged = true;
-    self->m_model.log(
+    const std::optional<QNetworkCookie> own
+        = PageCookies::deviceCookie(*m_newest, m_page, m_model.clock().wallNow());
+    if (!own)
+        return;
+    m_cookies.set(*own, m_page);
+    if (m_told & RestoreTold)
+        return;
+    m_told |= RestoreTold;
+    m_model.log(
         QStringLiteral("The page's device cookie went missing: set it again from the keychain."), true);
 }
 
-void IdentityCookies::removeStray(const QNetworkCookie &cookie)
+bool IdentityCookies::isProbe(const QNetworkCookie &cookie) const
+{
+    return cookie.name() == probeName && cookie.domain() == m_host
+        && cookie.path() == QLatin1String(probePath);
+}
+
+bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie) const
+{
+    return !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
+}
+
+bool IdentityCookies::holdsIdentity() const
+{
+    return std::any_of(
+        m_cookies.cookies().cbegin(), m_cookies.cookies().cend(), [&](const QNetworkCookie &cookie) {
+            return standing(cookie, m_page) == Standing::HostsOwn && !deviceValue(cookie)->isEmpty();
+        });
+}
+
+void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line)
 {
     m_cookies.remove(cookie);
     // Once per load: a page may set such a cookie again and again.
-    if (m_strayLogged)
+    if (m_told & notice)
         return;
-    m_strayLogged = true;
-    m_model.log(QStringLiteral("Removed a device cookie for the domain ")
-            + cookie.domain().mid(1).left(maxDomainLength)
-            + QStringLiteral(", which every host under it can set: the screen server should set its device "
-                             "cookie without a Domain attribute."),
-        true);
+    m_told |= notice;
+    m_model.log(line, true);
 }
 
 void IdentityCookies::copyBack()
 {
     // While seeding, the store may still hold what the seed replaces.
-    if (m_seeding || m_account.isEmpty())
+    if (m_phase == Phase::Seeding || m_account.isEmpty())
         return;
-    if (const std::optional<QString> value = identity(m_cookies.cookies(), m_host))
+    if (const std::optional<QString> value = identity(m_cookies.cookies(), m_page))
         keep(QPointer(&m_model), *value, m_account);
 }
 
@@ -276,13 +297,18 @@ QList<QUrl> IdentityCookies::deviceAddresses(const QUrl &page)
     return addresses;
 }
 
-IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QString &host)
+IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QUrl &page)
 {
+    const QString host = PageCookies::hostDomain(page);
     if (!deviceValue(cookie) || host.isEmpty())
         return Standing::Unrelated;
     const QString domain = cookie.domain();
-    if (domain == host)
-        return Standing::HostsOwn;
+    if (domain == host) {
+        // Measured with Qt 6.4.2: a plain-http answer for the host may set a device cookie at a path
+        // that the Secure one's doesn't take in ("/"), and requests over https carry both.
+        const bool https = page.scheme() == QLatin1String("https");
+        return https && !cookie.isSecure() ? Standing::WithoutSecure : Standing::HostsOwn;
+    }
     // The store gives a cookie for a domain that domain with a leading dot.
     if (!domain.startsWith(QLatin1Char('.')))
         return Standing::Unrelated;
@@ -292,10 +318,10 @@ IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie
     return Standing::Unrelated;
 }
 
-std::optional<QString> IdentityCookies::identity(const QList<QNetworkCookie> &cookies, const QString &host)
+std::optional<QString> IdentityCookies::identity(const QList<QNetworkCookie> &cookies, const QUrl &page)
 {
     const auto own = std::find_if(cookies.cbegin(), cookies.cend(),
-        [&](const QNetworkCookie &cookie) { return standing(cookie, host) == Standing::HostsOwn; });
+        [&](const QNetworkCookie &cookie) { return standing(cookie, page) == Standing::HostsOwn; });
     if (own == cookies.cend())
         return std::nullopt;
     const QByteArray value = *deviceValue(*own);

@@ -13,7 +13,6 @@
 
 namespace vorn {
 
-class Clock;
 class PageCookies;
 class PlayerModel;
 
@@ -22,24 +21,26 @@ class PlayerModel;
 // name, or, without a name, by the pair its value spells ("=vorn_screen=x" goes out as
 // "vorn_screen=x", and a bare "vorn_screen" as itself). Before each load it takes every device
 // cookie that would reach the server out of the page's store, those on disk that the store never
-// tells of among them, and seeds the keychain's at the page's own path. A device cookie for a
+// tells of among them, and seeds the newest identity at the page's own path. A device cookie for a
 // domain that takes in the server's host, which any host under it can set, is never the identity:
 // the store's cookie filter keeps other hosts from setting one, and one that gets in all the same
-// goes as soon as the store tells of it. Only the host itself can set a cookie of the host alone:
-// one at any path is the server's renewal, which becomes the page's one cookie and goes back into
-// the keychain. When the page's one cookie goes while the page is up, and the server set none in
-// its place, the keychain's comes back at once.
+// goes as soon as the store tells of it. Nor is, for an https server, one without Secure, which a
+// plain-http answer for the host can set beside the Secure one. Only the host itself can set a
+// cookie of the host alone: one at any path is the server's renewal, the newest identity, which
+// becomes the page's one cookie and goes back into the keychain. When the page's one cookie goes
+// while the page is up, and the server set none in its place, the newest identity comes back at
+// once.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
 
 public:
-    // How a cookie of the store stands to the identity of the server whose host is `host`, in the
-    // store's form (PageCookies::hostDomain).
+    // How a cookie of the store stands to the identity of the server whose screen page is `page`.
     enum class Standing {
         Unrelated, // not a device cookie, or not one that reaches the host
         HostsOwn, // the host's alone, at any path
         ForItsDomain, // for a domain that takes in the host, which the host's requests carry
+        WithoutSecure, // the host's alone, for an https server, but not Secure
     };
 
     // The device cookie of the page `page`, kept under the keychain account `account`.
@@ -52,7 +53,7 @@ public:
     // Copies the host's own device cookie into the keychain when it is new.
     void copyBack();
 
-    static Standing standing(const QNetworkCookie &cookie, const QString &host);
+    static Standing standing(const QNetworkCookie &cookie, const QUrl &page);
     // The value of the device cookie that `cookie` sends, as the server reads it; none when it
     // sends another cookie. Names are compared exactly, as the server's pairing reads them.
     static std::optional<QByteArray> deviceValue(const QNetworkCookie &cookie);
@@ -61,39 +62,60 @@ public:
     static QList<QUrl> deviceAddresses(const QUrl &page);
     // The value of the first of the host's own device cookies, in the order given; none when there
     // is none or its value is empty.
-    static std::optional<QString> identity(const QList<QNetworkCookie> &cookies, const QString &host);
+    static std::optional<QString> identity(const QList<QNetworkCookie> &cookies, const QUrl &page);
 
 Q_SIGNALS:
-    // The store holds the keychain's cookie, or there was none to seed: the page may load.
+    // The store holds the seeded cookie, or there was none to seed: the page may load.
     void seeded();
 
 private:
+    // Against what each report of the store is read.
+    enum class Phase {
+        // The store is made ready for a load, which waits: nothing the store tells is a renewal.
+        Seeding,
+        // The page may load and run, and the server renew its cookie.
+        Up,
+        // The page's cookie went with nothing in its place yet: the probe tells whether the server
+        // set one in the same breath.
+        CheckingLoss,
+    };
+    // What the log tells once a load.
+    enum Notice {
+        StrayTold = 1,
+        WithoutSecureTold = 2,
+        RestoreTold = 4,
+    };
+
     static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
     static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
-    static QCoro::Task<void> guard(
-        QPointer<IdentityCookies> self, Clock &clock, quint64 seeding, CancellationToken cancel);
-    static QCoro::Task<void> restore(QPointer<IdentityCookies> self, quint64 seeding);
-    void reported(const QNetworkCookie &cookie);
-    void removedFromStore(const QNetworkCookie &cookie);
-    void checkLoss();
-    bool holdsPagesCookie() const;
-    void removeStray(const QNetworkCookie &cookie);
+    static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel);
     void finishSeeding();
+    void reported(const QNetworkCookie &cookie);
+    void renewed(const QNetworkCookie &cookie);
+    void removedFromStore(const QNetworkCookie &cookie);
+    void probeReported(const QNetworkCookie &cookie);
+    bool isProbe(const QNetworkCookie &cookie) const;
+    bool isPagesOwn(const QNetworkCookie &cookie) const;
+    bool holdsIdentity() const;
+    void removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line);
 
     PlayerModel &m_model;
     PageCookies &m_cookies;
     const QUrl m_page;
     const QString m_host;
     const QString m_account;
+
+    Phase m_phase = Phase::Seeding;
+    quint64 m_seedings = 0;
     // The cookie being seeded; the page loads once the store has it, or the guard runs out.
     std::optional<QNetworkCookie> m_seeding;
-    quint64 m_seedings = 0;
     CancellationSource m_guard;
-    bool m_strayLogged = false;
-    // The page has been let load since the last seeding began.
-    bool m_up = false;
-    bool m_lossChecking = false;
-    bool m_restoreLogged = false;
+    // The newest identity: the one seeded, then each the store tells of. The keychain's copy of a
+    // renewal may still be on its way.
+    std::optional<QString> m_newest;
+    // The value of the probe of the loss check in progress, which no one else knows.
+    QByteArray m_probe;
+    int m_told = 0;
 };
 
 } // namespace vorn

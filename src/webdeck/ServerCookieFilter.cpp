@@ -1,31 +1,20 @@
 #include "webdeck/ServerCookieFilter.h"
 
+#include "protocol/Clock.h"
 #include "webdeck/PageCookies.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QMutex>
-#include <QNetworkCookieJar>
-#include <QPointer>
 #include <QSet>
 #include <QWebEngineCookieStore>
+#include <algorithm>
 
 namespace vorn {
 
 namespace {
 
-// Qt's own cookie jar knows the public suffixes, and says so when it validates a cookie.
-class SuffixCheck : public QNetworkCookieJar
-{
-public:
-    // Whether a host under `domain` may set a cookie for all of it.
-    bool takesCookiesFor(const QString &domain) const
-    {
-        QNetworkCookie cookie("probe", "1");
-        cookie.setDomain(QLatin1Char('.') + domain);
-        return validateCookie(cookie, QUrl(QStringLiteral("http://probe.") + domain + QLatin1Char('/')));
-    }
-};
+constexpr qsizetype maxHostLength = 253;
 
 } // namespace
 
@@ -33,13 +22,19 @@ public:
 struct ServerCookieFilter::Refusals
 {
     QMutex mutex;
-    QSet<QString> told;
+    // The player's loads so far: a refusal posted in one load is not counted in the next.
+    quint64 load = 0;
+    // The hosts refused in this load, up to countedAtMost; whether more came.
+    QSet<QString> hosts;
+    bool full = false;
     // Read on the main thread only.
     QPointer<ServerCookieFilter> owner;
 };
 
-ServerCookieFilter::ServerCookieFilter(QWebEngineCookieStore &store, const QUrl &server, QObject *parent)
+ServerCookieFilter::ServerCookieFilter(
+    QWebEngineCookieStore &store, const QUrl &server, Clock &clock, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_refusals(std::make_shared<Refusals>())
 {
     m_refusals->owner = this;
@@ -49,57 +44,125 @@ ServerCookieFilter::ServerCookieFilter(QWebEngineCookieStore &store, const QUrl 
     store.setCookieFilter([host, domains, refusals](const QWebEngineCookieStore::FilterRequest &request) {
         if (!refuses(host, domains, request.origin))
             return true;
-        const QString refused = request.origin.host(QUrl::FullyEncoded);
+        // A name in the DNS has at most 253 characters; the engine may resolve a longer one.
+        const QString refused = originHost(request.origin).value_or(QString()).left(maxHostLength);
         const std::shared_ptr<Refusals> shared = refusals.lock();
         if (!shared)
             return false;
+        quint64 load = 0;
         {
             QMutexLocker lock(&shared->mutex);
-            if (shared->told.contains(refused))
+            if (shared->hosts.contains(refused) || shared->full)
                 return false;
-            shared->told.insert(refused);
+            if (shared->hosts.size() >= countedAtMost) {
+                shared->full = true;
+                return false;
+            }
+            shared->hosts.insert(refused);
+            load = shared->load;
         }
         // Posting is safe from any thread, and the application outlives every profile.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [refusals, refused] {
-                if (const std::shared_ptr<Refusals> alive = refusals.lock(); alive && alive->owner)
-                    Q_EMIT alive->owner->refused(refused);
+            [refusals, refused, load] {
+                const std::shared_ptr<Refusals> alive = refusals.lock();
+                if (!alive || !alive->owner)
+                    return;
+                {
+                    QMutexLocker lock(&alive->mutex);
+                    if (alive->load != load)
+                        return;
+                }
+                alive->owner->newlyRefused(refused);
             },
             Qt::QueuedConnection);
         return false;
     });
 }
 
-ServerCookieFilter::~ServerCookieFilter() = default;
+ServerCookieFilter::~ServerCookieFilter()
+{
+    m_counting.cancel();
+}
 
 void ServerCookieFilter::loading()
 {
-    QMutexLocker lock(&m_refusals->mutex);
-    m_refusals->told.clear();
+    {
+        QMutexLocker lock(&m_refusals->mutex);
+        ++m_refusals->load;
+        m_refusals->hosts.clear();
+        m_refusals->full = false;
+    }
+    m_refusedHosts = 0;
+    m_counting.cancel();
+}
+
+void ServerCookieFilter::newlyRefused(const QString &host)
+{
+    ++m_refusedHosts;
+    if (m_refusedHosts <= toldByName) {
+        Q_EMIT refused(host);
+        return;
+    }
+    if (m_refusedHosts == toldByName + 1) {
+        m_counting = CancellationSource();
+        tellCount(QPointer(this), m_clock, m_counting.token());
+    }
+}
+
+QCoro::Task<void> ServerCookieFilter::tellCount(
+    QPointer<ServerCookieFilter> self, Clock &clock, CancellationToken cancel)
+{
+    const bool elapsed = co_await clock.sleep(countPatience, cancel);
+    // A cancellation reaches a sleep through the event loop.
+    if (!elapsed || cancel.isCancelled() || !self)
+        co_return;
+    bool atLeast = false;
+    {
+        QMutexLocker lock(&self->m_refusals->mutex);
+        atLeast = self->m_refusals->full;
+    }
+    Q_EMIT self->refusedMore(self->m_refusedHosts - toldByName, atLeast);
 }
 
 QStringList ServerCookieFilter::sharedDomains(const QString &host)
 {
     if (host.isEmpty() || host.startsWith(QLatin1Char('[')) || !QHostAddress(host).isNull())
         return {};
-    const SuffixCheck suffixes;
-    QStringList domains;
-    for (QString domain = host; domain.contains(QLatin1Char('.'));
-         domain = domain.mid(domain.indexOf(QLatin1Char('.')) + 1)) {
-        if (suffixes.takesCookiesFor(domain))
-            domains.append(domain);
+    // Qt's list of public suffixes is the system's, newer than the engine's built-in one, which
+    // lets a host under "r2.dev" set a cookie for all of it. Whichever list a suffix is on, a
+    // host under it can't be told from one under the server's own domain.
+    QStringList domains { host };
+    for (qsizetype dot = host.indexOf(QLatin1Char('.')); dot >= 0;
+         dot = host.indexOf(QLatin1Char('.'), dot + 1)) {
+        const QString parent = host.mid(dot + 1);
+        if (parent.contains(QLatin1Char('.')))
+            domains.append(parent);
     }
     return domains;
 }
 
+std::optional<QString> ServerCookieFilter::originHost(const QUrl &origin)
+{
+    const QString scheme = origin.scheme();
+    // A blob: or filesystem: URL holds the URL of the origin that made it.
+    const QUrl inner = scheme == QLatin1String("blob") || scheme == QLatin1String("filesystem")
+        ? QUrl(origin.path(QUrl::FullyEncoded))
+        : origin;
+    if (!inner.isValid() || inner.host().isEmpty())
+        return std::nullopt;
+    return PageCookies::hostDomain(inner);
+}
+
 bool ServerCookieFilter::refuses(const QString &host, const QStringList &domains, const QUrl &origin)
 {
-    const QString other = origin.host(QUrl::FullyEncoded);
-    if (other.isEmpty() || other == host)
+    const std::optional<QString> other = originHost(origin);
+    if (!other)
+        return true;
+    if (*other == host)
         return false;
     return std::any_of(domains.cbegin(), domains.cend(),
-        [&](const QString &domain) { return PageCookies::isUnder(other, domain); });
+        [&](const QString &domain) { return PageCookies::isUnder(*other, domain); });
 }
 
 } // namespace vorn

@@ -46,12 +46,20 @@ std::string toStd(const QByteArray &bytes)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+std::unique_ptr<httplib::Server> makeServer(TestScreenServer::Transport transport)
+{
+    if (transport == TestScreenServer::Transport::Plain)
+        return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(
+        VORN_TEST_TLS_DIR "/screens-test.crt", VORN_TEST_TLS_DIR "/screens-test.key");
+}
+
 } // namespace
 
 class TestScreenServer::Impl
 {
 public:
-    Impl(int fixedPort, const QByteArray &bindAddress);
+    Impl(int fixedPort, const QByteArray &bindAddress, Transport transport);
     ~Impl();
 
     void serve(const httplib::Request &request, httplib::Response &response);
@@ -60,7 +68,9 @@ public:
     void answerStream(const StreamAnswer &answer, httplib::Response &response);
     void waitForStop();
 
-    httplib::Server server;
+    const std::unique_ptr<httplib::Server> owned;
+    httplib::Server &server;
+    const Transport transport;
     QByteArray address;
     int port = 0;
     std::thread listener;
@@ -73,9 +83,14 @@ public:
     QList<std::weak_ptr<TestEventStream>> streams;
 };
 
-TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress)
-    : address(bindAddress)
+TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress, Transport transport)
+    : owned(makeServer(transport))
+    , server(*owned)
+    , transport(transport)
+    , address(bindAddress)
 {
+    if (!server.is_valid())
+        qFatal("TestScreenServer: cannot read the TLS certificate in %s", VORN_TEST_TLS_DIR);
     // Blocked answers (streams, never-answers) each hold a thread for as long as they last.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_keep_alive_max_count(1);
@@ -222,8 +237,8 @@ ScriptedAnswer ScriptedAnswer::redirect(int status, const QByteArray &location)
     return { status, { { "Location", location } }, {} };
 }
 
-TestScreenServer::TestScreenServer(int port, const QByteArray &address)
-    : m_impl(std::make_unique<Impl>(port, address))
+TestScreenServer::TestScreenServer(int port, const QByteArray &address, Transport transport)
+    : m_impl(std::make_unique<Impl>(port, address, transport))
 {
 }
 
@@ -234,7 +249,9 @@ QUrl TestScreenServer::baseUrl() const
     const QString address = QString::fromLatin1(m_impl->address);
     const QString host
         = address.contains(QLatin1Char(':')) ? QLatin1Char('[') + address + QLatin1Char(']') : address;
-    return QUrl(QStringLiteral("http://%1:%2/").arg(host).arg(m_impl->port));
+    const QString scheme
+        = m_impl->transport == Transport::Tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://%2:%3/").arg(scheme, host).arg(m_impl->port));
 }
 
 bool TestScreenServer::hasIPv6Loopback()

@@ -49,13 +49,22 @@ struct ScriptedAnswer
 class TestScreenServer
 {
 public:
+    enum class Transport {
+        Plain,
+        // https, with a self-signed certificate for "screens.test", its subdomains and 127.0.0.1,
+        // which a client must be told to accept.
+        Tls,
+    };
+
     // Port 0 takes an ephemeral port; another port is taken as given (for the local screen server).
-    explicit TestScreenServer(int port = 0, const QByteArray &address = "127.0.0.1");
+    explicit TestScreenServer(
+        int port = 0, const QByteArray &address = "127.0.0.1", Transport transport = Transport::Plain);
     ~TestScreenServer();
     TestScreenServer(const TestScreenServer &) = delete;
     TestScreenServer &operator=(const TestScreenServer &) = delete;
 
-    // "http://127.0.0.1:<port>/", or "http://[::1]:<port>/" on the IPv6 loopback address.
+    // "http://127.0.0.1:<port>/", or "http://[::1]:<port>/" on the IPv6 loopback address; "https"
+    // over TLS.
     QUrl baseUrl() const;
     // Whether this machine has the IPv6 loopback address "::1" to serve on.
     static bool hasIPv6Loopback();

@@ -21,6 +21,12 @@ QNetworkCookie cookie(const char *name, const char *value, const char *domain, c
     return made;
 }
 
+QNetworkCookie secure(QNetworkCookie cookie)
+{
+    cookie.setSecure(true);
+    return cookie;
+}
+
 TEST(IdentityCookies, OnlyTheHostsOwnCookieIsTheIdentityAndOneForItsDomainIsAStray)
 {
     using Standing = IdentityCookies::Standing;
@@ -28,30 +34,43 @@ TEST(IdentityCookies, OnlyTheHostsOwnCookieIsTheIdentityAndOneForItsDomainIsAStr
     {
         const char *name;
         QNetworkCookie cookie;
-        const char *host;
+        const char *page;
         Standing standing;
     } cases[] = {
-        { "the host's own", cookie("vorn_screen", "a", "screens.test"), "screens.test", Standing::HostsOwn },
-        { "the host's own at another path", cookie("vorn_screen", "a", "screens.test", "/"), "screens.test",
+        { "the host's own", cookie("vorn_screen", "a", "screens.test"), "http://screens.test/screen",
             Standing::HostsOwn },
+        { "the host's own at another path", cookie("vorn_screen", "a", "screens.test", "/"),
+            "http://screens.test/screen", Standing::HostsOwn },
         // As the store gives a cookie for a domain, which each host under it can set.
-        { "the host's domain", cookie("vorn_screen", "a", ".screens.test"), "screens.test",
+        { "the host's domain", cookie("vorn_screen", "a", ".screens.test"), "http://screens.test/screen",
             Standing::ForItsDomain },
-        { "a parent domain", cookie("vorn_screen", "a", ".screens.test"), "app.screens.test",
+        { "a parent domain", cookie("vorn_screen", "a", ".screens.test"), "http://app.screens.test/screen",
             Standing::ForItsDomain },
-        { "a subdomain's own", cookie("vorn_screen", "a", "evil.screens.test"), "screens.test",
+        { "a subdomain's own", cookie("vorn_screen", "a", "evil.screens.test"), "http://screens.test/screen",
             Standing::Unrelated },
-        { "for a subdomain's domain", cookie("vorn_screen", "a", ".evil.screens.test"), "screens.test",
+        { "for a subdomain's domain", cookie("vorn_screen", "a", ".evil.screens.test"),
+            "http://screens.test/screen", Standing::Unrelated },
+        { "a domain that only ends alike", cookie("vorn_screen", "a", ".creens.test"),
+            "http://screens.test/screen", Standing::Unrelated },
+        { "another name", cookie("vorn_screen2", "a", "screens.test"), "http://screens.test/screen",
             Standing::Unrelated },
-        { "a domain that only ends alike", cookie("vorn_screen", "a", ".creens.test"), "screens.test",
+        { "an IPv6 host", cookie("vorn_screen", "a", "[::1]"), "http://[::1]:3001/screen",
+            Standing::HostsOwn },
+        { "an IPv6 host written bare", cookie("vorn_screen", "a", "::1"), "http://[::1]:3001/screen",
             Standing::Unrelated },
-        { "another name", cookie("vorn_screen2", "a", "screens.test"), "screens.test", Standing::Unrelated },
-        { "an IPv6 host", cookie("vorn_screen", "a", "[::1]"), "[::1]", Standing::HostsOwn },
-        { "an IPv6 host written bare", cookie("vorn_screen", "a", "::1"), "[::1]", Standing::Unrelated },
         { "a server without a host", cookie("vorn_screen", "a", ""), "", Standing::Unrelated },
+        // A plain-http answer for the host of an https server can set a device cookie, not a Secure one.
+        { "Secure, for an https server", secure(cookie("vorn_screen", "a", "screens.test", "/")),
+            "https://screens.test/screen", Standing::HostsOwn },
+        { "without Secure, for an https server", cookie("vorn_screen", "a", "screens.test", "/"),
+            "https://screens.test/screen", Standing::WithoutSecure },
+        { "without a name or Secure, for an https server", cookie("", "vorn_screen=a", "screens.test", "/"),
+            "https://screens.test/screen", Standing::WithoutSecure },
+        { "for the domain without Secure, for an https server", cookie("vorn_screen", "a", ".screens.test"),
+            "https://screens.test/screen", Standing::ForItsDomain },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(IdentityCookies::standing(c.cookie, QString::fromUtf8(c.host)), c.standing) << c.name;
+        EXPECT_EQ(IdentityCookies::standing(c.cookie, QUrl(QString::fromUtf8(c.page))), c.standing) << c.name;
 }
 
 TEST(IdentityCookies, ACookieWithoutANameIsThePairItsValueSpells)
@@ -80,8 +99,8 @@ TEST(IdentityCookies, ACookieWithoutANameIsThePairItsValueSpells)
     for (const auto &c : cases)
         EXPECT_EQ(IdentityCookies::deviceValue(QNetworkCookie(c.name, c.value)), c.device)
             << c.name << "=" << c.value;
-    EXPECT_EQ(IdentityCookies::standing(
-                  cookie("", "vorn_screen=evil", ".screens.test"), QStringLiteral("screens.test")),
+    EXPECT_EQ(IdentityCookies::standing(cookie("", "vorn_screen=evil", ".screens.test"),
+                  QUrl(QStringLiteral("http://screens.test/screen"))),
         IdentityCookies::Standing::ForItsDomain);
 }
 
@@ -132,7 +151,9 @@ TEST(IdentityCookies, TheIdentityIsTheFirstOfTheHostsOwnCookies)
             std::nullopt },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(IdentityCookies::identity(c.cookies, QStringLiteral("screens.test")), c.value) << c.name;
+        EXPECT_EQ(
+            IdentityCookies::identity(c.cookies, QUrl(QStringLiteral("http://screens.test/screen"))), c.value)
+            << c.name;
 }
 
 // The screen page at screens.test, whose keychain may hold the device cookie "secret", and whose

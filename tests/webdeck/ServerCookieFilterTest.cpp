@@ -8,7 +8,7 @@ using namespace vorn;
 
 namespace {
 
-TEST(ServerCookieFilter, SharedDomainsAreTheHostAndItsParentsButPublicSuffixes)
+TEST(ServerCookieFilter, SharedDomainsAreTheHostAndItsParentsWithADot)
 {
     const struct
     {
@@ -17,10 +17,12 @@ TEST(ServerCookieFilter, SharedDomainsAreTheHostAndItsParentsButPublicSuffixes)
     } cases[] = {
         { "screens.test", "screens.test" },
         { "app.screens.test", "app.screens.test screens.test" },
-        // No host can set a cookie for a public suffix or a top-level domain.
-        { "screens.example.co.uk", "screens.example.co.uk example.co.uk" },
-        { "user.github.io", "user.github.io" },
-        { "localhost", "" },
+        // Whichever list of public suffixes knows them: a host under one can't be told from one
+        // under the server's own domain.
+        { "screens.example.co.uk", "screens.example.co.uk example.co.uk co.uk" },
+        { "user.github.io", "user.github.io github.io" },
+        { "screens.r2.dev", "screens.r2.dev r2.dev" },
+        { "localhost", "localhost" },
         { "127.0.0.1", "" },
         { "[::1]", "" },
         { "", "" },
@@ -31,7 +33,7 @@ TEST(ServerCookieFilter, SharedDomainsAreTheHostAndItsParentsButPublicSuffixes)
             << c.host;
 }
 
-TEST(ServerCookieFilter, RefusesTheHostsThatCouldSetACookieTheServerGets)
+TEST(ServerCookieFilter, RefusesTheHostsThatCouldSetACookieTheServerGetsAndThoseItCannotRead)
 {
     const QString server = QStringLiteral("app.screens.test");
     const QStringList domains = ServerCookieFilter::sharedDomains(server);
@@ -48,16 +50,42 @@ TEST(ServerCookieFilter, RefusesTheHostsThatCouldSetACookieTheServerGets)
         { "http://deep.evil.screens.test/", true },
         { "http://sub.app.screens.test/", true },
         { "http://EVIL.Screens.Test/", true },
+        // A blob: document is of the origin inside its URL.
+        { "blob:http://app.screens.test:3001/8820a5d7-2889-4659-9fee-b05663e3f237", false },
+        { "blob:http://evil.screens.test/8820a5d7-2889-4659-9fee-b05663e3f237", true },
+        { "filesystem:http://evil.screens.test/temporary/x", true },
+        // Hosts that the engine resolves and QUrl holds invalid, which the engine hands over as an
+        // empty URL, and anything else without a host.
+        { "http://evil-.screens.test/", true },
+        { "http://x.-evil.screens.test/", true },
+        { "http://-.screens.test/", true },
+        { "", true },
+        { "about:blank", true },
+        { "blob:null/8820a5d7-2889-4659-9fee-b05663e3f237", true },
         // Outside the server's domain: the engine's usual rules.
         { "http://creens.test/", false },
         { "http://evilscreens.test/", false },
         { "http://other.test/", false },
         { "http://127.0.0.1/", false },
-        { "about:blank", false },
+        { "blob:http://other.test/8820a5d7-2889-4659-9fee-b05663e3f237", false },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ServerCookieFilter::refuses(server, domains, QUrl(QString::fromUtf8(c.origin))), c.refused)
             << c.origin;
+}
+
+TEST(ServerCookieFilter, APublicSuffixOfTheServerIsAsItsOwnDomain)
+{
+    const QString server = QStringLiteral("screens.r2.dev");
+    const QStringList domains = ServerCookieFilter::sharedDomains(server);
+    EXPECT_TRUE(ServerCookieFilter::refuses(server, domains, QUrl(QStringLiteral("http://evil.r2.dev/"))));
+    EXPECT_FALSE(ServerCookieFilter::refuses(server, domains, QUrl(QStringLiteral("http://evil.dev/"))));
+    // An IP address has no domain to share; a host it can't read is refused all the same.
+    const QStringList none = ServerCookieFilter::sharedDomains(QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(ServerCookieFilter::refuses(
+        QStringLiteral("127.0.0.1"), none, QUrl(QStringLiteral("http://evil.test/"))));
+    EXPECT_TRUE(ServerCookieFilter::refuses(
+        QStringLiteral("127.0.0.1"), none, QUrl(QStringLiteral("http://evil-.test/"))));
 }
 
 } // namespace
