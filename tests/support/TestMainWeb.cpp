@@ -15,12 +15,13 @@ extern "C" const char *__lsan_default_suppressions()
 }
 
 // Every name under the reserved top-level domain "test" is this machine, so that tests give the
-// local test servers host names of their own, subdomains among them. The engine reads its flags
-// once, as it starts, and takes a quoted flag whole.
+// local test servers host names of their own, subdomains among them; so is every name under
+// "r2.dev", a public suffix that the system's list knows and the engine's doesn't. The engine
+// reads its flags once, as it starts, and takes a quoted flag whole.
 static void mapTestHostsHere()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " \"--host-resolver-rules=MAP *.test 127.0.0.1\"";
+    flags += " \"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *.r2.dev 127.0.0.1\"";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 

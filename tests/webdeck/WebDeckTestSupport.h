@@ -13,7 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -135,6 +137,11 @@ struct WebDeckFixture : ModelParts
             loads += ok ? 1 : 0;
             failedLoads += ok ? 0 : 1;
         });
+        // The certificate of the test servers over TLS is their own.
+        QObject::connect(
+            host->page(), &QWebEnginePage::certificateError, [](const QWebEngineCertificateError &error) {
+                QWebEngineCertificateError(error).acceptCertificate();
+            });
         host->show();
     }
 
@@ -152,10 +159,12 @@ struct WebDeckFixture : ModelParts
     }
 
     // Has the page go to `url` by itself and waits until it has loaded there.
-    bool visit(const QUrl &url)
+    bool visit(const QUrl &url) { return visit(url.toString()); }
+    // The same for an address that QUrl may not take.
+    bool visit(const QString &address)
     {
         const int next = loads + 1;
-        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(url.toString())
+        evaluate(QStringLiteral("location.href = ") + DeckWebView::jsStringLiteral(address)
             + QStringLiteral("; 1"));
         return waitForLoads(next);
     }
@@ -234,6 +243,84 @@ struct WebDeckFixture : ModelParts
     std::unique_ptr<DeckWebView> host;
     int loads = 0;
     int failedLoads = 0;
+};
+
+// The screen page at screens.test, whose keychain may hold the device cookie "secret", and whose
+// subdomain evil.screens.test is another host on the same test server.
+class IdentityOnThePageTest : public testing::Test, public WebDeckFixture
+{
+protected:
+    IdentityOnThePageTest() { model->setServer(atHost(server, QStringLiteral("screens.test"))); }
+
+    // Has the screen served by `screens` at the host `host`.
+    void serveFrom(TestScreenServer &screens, const QString &host)
+    {
+        m_screens = &screens;
+        model->setServer(atHost(screens, host));
+    }
+
+    QString storedAccount()
+    {
+        const DevicePreset preset = photoFrame();
+        return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
+    }
+    void keep(const QString &value) { cookies.saveNow(storedAccount(), value); }
+    std::optional<QString> kept() { return cookies.loadNow(storedAccount()); }
+
+    // The "Cookie" header of the page's next request to `path` of the server, a deck fetch or an
+    // action sent as the screen.
+    QByteArray cookieOfNext(const QByteArray &method, const QByteArray &path)
+    {
+        const qsizetype before = m_screens->requests(method, path).size();
+        if (method == "POST") {
+            started(model->sendAction(QStringLiteral("wave"), {}));
+        } else {
+            fetchDeck(QString::number(++m_fetches), QString::fromUtf8(path));
+            result(QString::number(m_fetches));
+        }
+        EXPECT_TRUE(waitUntil([&] { return m_screens->requests(method, path).size() > before; }));
+        return m_screens->requests(method, path).last().header("Cookie");
+    }
+
+    QByteArray pageCookie() { return m_screens->requests("GET", "/screen").last().header("Cookie"); }
+
+    // The store holds one device cookie, the server host's own, once the engine has taken away the
+    // rest.
+    bool onlyTheHostsOwn()
+    {
+        return waitUntil([&] {
+            const QList<QNetworkCookie> held = deviceCookies();
+            return held.size() == 1 && held.first().domain() == model->server().host();
+        });
+    }
+
+    // Failure lines that say `text` in the log.
+    qsizetype failureLines(const QString &text) const
+    {
+        return std::count_if(model->entries().cbegin(), model->entries().cend(),
+            [&](const LogEntry &entry) { return entry.failed && entry.text == text; });
+    }
+
+    qsizetype domainLines() const
+    {
+        return failureLines(QStringLiteral(
+            "Removed a device cookie for the domain screens.test, which every host under it can set: "
+            "the screen server should set its device cookie without a Domain attribute."));
+    }
+
+    // Lines that say the store's cookie filter refused `host`.
+    qsizetype refusalLines(const QString &host = QStringLiteral("evil.screens.test")) const
+    {
+        return failureLines(QStringLiteral("Refused cookies to ") + host
+            + QStringLiteral(", which shares a domain with the screen server and could set the cookie the "
+                             "server knows this screen by."));
+    }
+
+    QUrl evil(const QString &path) const { return atHost(server, QStringLiteral("evil.screens.test"), path); }
+
+private:
+    TestScreenServer *m_screens = &server;
+    int m_fetches = 0;
 };
 
 } // namespace vorn::test
