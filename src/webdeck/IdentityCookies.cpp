@@ -23,9 +23,8 @@ constexpr qsizetype maxDomainLength = 253;
 
 // A cookie of the host alone that no request carries. The store tells of a replaced cookie as
 // removed and of its replacement as added right after, and of changes in the order they happen:
-// once it tells of this one, set after a removal, it has told of whatever the server set with the
-// removal, in the same answer or before. A timer instead let a renewal arrive after it under load.
-// Its value is new each time, so that a page that sets one of its own ends no check.
+// once it tells of this one, it has told of whatever was set before it. Its value is new each
+// time, so that a page that sets one of its own ends no check.
 constexpr const char *probeName = "vorn_player_probe";
 constexpr const char *probePath = "/.vorn-player-probe";
 constexpr qint64 probeLife = 60; // seconds
@@ -47,10 +46,11 @@ IdentityCookies::IdentityCookies(
 
 void IdentityCookies::seed()
 {
-    // A loss check in progress ends here: the seeding puts the newest identity back anyway.
+    // A settling in progress ends here: the seeding puts the newest identity in place anyway.
     m_phase = Phase::Seeding;
     m_seeding.reset();
     m_guard.cancel();
+    m_quiet.cancel();
     m_probe.clear();
     m_told = 0;
     seedFor(QPointer(this), ++m_seedings);
@@ -77,9 +77,8 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
         self->m_cookies.removeFor(PageCookies::deviceCookieName, address);
         self->m_cookies.removeFor({}, address);
     }
-    // Away with the host's own at paths that no request of the device carries too, so that the
-    // only one held once the page is up is the page's: any other is a renewal on its way to the
-    // page's path. The store takes these calls in order, the seed last.
+    // Away with the host's own at paths that no request of the device carries too, so that the page's
+    // is the only one once the page is up. The store takes these calls in order, the seed last.
     const QList<QNetworkCookie> present = self->m_cookies.cookies();
     for (const QNetworkCookie &known : present) {
         const Standing standing = IdentityCookies::standing(known, self->m_page);
@@ -163,60 +162,91 @@ void IdentityCookies::renewed(const QNetworkCookie &cookie)
             m_cookies.remove(cookie);
         return;
     }
-    // Whatever the store told of before is older; a loss checked meanwhile was a replacement.
+    // Whatever the store told of before is older.
     m_newest = value;
-    m_phase = Phase::Up;
     if (isPagesOwn(cookie)) {
         keep(QPointer(&m_model), value, m_account);
-        return;
+    } else if (!std::any_of(m_cookies.cookies().cbegin(), m_cookies.cookies().cend(),
+                   [&](const QNetworkCookie &known) {
+                       return isPagesOwn(known) && known.value() == cookie.value();
+                   })) {
+        // The server's renewal at a path of its own, or without a name, would go out after the page's
+        // cookie, at a longer path: the page's takes its value at once. The copy back follows its
+        // report.
+        setPagesCookie(value);
     }
-    // The server's renewal at a path of its own, or without a name, takes the place of the page's
-    // cookie, which is set first, so that no request goes without one and some device cookie of
-    // the host's is held all along; the copy back follows its report.
-    if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
-        m_cookies.set(*own, m_page);
-        m_cookies.remove(cookie);
-    }
+    settleSoon();
 }
 
 void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
 {
-    // Only the loss of the page's cookie while the page is up: a seeding takes away what it
-    // replaces, and a renewal at another path goes once the page's cookie holds its value.
-    if (m_phase != Phase::Up || !isPagesOwn(cookie) || standing(cookie, m_page) != Standing::HostsOwn
-        || holdsIdentity())
+    // The player takes every probe away as the store tells of it; a seeding takes away what it
+    // replaces.
+    if (isProbe(cookie) || m_phase == Phase::Seeding || standing(cookie, m_page) != Standing::HostsOwn)
         return;
-    m_phase = Phase::CheckingLoss;
-    m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
-    QNetworkCookie probe(probeName, m_probe);
+    // Evicted by a full jar, deleted by the server, or taken away by the player as it settles.
+    settleSoon();
+}
+
+void IdentityCookies::settleSoon()
+{
+    m_phase = Phase::Settling;
+    m_probe.clear();
+    m_quiet.cancel();
+    m_quiet = CancellationSource();
+    awaitQuiet(QPointer(this), m_quiet.token());
+}
+
+QCoro::Task<void> IdentityCookies::awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel)
+{
+    const bool elapsed = co_await self->m_model.clock().sleep(settlePatience, cancel);
+    // A cancellation reaches a sleep through the event loop.
+    if (!elapsed || cancel.isCancelled() || !self || self->m_phase != Phase::Settling)
+        co_return;
+    // Whatever the store set meanwhile, the store tells of before the probe.
+    self->m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
+    QNetworkCookie probe(probeName, self->m_probe);
     probe.setPath(QString::fromLatin1(probePath));
     // The engine judges expiry by its own clock.
     probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
-    m_cookies.set(probe, m_page);
+    self->m_cookies.set(probe, self->m_page);
 }
 
 void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 {
     m_cookies.remove(cookie);
-    if (m_phase != Phase::CheckingLoss || cookie.value() != m_probe)
-        return;
-    // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
-    // until the next load, the page's requests would go without an identity, and the device would
-    // look unpaired.
+    if (m_phase == Phase::Settling && !m_probe.isEmpty() && cookie.value() == m_probe)
+        settle();
+}
+
+void IdentityCookies::settle()
+{
     m_phase = Phase::Up;
     m_probe.clear();
-    if (holdsIdentity() || !m_newest)
+    if (!m_newest)
         return;
-    const std::optional<QNetworkCookie> own
-        = PageCookies::deviceCookie(*m_newest, m_page, m_model.clock().wallNow());
-    if (!own)
-        return;
-    m_cookies.set(*own, m_page);
-    if (m_told & RestoreTold)
-        return;
-    m_told |= RestoreTold;
-    m_model.log(
-        QStringLiteral("The page's device cookie went missing: set it again from the keychain."), true);
+    const QList<QNetworkCookie> held = m_cookies.cookies();
+    const bool pageHoldsNewest = std::any_of(held.cbegin(), held.cend(), [&](const QNetworkCookie &cookie) {
+        return isPagesOwn(cookie) && standing(cookie, m_page) == Standing::HostsOwn
+            && cookie.value() == m_newest->toUtf8();
+    });
+    if (!pageHoldsNewest) {
+        // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
+        // until the next load, the page's requests would go without an identity, and the device
+        // would look unpaired.
+        if (!holdsIdentity() && !(m_told & RestoreTold)) {
+            m_told |= RestoreTold;
+            m_model.log(
+                QStringLiteral("The page's device cookie went missing: set it again from the keychain."),
+                true);
+        }
+        setPagesCookie(*m_newest);
+    }
+    // The store takes the calls in order: the page's cookie holds the newest before the others go.
+    for (const QNetworkCookie &cookie : held) {
+        if (standing(cookie, m_page) == Standing::HostsOwn && !isPagesOwn(cookie))
+            m_cookies.remove(cookie);
+    }
 }
 
 bool IdentityCookies::isProbe(const QNetworkCookie &cookie) const
@@ -238,6 +268,12 @@ bool IdentityCookies::holdsIdentity() const
         });
 }
 
+void IdentityCookies::setPagesCookie(const QString &value)
+{
+    if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow()))
+        m_cookies.set(*own, m_page);
+}
+
 void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line)
 {
     m_cookies.remove(cookie);
@@ -251,10 +287,9 @@ void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice,
 void IdentityCookies::copyBack()
 {
     // While seeding, the store may still hold what the seed replaces.
-    if (m_phase == Phase::Seeding || m_account.isEmpty())
+    if (m_phase == Phase::Seeding || m_account.isEmpty() || !m_newest)
         return;
-    if (const std::optional<QString> value = identity(m_cookies.cookies(), m_page))
-        keep(QPointer(&m_model), *value, m_account);
+    keep(QPointer(&m_model), *m_newest, m_account);
 }
 
 QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString value, QString account)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -27,9 +28,9 @@ class PlayerModel;
 // goes as soon as the store tells of it. Nor is, for an https server, one without Secure, which a
 // plain-http answer for the host can set beside the Secure one. Only the host itself can set a
 // cookie of the host alone: one at any path is the server's renewal, the newest identity, which
-// becomes the page's one cookie and goes back into the keychain. When the page's one cookie goes
-// while the page is up, and the server set none in its place, the newest identity comes back at
-// once.
+// the page's cookie takes at once and the keychain after it. Once the server has left the
+// identity's cookies alone for a while, the page's cookie holds the newest identity and is the only
+// one: the others go, and when the server took every one away, the newest comes back.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,15 @@ public:
         WithoutSecure, // the host's alone, for an https server, but not Secure
     };
 
+    // How long the server must leave the identity's cookies alone before the page's cookie is made
+    // the only one again. The engine sets the cookies of one answer one after another, and other
+    // work may come between them: measured with Qt 6.4.2, the renewal of an answer came 3 ms after
+    // the deletion before it, a probe cookie that the player set as it learnt of the deletion came
+    // back before the renewal in 2 of 48 answers, and in 3 of 16 with ten other cookies between the
+    // two, and the page's cookie that the player set as it learnt of a renewal was deleted by the
+    // deletion after it in the same answer.
+    static constexpr std::chrono::seconds settlePatience { 1 };
+
     // The device cookie of the page `page`, kept under the keychain account `account`.
     IdentityCookies(
         PlayerModel &model, PageCookies &cookies, QUrl page, QString account, QObject *parent = nullptr);
@@ -50,7 +60,7 @@ public:
     // Makes the page's store ready for a load of the page, then says seeded(). The keychain may
     // take its time; a newer call started meanwhile wins.
     void seed();
-    // Copies the host's own device cookie into the keychain when it is new.
+    // Copies the newest identity into the keychain when it is new.
     void copyBack();
 
     static Standing standing(const QNetworkCookie &cookie, const QUrl &page);
@@ -73,11 +83,12 @@ private:
     enum class Phase {
         // The store is made ready for a load, which waits: nothing the store tells is a renewal.
         Seeding,
-        // The page may load and run, and the server renew its cookie.
+        // The page may load and run; the page's cookie is the identity's only one.
         Up,
-        // The page's cookie went with nothing in its place yet: the probe tells whether the server
-        // set one in the same breath.
-        CheckingLoss,
+        // The server changed the identity's cookies: once it has left them alone for
+        // settlePatience, and a probe has come back through the store, the page's cookie is made
+        // the only one again.
+        Settling,
     };
     // What the log tells once a load.
     enum Notice {
@@ -89,14 +100,18 @@ private:
     static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
     static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
     static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel);
+    static QCoro::Task<void> awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel);
     void finishSeeding();
     void reported(const QNetworkCookie &cookie);
     void renewed(const QNetworkCookie &cookie);
     void removedFromStore(const QNetworkCookie &cookie);
+    void settleSoon();
     void probeReported(const QNetworkCookie &cookie);
+    void settle();
     bool isProbe(const QNetworkCookie &cookie) const;
     bool isPagesOwn(const QNetworkCookie &cookie) const;
     bool holdsIdentity() const;
+    void setPagesCookie(const QString &value);
     void removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line);
 
     PlayerModel &m_model;
@@ -113,7 +128,9 @@ private:
     // The newest identity: the one seeded, then each the store tells of. The keychain's copy of a
     // renewal may still be on its way.
     std::optional<QString> m_newest;
-    // The value of the probe of the loss check in progress, which no one else knows.
+    // The wait for the server to leave the identity alone, and the value of the probe that follows
+    // it, which no one else knows.
+    CancellationSource m_quiet;
     QByteArray m_probe;
     int m_told = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "QStringPrinting.h"
 #include "WebDeckTestSupport.h"
+#include "protocol/SecretServiceCookieStore.h"
 
 #include <QFile>
 #include <QWebEnginePage>
@@ -228,8 +229,8 @@ class ServerPlaceTest : public testing::Test, public WebDeckFixture, public test
 {
 };
 
-// The fake clock stands still throughout: the page loads only once the store has told of the
-// seeded cookie, not after the patience of the seeding.
+// The fake clock stands still until the page has loaded: the page loads only once the store has
+// told of the seeded cookie, not after the patience of the seeding.
 TEST_P(ServerPlaceTest, ThePageGetsTheKeychainsCookieAndTheServersRenewalGoesBack)
 {
     if (GetParam().address == "::1" && !TestScreenServer::hasIPv6Loopback())
@@ -253,7 +254,7 @@ TEST_P(ServerPlaceTest, ThePageGetsTheKeychainsCookieAndTheServersRenewalGoesBac
     fetchDeck(QStringLiteral("renewing"), QString::fromUtf8(base + "/screen/deck"));
     result(QStringLiteral("renewing"));
     ASSERT_TRUE(waitUntil([&] { return cookies.loadNow(account) == QStringLiteral("renewed"); }));
-    ASSERT_TRUE(waitUntil([&] { return deviceCookies().size() == 1; }));
+    ASSERT_TRUE(onlyTheHostsOwn());
     fetchDeck(QStringLiteral("renewed"), QString::fromUtf8(base + "/screen/deck"));
     result(QStringLiteral("renewed"));
     EXPECT_EQ(screens.requests("GET", base + "/screen/deck").last().header("Cookie"),
@@ -357,7 +358,8 @@ TEST_P(LostCookieTest, ComesBackFromTheKeychainAtOnce)
     evaluate(QString::fromUtf8(GetParam().script) + QStringLiteral("; 1"));
     const QString line
         = QStringLiteral("The page's device cookie went missing: set it again from the keychain.");
-    ASSERT_TRUE(waitUntil([&] {
+    // Once the store has told of the loss, the cookie stays gone for as long as it takes.
+    ASSERT_TRUE(waitSettled([&] {
         return std::any_of(model->entries().cbegin(), model->entries().cend(),
             [&](const LogEntry &entry) { return entry.text == line; });
     }));
@@ -377,5 +379,196 @@ INSTANTIATE_TEST_SUITE_P(WhileThePageIsUp, LostCookieTest,
         Loss { "evicted by a full jar", {},
             "for (var i = 0; i < 200; ++i) document.cookie = 'flood' + i + '=x; path=/elsewhere; "
             "max-age=3600'" }));
+
+// How one answer of the server to a deck fetch renews the device cookie at "/" and deletes the
+// page's, with `value` the new identity.
+struct RenewalOrder
+{
+    const char *name;
+    HeaderList (*headers)(const QByteArray &value);
+};
+
+void PrintTo(const RenewalOrder &order, std::ostream *out)
+{
+    *out << order.name;
+}
+
+constexpr auto deletesThePagesCookie = "vorn_screen=; Path=/screen; Max-Age=0";
+
+QByteArray renewsAtTheRoot(const QByteArray &value)
+{
+    return "vorn_screen=" + value + "; Path=/; Max-Age=3600; HttpOnly";
+}
+
+enum class Keychain {
+    Memory,
+    Desktop,
+};
+
+void PrintTo(Keychain keychain, std::ostream *out)
+{
+    *out << (keychain == Keychain::Memory ? "in memory" : "in the desktop's keychain");
+}
+
+class RenewalOrderTest : public IdentityOnThePageTest,
+                         public testing::WithParamInterface<std::tuple<RenewalOrder, Keychain>>
+{
+protected:
+    RenewalOrderTest()
+    {
+        if (std::get<Keychain>(GetParam()) == Keychain::Memory)
+            return;
+        m_desktop = std::make_unique<SecretServiceCookieStore>();
+        model = std::make_unique<PlayerModel>(settings, *m_desktop, clock, sounds, pictures);
+        model->setWebsiteDataStores(stores.get());
+        model->setServer(atHost(server, QStringLiteral("screens.test")));
+    }
+    ~RenewalOrderTest() override
+    {
+        host.reset();
+        model.reset();
+        pumpEvents();
+    }
+
+    // The device cookies that a request's Cookie header carries, in its order.
+    static QByteArrayList deviceValues(const QByteArray &header)
+    {
+        QByteArrayList values;
+        for (const QByteArray &pair : header.split(';')) {
+            const QByteArray trimmed = pair.trimmed();
+            if (trimmed.startsWith("vorn_screen="))
+                values.append(trimmed.mid(int(qstrlen("vorn_screen="))));
+        }
+        return values;
+    }
+
+private:
+    std::unique_ptr<SecretServiceCookieStore> m_desktop;
+};
+
+// The server renews at every deck, each answer at once after the last; every request carries the
+// newest identity alone, and the last one stays in the store and the keychain. The player must not
+// take the deletion for a loss and put back an older value, nor lose the renewal when the engine
+// sets the deletion after the player moved the renewal to the page's path.
+TEST_P(RenewalOrderTest, EveryRequestCarriesTheNewestIdentityAndTheLastStays)
+{
+    constexpr int rounds = 8;
+    const auto headers = std::get<RenewalOrder>(GetParam()).headers;
+    keep(QStringLiteral("secret"));
+    open();
+    QByteArray newest = "secret";
+    for (int round = 1; round <= rounds; ++round) {
+        const QByteArray renewed = "r" + QByteArray::number(round);
+        server.enqueue("GET", "/screen/deck",
+            { 200, HeaderList { { "Content-Type", "application/json" } } + headers(renewed), unclaimedDeck });
+        const QByteArrayList sent = deviceValues(cookieOfNext("GET", "/screen/deck"));
+        EXPECT_FALSE(sent.isEmpty()) << "round " << round;
+        EXPECT_EQ(sent.count(newest), sent.size()) << "round " << round << ": " << sent.join(' ').constData();
+        newest = renewed;
+    }
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_EQ(deviceCookies().first().value(), newest);
+    // The desktop's keychain takes its time.
+    EXPECT_TRUE(waitUntil([&] { return kept() == QString::fromUtf8(newest); }));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), "vorn_screen=" + newest);
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), "vorn_screen=" + newest);
+    EXPECT_EQ(failureLines(
+                  QStringLiteral("The page's device cookie went missing: set it again from the keychain.")),
+        0);
+
+    restart();
+    EXPECT_EQ(pageCookie(), "vorn_screen=" + newest);
+    EXPECT_EQ(kept(), QString::fromUtf8(newest));
+}
+
+INSTANTIATE_TEST_SUITE_P(InOneAnswer, RenewalOrderTest,
+    testing::Combine(
+        testing::Values(RenewalOrder { "deleted, then renewed at the root",
+                            [](const QByteArray &value) {
+                                return HeaderList { { "Set-Cookie", deletesThePagesCookie },
+                                    { "Set-Cookie", renewsAtTheRoot(value) } };
+                            } },
+            RenewalOrder { "renewed at the root, then deleted",
+                [](const QByteArray &value) {
+                    return HeaderList { { "Set-Cookie", renewsAtTheRoot(value) },
+                        { "Set-Cookie", deletesThePagesCookie } };
+                } },
+            // A cookie of the server's own where the player's probe goes, which ends no check.
+            RenewalOrder { "deleted, a probe of the page's own, then renewed",
+                [](const QByteArray &value) {
+                    return HeaderList { { "Set-Cookie", deletesThePagesCookie },
+                        { "Set-Cookie", "vorn_player_probe=1; Path=/.vorn-player-probe; Max-Age=60" },
+                        { "Set-Cookie", renewsAtTheRoot(value) } };
+                } }),
+        testing::Values(Keychain::Memory, Keychain::Desktop)));
+
+// The screen page of an https server at screens.test, whose host also answers plain http.
+class SecureServerTest : public IdentityOnThePageTest
+{
+protected:
+    SecureServerTest()
+    {
+        serveScreen(secure);
+        serveFrom(secure, QStringLiteral("screens.test"));
+    }
+
+    qsizetype withoutSecureLines() const
+    {
+        return failureLines(QStringLiteral(
+            "Removed a device cookie without Secure, which a plain-http answer for the screen server's host "
+            "can set: the screen server should set its device cookie with a Secure attribute."));
+    }
+
+    TestScreenServer secure { 0, "127.0.0.1", TestScreenServer::Transport::Tls };
+};
+
+// Measured with Qt 6.4.2: beside the Secure cookie at /screen, a plain-http answer for the host can
+// set one at "/" or at a path of its own, and at no path under /screen; requests over https carry
+// the one at "/" after the Secure one.
+TEST_F(SecureServerTest, APlainHttpAnswerForTheHostRenewsNothing)
+{
+    server.setDefaultAnswer("GET", "/plant",
+        htmlAnswer({ { "Set-Cookie", "vorn_screen=plain; Path=/; Max-Age=3600" },
+            { "Set-Cookie", "=vorn_screen=nameless; Path=/other; Max-Age=3600" } }));
+    keep(QStringLiteral("secret"));
+    open();
+    ASSERT_TRUE(visit(atHost(server, QStringLiteral("screens.test"), QStringLiteral("plant"))));
+    ASSERT_TRUE(waitUntil([&] { return withoutSecureLines() == 1; }));
+    ASSERT_TRUE(visit(atHost(secure, QStringLiteral("screens.test"), QStringLiteral("screen"))));
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_TRUE(deviceCookies().first().isSecure());
+    // The way back from plain http is another site's navigation, which no SameSite=Strict cookie
+    // rides on; the page's own requests carry it.
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(cookieOfNext("POST", "/screen/action"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+    EXPECT_EQ(withoutSecureLines(), 1);
+}
+
+TEST_F(SecureServerTest, OnlyASecureRenewalIsTheIdentity)
+{
+    keep(QStringLiteral("secret"));
+    open();
+    secure.enqueue("GET", "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_screen=bare; Path=/; Max-Age=3600; HttpOnly" } },
+            unclaimedDeck });
+    cookieOfNext("GET", "/screen/deck");
+    ASSERT_TRUE(waitUntil([&] { return withoutSecureLines() == 1; }));
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=secret"));
+    EXPECT_EQ(kept(), QStringLiteral("secret"));
+
+    secure.enqueue("GET", "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_screen=renewed; Path=/; Max-Age=3600; HttpOnly; Secure" } },
+            unclaimedDeck });
+    cookieOfNext("GET", "/screen/deck");
+    ASSERT_TRUE(waitUntil([&] { return kept() == QStringLiteral("renewed"); }));
+    ASSERT_TRUE(onlyTheHostsOwn());
+    EXPECT_EQ(cookieOfNext("GET", "/screen/deck"), QByteArray("vorn_screen=renewed"));
+    EXPECT_EQ(withoutSecureLines(), 1);
+}
 
 } // namespace

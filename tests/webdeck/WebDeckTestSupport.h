@@ -3,9 +3,11 @@
 #include "CountingCookieStore.h"
 #include "Fixtures.h"
 #include "PlayerTestSupport.h"
+#include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "player/PlayerModel.h"
 #include "webdeck/DeckWebView.h"
+#include "webdeck/IdentityCookies.h"
 #include "webdeck/PageCookies.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
@@ -152,6 +154,30 @@ struct WebDeckFixture : ModelParts
         ASSERT_TRUE(waitForLoads(1));
     }
 
+    // Waits for `condition` while the fake clock moves on by the patience of the identity's
+    // settling, a step at a time, slowly enough that the page answers the watchdog's pings.
+    bool waitSettled(const std::function<bool()> &condition)
+    {
+        constexpr auto step = 250ms;
+        for (auto waited = 0ms; waited < pageTimeout; waited += step) {
+            if (TestScreenServer::waitUntil(condition, step))
+                return true;
+            clock.advance(IdentityCookies::settlePatience);
+        }
+        return false;
+    }
+
+    // The store holds one device cookie, the server host's own at the page's path, once the engine
+    // has taken away the rest and the player has settled the identity.
+    bool onlyTheHostsOwn()
+    {
+        return waitSettled([&] {
+            const QList<QNetworkCookie> held = deviceCookies();
+            return held.size() == 1 && held.first().domain() == PageCookies::hostDomain(model->server())
+                && held.first().path() == DeckWebView::pageAddress(model->server()).path(QUrl::FullyEncoded);
+        });
+    }
+
     // Waits until the page has finished `count` loads of the screen page of the server.
     bool waitForLoads(int count)
     {
@@ -264,8 +290,13 @@ protected:
         const DevicePreset preset = photoFrame();
         return PlayerModel::webCookieKey(model->server(), preset.id, model->storeID(preset.id));
     }
-    void keep(const QString &value) { cookies.saveNow(storedAccount(), value); }
-    std::optional<QString> kept() { return cookies.loadNow(storedAccount()); }
+    // What the model's keychain holds, whichever it is.
+    void keep(const QString &value)
+    {
+        const std::shared_ptr<bool> saved = started(model->cookies().save(storedAccount(), value));
+        EXPECT_TRUE(waitUntil([&] { return *saved; }));
+    }
+    std::optional<QString> kept() { return completed(model->cookies().load(storedAccount())); }
 
     // The "Cookie" header of the page's next request to `path` of the server, a deck fetch or an
     // action sent as the screen.
@@ -283,16 +314,6 @@ protected:
     }
 
     QByteArray pageCookie() { return m_screens->requests("GET", "/screen").last().header("Cookie"); }
-
-    // The store holds one device cookie, the server host's own, once the engine has taken away the
-    // rest.
-    bool onlyTheHostsOwn()
-    {
-        return waitUntil([&] {
-            const QList<QNetworkCookie> held = deviceCookies();
-            return held.size() == 1 && held.first().domain() == model->server().host();
-        });
-    }
 
     // Failure lines that say `text` in the log.
     qsizetype failureLines(const QString &text) const
