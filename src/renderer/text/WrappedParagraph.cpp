@@ -3,11 +3,23 @@
 #include "renderer/text/EngineLayout.h"
 
 #include <QFontInfo>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace vorn {
+
+namespace {
+
+// Whether `c` may belong to the grapheme of the character before it: a mark, a joiner, a format
+// character, or half of a character outside the first plane (an emoji modifier, a tag).
+bool mayExtendAGrapheme(QChar c)
+{
+    return c.isMark() || c.category() == QChar::Other_Format || c.isSurrogate();
+}
+
+} // namespace
 
 WrappedParagraph::WrappedParagraph(AttributedText paragraph, const QFont &font, bool strikethrough)
     : m_paragraph(std::move(paragraph))
@@ -111,9 +123,29 @@ int WrappedParagraph::endBeforeSpaces(int start, int end) const
     return end;
 }
 
+int WrappedParagraph::endBeforeWhiteGraphemes(int start, int end) const
+{
+    const QString &text = m_paragraph.text;
+    for (;;) {
+        end = endBeforeSpaces(start, end);
+        int base = end;
+        while (base > start && mayExtendAGrapheme(text.at(base - 1)))
+            --base;
+        if (base == end || base == start || !isBreakableSpace(text.at(base - 1)))
+            return end;
+        // White space only when what follows the space is of its grapheme: a control such as a
+        // mark of direction stands on its own.
+        QTextBoundaryFinder graphemes(
+            QTextBoundaryFinder::Grapheme, QStringView(text).mid(base - 1, end - base + 1).toString());
+        if (graphemes.toNextBoundary() != end - base + 1)
+            return end;
+        end = base - 1;
+    }
+}
+
 bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
 {
-    end = endBeforeSpaces(start, end);
+    end = endBeforeWhiteGraphemes(start, end);
     return end > start && m_paragraph.text.at(end - 1) == softHyphen;
 }
 

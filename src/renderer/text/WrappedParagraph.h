@@ -67,6 +67,10 @@ private:
     QTextLine takenLine(int index) const;
     // `end`, or where the breakable white space that [start, end) ends in starts.
     int endBeforeSpaces(int start, int end) const;
+    // `end`, or where the white space that [start, end) ends in starts as the engine's line ends
+    // before it: by graphemes, so that a joiner or a mark on a space is white space too. The
+    // engine shows the hyphen of a soft hyphen there.
+    int endBeforeWhiteGraphemes(int start, int end) const;
     bool endsInSoftHyphen(int start, int end) const;
     static Lines atMost(const Lines &lines, int maxLines);
 

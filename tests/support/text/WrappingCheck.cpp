@@ -41,47 +41,60 @@ Spans joined(Spans spans)
     return joined;
 }
 
-// The paragraph wrapped by the engine itself, as a plain QTextLayout does: its lines, their runs
-// as it gives them, their glyphs where its painter draws them, and what its painter draws.
+// The paragraph laid out by the engine's own wrapping at `width`, as a plain QTextLayout does.
+std::unique_ptr<QTextLayout> wrappedByTheEngine(
+    const AttributedText &paragraph, const QFont &font, double width)
+{
+    auto layout = std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice());
+    layout->setTextOption(
+        engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
+    setSpans(*layout, paragraph, false);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::isfinite(width) ? width : widestLine);
+        line.setLeadingIncluded(true);
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// The paragraph wrapped by the engine itself: its lines, their glyphs where its painter draws
+// them, and what its painter draws. Each line is taken once, the last first, as the player takes
+// them: a line's first take shows the hyphen of the soft hyphen it ends in for good, after which
+// the engine sets a tab on the same line from a pen that counts the hyphen's advance among those
+// of the glyphs before the line, where the line starts inside an item begun on an earlier line
+// (a run of emoji: 6.1 pt further at 17 pt, on every draw but the first). So the glyphs are those
+// of the first take, and what the painter draws is its first draw of each line, in a layout of
+// its own.
 struct EngineWrapping
 {
     std::unique_ptr<QTextLayout> layout;
-    std::vector<QList<QGlyphRun>> runs;
     std::vector<std::vector<PlacedRun>> placed; // baseline at y = 0
     std::vector<std::vector<PaintedItem>> painted;
 
     EngineWrapping(const AttributedText &paragraph, const QFont &font, double width)
-        : layout(std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice()))
+        : layout(wrappedByTheEngine(paragraph, font, width))
     {
-        layout->setTextOption(
-            engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
-        setSpans(*layout, paragraph, false);
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(std::isfinite(width) ? width : widestLine);
-            line.setLeadingIncluded(true);
-        }
-        layout->endLayout();
         const int count = layout->lineCount();
-        runs.resize(std::size_t(count));
         placed.resize(std::size_t(count));
         painted.resize(std::size_t(count));
         for (int i = count - 1; i >= 0; --i) {
             const QTextLine line = layout->lineAt(i);
-            runs[std::size_t(i)] = line.glyphRuns();
             placed[std::size_t(i)]
                 = placedRuns(line, QPointF(-line.naturalTextRect().left(), -line.ascent()));
-            painted[std::size_t(i)] = paintedItems(line);
         }
+        const std::unique_ptr<QTextLayout> drawn = wrappedByTheEngine(paragraph, font, width);
+        for (int i = count - 1; i >= 0; --i)
+            painted[std::size_t(i)] = paintedItems(drawn->lineAt(i));
     }
 
-    // The width of line `index`, or of its runs where the engine draws them wider.
+    // The width of line `index`, or of its runs where the engine draws them wider: each run's box
+    // ends where its glyphs are placed, or the painter's items for the runs of one box end.
     double drawnWidth(int index) const
     {
-        const QTextLine line = layout->lineAt(index);
-        double width = line.naturalTextWidth();
-        for (const QGlyphRun &run : runs[std::size_t(index)])
-            width = std::max(width, run.boundingRect().right() - line.naturalTextRect().left());
+        double width = layout->lineAt(index).naturalTextWidth();
+        for (const PlacedRun &run : placed[std::size_t(index)])
+            width = std::max(width, run.offset.x() + run.width);
         return width;
     }
 
@@ -321,10 +334,10 @@ void checkGlyphs(const std::vector<Glyph> &ours, const std::vector<Glyph> &their
 
 double naturalWidth(const AttributedText &paragraph, const QFont &font)
 {
-    const EngineWrapping engine(paragraph, font, widestLine);
+    const std::unique_ptr<QTextLayout> layout = wrappedByTheEngine(paragraph, font, widestLine);
     double widest = 0;
-    for (int i = 0; i < engine.layout->lineCount(); ++i)
-        widest = std::max(widest, engine.layout->lineAt(i).naturalTextWidth());
+    for (int i = 0; i < layout->lineCount(); ++i)
+        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
     return widest;
 }
 
