@@ -60,12 +60,12 @@ std::unique_ptr<QTextLayout> wrappedByTheEngine(
 
 // The paragraph wrapped by the engine itself: its lines, their glyphs where its painter draws
 // them, and what its painter draws. Each line is taken once, the last first, as the player takes
-// them: a line's first take shows the hyphen of the soft hyphen it ends in for good, after which
-// the engine sets a tab on the same line from a pen that counts the hyphen's advance among those
-// of the glyphs before the line, where the line starts inside an item begun on an earlier line
-// (a run of emoji: 6.1 pt further at 17 pt, on every draw but the first). So the glyphs are those
-// of the first take, and what the painter draws is its first draw of each line, in a layout of
-// its own.
+// them. A line's first take shows the hyphen of the soft hyphen it ends in for good, and the
+// engine may then set a tab on the same line a hyphen's advance further on every later take, its
+// glyph runs and its painter alike: 6.1 pt at 17 pt on a line that starts inside a run of emoji
+// begun on the line before, then holds a tab and a soft-hyphenated word that it ends in. So the
+// glyphs are those of the first take, and what the painter draws is its first draw of each line,
+// in a layout of its own.
 struct EngineWrapping
 {
     std::unique_ptr<QTextLayout> layout;
