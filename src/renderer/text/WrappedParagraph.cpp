@@ -3,7 +3,6 @@
 #include "renderer/text/EngineLayout.h"
 
 #include <QFontInfo>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,6 +10,8 @@
 namespace vorn {
 
 namespace {
+
+constexpr QChar zeroWidthJoiner(0x200D);
 
 // Whether `c` may belong to the grapheme of the character before it: a mark, a joiner, a format
 // character, or half of a character outside the first plane (an emoji modifier, a tag).
@@ -123,29 +124,25 @@ int WrappedParagraph::endBeforeSpaces(int start, int end) const
     return end;
 }
 
-int WrappedParagraph::endBeforeWhiteGraphemes(int start, int end) const
+int WrappedParagraph::endBeforeTrailingWhite(int start, int end) const
 {
     const QString &text = m_paragraph.text;
-    for (;;) {
-        end = endBeforeSpaces(start, end);
-        int base = end;
-        while (base > start && mayExtendAGrapheme(text.at(base - 1)))
-            --base;
-        if (base == end || base == start || !isBreakableSpace(text.at(base - 1)))
-            return end;
-        // White space only when what follows the space is of its grapheme: a control such as a
-        // mark of direction stands on its own.
-        QTextBoundaryFinder graphemes(
-            QTextBoundaryFinder::Grapheme, QStringView(text).mid(base - 1, end - base + 1).toString());
-        if (graphemes.toNextBoundary() != end - base + 1)
-            return end;
-        end = base - 1;
+    int before = end;
+    bool spaced = false;
+    while (before > start) {
+        const QChar c = text.at(before - 1);
+        const bool afterJoiner = before - 1 > start && text.at(before - 2) == zeroWidthJoiner;
+        if (c == softHyphen || (!isBreakableSpace(c) && !mayExtendAGrapheme(c) && !afterJoiner))
+            break;
+        spaced = spaced || isBreakableSpace(c);
+        --before;
     }
+    return spaced ? before : end;
 }
 
 bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
 {
-    end = endBeforeWhiteGraphemes(start, end);
+    end = endBeforeTrailingWhite(start, end);
     return end > start && m_paragraph.text.at(end - 1) == softHyphen;
 }
 

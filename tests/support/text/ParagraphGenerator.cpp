@@ -160,11 +160,12 @@ QString spaces(ByteSource &bytes)
 }
 
 // A word of 63 to 900 characters with a soft hyphen after every tenth letter: it fills lines
-// between hidden hyphens, and shows the one it breaks at.
+// between hidden hyphens, and shows the one it breaks at. Most are shorter than 123 characters,
+// for at no width every letter of a word is a line of its own.
 QString softHyphenatedWord(ByteSource &bytes)
 {
     const QString tenLetters = QStringLiteral("abcdefghij") + QChar(0x00AD);
-    const int length = 63 + bytes.below(900 - 63 + 1);
+    const int length = 63 + bytes.below(bytes.below(4) == 0 ? 900 - 63 + 1 : 60);
     return tenLetters.repeated(length / int(tenLetters.size()) + 1).left(length);
 }
 

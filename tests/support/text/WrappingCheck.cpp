@@ -83,6 +83,11 @@ struct EngineWrapping
             placed[std::size_t(i)]
                 = placedRuns(line, QPointF(-line.naturalTextRect().left(), -line.ascent()));
         }
+        // The painter's items tell only where it underlines and strikes out.
+        const bool decorated = std::any_of(paragraph.spans.begin(), paragraph.spans.end(),
+            [](const TextSpan &span) { return span.strikethrough || !span.link.isEmpty(); });
+        if (!decorated)
+            return;
         const std::unique_ptr<QTextLayout> drawn = wrappedByTheEngine(paragraph, font, width);
         for (int i = count - 1; i >= 0; --i)
             painted[std::size_t(i)] = paintedItems(drawn->lineAt(i));
@@ -165,33 +170,46 @@ bool drawsOutlines(const QRawFont &font, const QString &name)
     return known.insert(name, outlines).value();
 }
 
+// The inks of a font's glyphs at its size that are known so far, by glyph.
+QHash<quint32, QRectF> &knownInks(const QRawFont &font, const QString &name)
+{
+    static QHash<QString, QHash<quint32, QRectF>> known;
+    return known[name + QLatin1Char('/') + QString::number(font.pixelSize())];
+}
+
 // The glyph's ink, from its origin: its outline's box, or the raw font's box, which rounds to whole
 // pixels, for a glyph drawn otherwise. Neither changes what the engine later lays out.
-QRectF inkOf(const QRawFont &font, const QString &name, quint32 glyph)
+QRectF inkOf(const QRawFont &font, const QString &name, QHash<quint32, QRectF> &known, quint32 glyph)
 {
-    static QHash<QString, QRectF> known;
-    const QString key = name + QString::number(font.pixelSize()) + QLatin1Char('/') + QString::number(glyph);
-    const auto found = known.constFind(key);
+    const auto found = known.constFind(glyph);
     if (found != known.constEnd())
         return *found;
     const QRectF ink
         = drawsOutlines(font, name) ? font.pathForGlyph(glyph).boundingRect() : font.boundingRect(glyph);
-    return known.insert(key, ink).value();
+    return known.insert(glyph, ink).value();
 }
 
 std::vector<Glyph> glyphsOf(const std::vector<PlacedRun> &runs, const QString &marks = {})
 {
     std::vector<Glyph> glyphs;
+    // Most runs of a line are in the font of the run before.
+    QRawFont font;
+    QString name;
+    QList<quint32> markGlyphs;
+    QHash<quint32, QRectF> *inks = nullptr;
     for (const PlacedRun &run : runs) {
-        const QList<quint32> markGlyphs = run.run.rawFont().glyphIndexesForString(marks);
+        if (!inks || !(run.run.rawFont() == font)) {
+            font = run.run.rawFont();
+            name = nameOf(font);
+            markGlyphs = font.glyphIndexesForString(marks);
+            inks = &knownInks(font, name);
+        }
         const QList<quint32> indexes = run.run.glyphIndexes();
         const QList<QPointF> positions = run.run.positions();
-        const QRawFont font = run.run.rawFont();
         const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
-        const QString name = nameOf(font);
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.push_back({ name, indexes[i], run.offset + positions[i], advances.value(i).x(),
-                inkOf(font, name, indexes[i]), markGlyphs.contains(indexes[i]) });
+                inkOf(font, name, *inks, indexes[i]), markGlyphs.contains(indexes[i]) });
     }
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph &a, const Glyph &b) {
         return std::tuple(a.at.x(), a.index, a.at.y()) < std::tuple(b.at.x(), b.index, b.at.y());
