@@ -9,6 +9,19 @@
 
 namespace vorn {
 
+namespace {
+
+constexpr QChar zeroWidthJoiner(0x200D);
+
+// Whether `c` may belong to the grapheme of the character before it: a mark, a joiner, a format
+// character, or half of a character outside the first plane (an emoji modifier, a tag).
+bool mayExtendAGrapheme(QChar c)
+{
+    return c.isMark() || c.category() == QChar::Other_Format || c.isSurrogate();
+}
+
+} // namespace
+
 WrappedParagraph::WrappedParagraph(AttributedText paragraph, const QFont &font, bool strikethrough)
     : m_paragraph(std::move(paragraph))
     , m_direction(paragraphDirection(m_paragraph.text))
@@ -111,9 +124,25 @@ int WrappedParagraph::endBeforeSpaces(int start, int end) const
     return end;
 }
 
+int WrappedParagraph::endBeforeTrailingWhite(int start, int end) const
+{
+    const QString &text = m_paragraph.text;
+    int before = end;
+    bool spaced = false;
+    while (before > start) {
+        const QChar c = text.at(before - 1);
+        const bool afterJoiner = before - 1 > start && text.at(before - 2) == zeroWidthJoiner;
+        if (c == softHyphen || (!isBreakableSpace(c) && !mayExtendAGrapheme(c) && !afterJoiner))
+            break;
+        spaced = spaced || isBreakableSpace(c);
+        --before;
+    }
+    return spaced ? before : end;
+}
+
 bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
 {
-    end = endBeforeSpaces(start, end);
+    end = endBeforeTrailingWhite(start, end);
     return end > start && m_paragraph.text.at(end - 1) == softHyphen;
 }
 

@@ -67,6 +67,13 @@ private:
     QTextLine takenLine(int index) const;
     // `end`, or where the breakable white space that [start, end) ends in starts.
     int endBeforeSpaces(int start, int end) const;
+    // Where the white space that [start, end) ends in starts, as far as the engine may count it
+    // so, or `end`: the engine's line ends before its breakable spaces and what joins them, a mark
+    // or a joiner on a space and all that no line may break from after a joiner (" \u200D🏳️\u200D🌈"
+    // draws nothing, at no width). It shows the hyphen of a soft hyphen there. When in doubt this
+    // counts such characters in: a line thought to show a hyphen is only measured as drawn, and
+    // laid out afresh after it is taken.
+    int endBeforeTrailingWhite(int start, int end) const;
     bool endsInSoftHyphen(int start, int end) const;
     static Lines atMost(const Lines &lines, int maxLines);
 

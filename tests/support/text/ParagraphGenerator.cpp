@@ -159,6 +159,16 @@ QString spaces(ByteSource &bytes)
     return QString(length, QChar(kinds[bytes.below(6)]));
 }
 
+// A word of 63 to 900 characters with a soft hyphen after every tenth letter: it fills lines
+// between hidden hyphens, and shows the one it breaks at. Most are shorter than 123 characters,
+// for at no width every letter of a word is a line of its own.
+QString softHyphenatedWord(ByteSource &bytes)
+{
+    const QString tenLetters = QStringLiteral("abcdefghij") + QChar(0x00AD);
+    const int length = 63 + bytes.below(bytes.below(4) == 0 ? 900 - 63 + 1 : 60);
+    return tenLetters.repeated(length / int(tenLetters.size()) + 1).left(length);
+}
+
 QString formatting(ByteSource &bytes)
 {
     switch (bytes.below(8)) {
@@ -175,7 +185,7 @@ QString formatting(ByteSource &bytes)
 
 QString piece(ByteSource &bytes)
 {
-    switch (bytes.below(26)) {
+    switch (bytes.below(27)) {
     case 0:
     case 1:
         return pick(latinWords(), bytes);
@@ -190,8 +200,8 @@ QString piece(ByteSource &bytes)
         return number(bytes);
     case 8:
         return spaces(bytes);
-    case 9:
-        return QStringLiteral("\t");
+    case 9: // a tab sets what follows it from a stop, where the pen stands
+        return QStringLiteral("\t") + (bytes.below(2) == 0 ? softHyphenatedWord(bytes) : QString());
     case 10: {
         const QString before = pick(latinWords(), bytes);
         return before + QChar(0x00AD) + pick(latinWords(), bytes).toLower();
@@ -228,6 +238,8 @@ QString piece(ByteSource &bytes)
         return wordRun(emojiSequences(), bytes, QString());
     case 23:
         return pick(urlsAndPaths(), bytes);
+    case 24:
+        return softHyphenatedWord(bytes);
     default:
         return QStringLiteral(" ");
     }

@@ -41,47 +41,65 @@ Spans joined(Spans spans)
     return joined;
 }
 
-// The paragraph wrapped by the engine itself, as a plain QTextLayout does: its lines, their runs
-// as it gives them, their glyphs where its painter draws them, and what its painter draws.
+// The paragraph laid out by the engine's own wrapping at `width`, as a plain QTextLayout does.
+std::unique_ptr<QTextLayout> wrappedByTheEngine(
+    const AttributedText &paragraph, const QFont &font, double width)
+{
+    auto layout = std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice());
+    layout->setTextOption(
+        engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
+    setSpans(*layout, paragraph, false);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::isfinite(width) ? width : widestLine);
+        line.setLeadingIncluded(true);
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// The paragraph wrapped by the engine itself: its lines, their glyphs where its painter draws
+// them, and what its painter draws. Each line is taken once, the last first, as the player takes
+// them. A line's first take shows the hyphen of the soft hyphen it ends in for good, and the
+// engine may then set a tab on the same line a hyphen's advance further on every later take, its
+// glyph runs and its painter alike: 6.1 pt at 17 pt on a line that starts inside a run of emoji
+// begun on the line before, then holds a tab and a soft-hyphenated word that it ends in. So the
+// glyphs are those of the first take, and what the painter draws is its first draw of each line,
+// in a layout of its own.
 struct EngineWrapping
 {
     std::unique_ptr<QTextLayout> layout;
-    std::vector<QList<QGlyphRun>> runs;
     std::vector<std::vector<PlacedRun>> placed; // baseline at y = 0
     std::vector<std::vector<PaintedItem>> painted;
 
     EngineWrapping(const AttributedText &paragraph, const QFont &font, double width)
-        : layout(std::make_unique<QTextLayout>(paragraph.text, font, referenceDevice()))
+        : layout(wrappedByTheEngine(paragraph, font, width))
     {
-        layout->setTextOption(
-            engineOption(paragraphDirection(paragraph.text), QTextOption::WrapAtWordBoundaryOrAnywhere));
-        setSpans(*layout, paragraph, false);
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(std::isfinite(width) ? width : widestLine);
-            line.setLeadingIncluded(true);
-        }
-        layout->endLayout();
         const int count = layout->lineCount();
-        runs.resize(std::size_t(count));
         placed.resize(std::size_t(count));
         painted.resize(std::size_t(count));
         for (int i = count - 1; i >= 0; --i) {
             const QTextLine line = layout->lineAt(i);
-            runs[std::size_t(i)] = line.glyphRuns();
             placed[std::size_t(i)]
                 = placedRuns(line, QPointF(-line.naturalTextRect().left(), -line.ascent()));
-            painted[std::size_t(i)] = paintedItems(line);
         }
+        // The painter's items tell only where it underlines and strikes out.
+        const bool decorated = std::any_of(paragraph.spans.begin(), paragraph.spans.end(),
+            [](const TextSpan &span) { return span.strikethrough || !span.link.isEmpty(); });
+        if (!decorated)
+            return;
+        const std::unique_ptr<QTextLayout> drawn = wrappedByTheEngine(paragraph, font, width);
+        for (int i = count - 1; i >= 0; --i)
+            painted[std::size_t(i)] = paintedItems(drawn->lineAt(i));
     }
 
-    // The width of line `index`, or of its runs where the engine draws them wider.
+    // The width of line `index`, or of its runs where the engine draws them wider: each run's box
+    // ends where its glyphs are placed, or the painter's items for the runs of one box end.
     double drawnWidth(int index) const
     {
-        const QTextLine line = layout->lineAt(index);
-        double width = line.naturalTextWidth();
-        for (const QGlyphRun &run : runs[std::size_t(index)])
-            width = std::max(width, run.boundingRect().right() - line.naturalTextRect().left());
+        double width = layout->lineAt(index).naturalTextWidth();
+        for (const PlacedRun &run : placed[std::size_t(index)])
+            width = std::max(width, run.offset.x() + run.width);
         return width;
     }
 
@@ -152,33 +170,46 @@ bool drawsOutlines(const QRawFont &font, const QString &name)
     return known.insert(name, outlines).value();
 }
 
+// The inks of a font's glyphs at its size that are known so far, by glyph.
+QHash<quint32, QRectF> &knownInks(const QRawFont &font, const QString &name)
+{
+    static QHash<QString, QHash<quint32, QRectF>> known;
+    return known[name + QLatin1Char('/') + QString::number(font.pixelSize())];
+}
+
 // The glyph's ink, from its origin: its outline's box, or the raw font's box, which rounds to whole
 // pixels, for a glyph drawn otherwise. Neither changes what the engine later lays out.
-QRectF inkOf(const QRawFont &font, const QString &name, quint32 glyph)
+QRectF inkOf(const QRawFont &font, const QString &name, QHash<quint32, QRectF> &known, quint32 glyph)
 {
-    static QHash<QString, QRectF> known;
-    const QString key = name + QString::number(font.pixelSize()) + QLatin1Char('/') + QString::number(glyph);
-    const auto found = known.constFind(key);
+    const auto found = known.constFind(glyph);
     if (found != known.constEnd())
         return *found;
     const QRectF ink
         = drawsOutlines(font, name) ? font.pathForGlyph(glyph).boundingRect() : font.boundingRect(glyph);
-    return known.insert(key, ink).value();
+    return known.insert(glyph, ink).value();
 }
 
 std::vector<Glyph> glyphsOf(const std::vector<PlacedRun> &runs, const QString &marks = {})
 {
     std::vector<Glyph> glyphs;
+    // Most runs of a line are in the font of the run before.
+    QRawFont font;
+    QString name;
+    QList<quint32> markGlyphs;
+    QHash<quint32, QRectF> *inks = nullptr;
     for (const PlacedRun &run : runs) {
-        const QList<quint32> markGlyphs = run.run.rawFont().glyphIndexesForString(marks);
+        if (!inks || !(run.run.rawFont() == font)) {
+            font = run.run.rawFont();
+            name = nameOf(font);
+            markGlyphs = font.glyphIndexesForString(marks);
+            inks = &knownInks(font, name);
+        }
         const QList<quint32> indexes = run.run.glyphIndexes();
         const QList<QPointF> positions = run.run.positions();
-        const QRawFont font = run.run.rawFont();
         const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
-        const QString name = nameOf(font);
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.push_back({ name, indexes[i], run.offset + positions[i], advances.value(i).x(),
-                inkOf(font, name, indexes[i]), markGlyphs.contains(indexes[i]) });
+                inkOf(font, name, *inks, indexes[i]), markGlyphs.contains(indexes[i]) });
     }
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph &a, const Glyph &b) {
         return std::tuple(a.at.x(), a.index, a.at.y()) < std::tuple(b.at.x(), b.index, b.at.y());
@@ -321,10 +352,10 @@ void checkGlyphs(const std::vector<Glyph> &ours, const std::vector<Glyph> &their
 
 double naturalWidth(const AttributedText &paragraph, const QFont &font)
 {
-    const EngineWrapping engine(paragraph, font, widestLine);
+    const std::unique_ptr<QTextLayout> layout = wrappedByTheEngine(paragraph, font, widestLine);
     double widest = 0;
-    for (int i = 0; i < engine.layout->lineCount(); ++i)
-        widest = std::max(widest, engine.layout->lineAt(i).naturalTextWidth());
+    for (int i = 0; i < layout->lineCount(); ++i)
+        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
     return widest;
 }
 

@@ -36,6 +36,9 @@ namespace vorn::testing {
 //   hyphen of a soft hyphen that ends a line by making its glyph printable for good, which moves
 //   a later line that starts in the same run by the hyphen's advance; and without its shaping kept
 //   it places what follows a tab on a right-to-left line otherwise the first time it draws it;
+// - each line is taken once, and drawn once: after its first take has shown the hyphen of the
+//   soft hyphen it ends in, the engine may set a tab on the same line a hyphen's advance further
+//   (a line that starts inside a run of emoji begun on the line before);
 // - a line measures as wide as the engine draws it where that is wider than the engine measured
 //   it: its painter sets a tab from elsewhere than its wrapping did, and shows the hyphen of a
 //   soft hyphen that ends a line whether or not its wrapping counted it;
