@@ -166,10 +166,7 @@ void IdentityCookies::renewed(const QNetworkCookie &cookie)
     m_newest = value;
     if (isPagesOwn(cookie)) {
         keep(QPointer(&m_model), value, m_account);
-    } else if (!std::any_of(m_cookies.cookies().cbegin(), m_cookies.cookies().cend(),
-                   [&](const QNetworkCookie &known) {
-                       return isPagesOwn(known) && known.value() == cookie.value();
-                   })) {
+    } else if (!pageHolds(value)) {
         // The server's renewal at a path of its own, or without a name, would go out after the page's
         // cookie, at a longer path: the page's takes its value at once. The copy back follows its
         // report.
@@ -226,11 +223,7 @@ void IdentityCookies::settle()
     if (!m_newest)
         return;
     const QList<QNetworkCookie> held = m_cookies.cookies();
-    const bool pageHoldsNewest = std::any_of(held.cbegin(), held.cend(), [&](const QNetworkCookie &cookie) {
-        return isPagesOwn(cookie) && standing(cookie, m_page) == Standing::HostsOwn
-            && cookie.value() == m_newest->toUtf8();
-    });
-    if (!pageHoldsNewest) {
+    if (!pageHolds(*m_newest)) {
         // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
         // until the next load, the page's requests would go without an identity, and the device
         // would look unpaired.
@@ -258,6 +251,15 @@ bool IdentityCookies::isProbe(const QNetworkCookie &cookie) const
 bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie) const
 {
     return !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
+}
+
+bool IdentityCookies::pageHolds(const QString &value) const
+{
+    return std::any_of(
+        m_cookies.cookies().cbegin(), m_cookies.cookies().cend(), [&](const QNetworkCookie &cookie) {
+            return isPagesOwn(cookie) && standing(cookie, m_page) == Standing::HostsOwn
+                && cookie.value() == value.toUtf8();
+        });
 }
 
 bool IdentityCookies::holdsIdentity() const

@@ -110,6 +110,8 @@ private:
     void settle();
     bool isProbe(const QNetworkCookie &cookie) const;
     bool isPagesOwn(const QNetworkCookie &cookie) const;
+    // Whether the page's own cookie holds `value`.
+    bool pageHolds(const QString &value) const;
     bool holdsIdentity() const;
     void setPagesCookie(const QString &value);
     void removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line);
