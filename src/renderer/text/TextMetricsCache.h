@@ -9,7 +9,8 @@
 namespace vorn {
 
 // Shaped texts kept for their next callers within a budget of the bytes they weigh, those used
-// least recently dropped first; a text too large for it alone is shaped for its caller only.
+// least recently dropped first; a text too large for it alone is shaped for its caller only. A
+// kept text weighs more as it keeps the lines of more widths, and is weighed again each time.
 // Shared by the threads of the process.
 class TextMetricsCache
 {
@@ -25,11 +26,14 @@ public:
         const AttributedText &text, const QFont &font, bool strikethrough);
 
     // What the texts kept weigh, their keys included.
-    std::size_t bytes() const { return m_kept.bytes(); }
-    std::size_t size() const { return m_kept.size(); }
+    std::size_t bytes() const { return m_kept->bytes(); }
+    std::size_t size() const { return m_kept->size(); }
 
 private:
-    RecentlyUsedCache<std::shared_ptr<const TextMetrics>> m_kept;
+    using Kept = RecentlyUsedCache<std::shared_ptr<const TextMetrics>>;
+    // Shared with the weight observers of the texts, which may outlive the cache in the trees
+    // that hold them.
+    std::shared_ptr<Kept> m_kept;
 };
 
 // The process's shaped text: TextMetricsCache::process().metrics().
