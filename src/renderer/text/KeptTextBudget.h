@@ -21,7 +21,9 @@ namespace vorn {
 // With it, 2,050 such long texts drawn one after another leave the resident set at 55 MB in a
 // card and 59 MB at every width (1.5 GB when 2,000 texts were kept whatever their size, 108 MB
 // when a text kept the weight it had when first shaped), and 200,000 labels at 54 MB from the
-// 20,000th on.
+// 20,000th on. An hour of live drawings of new texts, ten a second (bench/LiveSoak.cpp), keeps
+// malloc's bytes in use at 39 to 43 MB from the first minute (68 to 72 MB while texts kept their
+// first weight).
 inline constexpr std::size_t keptTextMetricsBudget = std::size_t(32) << 20;
 // A cut part is no longer than the line it ends; those of the benchmark screen cost 250 bytes each,
 // so the budget holds 4,000 of them, 32 times what that screen cuts.
