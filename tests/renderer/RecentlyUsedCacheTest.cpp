@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace vorn;
 
@@ -118,4 +119,52 @@ TEST(RecentlyUsedCache, KeepsNothingLargerThanItsBudget)
     cache.insert(u"a"_qs, 2, budget);
     EXPECT_EQ(cache.find(u"a"_qs), std::nullopt);
     EXPECT_EQ(cache.bytes(), 0u);
+}
+
+// Each case runs its steps on a cache with room for four entries: "+k" keeps a value for k, "~kN"
+// weighs the value kept for k again as N entries' worth. Then each of a to d is looked up.
+TEST(RecentlyUsedCache, WeighsAKeptValueAgain)
+{
+    struct Case
+    {
+        const char *steps;
+        const char *kept;
+        std::size_t entries; // the bytes counted, in entries
+    };
+    const Case cases[] = {
+        { "+a +b +c ~c2", "a b c", 4 }, // within the budget: nothing dropped
+        { "+a +b +c ~c3", "b c", 4 }, // past it: the least recent go
+        { "+a +b +c ~b3", "b c", 4 }, { "+a +b +c ~a3", "b c", 2 }, // the least recent itself
+        { "+a +b +c ~c5", "a b", 2 }, // past the budget alone: dropped at once, alone
+        { "+a +b +c ~c3 ~c1", "b c", 2 }, // lighter again
+        { "+a +b +c ~c2 +d", "b c d", 4 }, // a later insertion counts the new weight
+        { "+a +b ~d2", "a b", 2 }, // none kept for that key
+    };
+    for (const Case &c : cases) {
+        Cache cache(4 * entryCost);
+        int value = 0;
+        std::map<QString, int> values;
+        for (const QString &step : QString::fromLatin1(c.steps).split(QLatin1Char(' '))) {
+            const QString key = step.mid(1, 1);
+            if (step.startsWith(QLatin1Char('+'))) {
+                values[key] = ++value;
+                cache.insert(key, value, valueBytes);
+            } else {
+                cache.reweigh(key, values[key], valueBytes + (step.mid(2).toUInt() - 1) * entryCost);
+            }
+        }
+        EXPECT_EQ(cache.bytes(), c.entries * entryCost) << c.steps;
+        EXPECT_EQ(keptKeys(cache, { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs }), c.kept) << c.steps;
+    }
+}
+
+// Once another value is kept for the key, the first one's weight no longer counts.
+TEST(RecentlyUsedCache, WeighsOnlyTheValueStillKept)
+{
+    Cache cache(4 * entryCost);
+    cache.insert(u"a"_qs, 1, valueBytes);
+    cache.insert(u"a"_qs, 2, valueBytes);
+    cache.reweigh(u"a"_qs, 1, valueBytes + 3 * entryCost);
+    EXPECT_EQ(cache.bytes(), entryCost);
+    EXPECT_EQ(cache.find(u"a"_qs), 2);
 }

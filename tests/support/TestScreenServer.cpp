@@ -300,6 +300,12 @@ QList<RecordedRequest> TestScreenServer::requests() const
     return m_impl->requests;
 }
 
+void TestScreenServer::forgetRequests()
+{
+    const std::lock_guard lock(m_impl->mutex);
+    m_impl->requests.clear();
+}
+
 QList<RecordedRequest> TestScreenServer::requests(const QByteArray &method, const QByteArray &path) const
 {
     QList<RecordedRequest> found;

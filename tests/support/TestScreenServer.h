@@ -85,6 +85,8 @@ public:
     // Those of one method and path (with its query, as sent), in order.
     QList<RecordedRequest> requests(const QByteArray &method, const QByteArray &path) const;
     int requestCount() const;
+    // Lets go of the requests recorded so far, for a server that answers for hours.
+    void forgetRequests();
 
     // Pump the Qt event loop until the condition holds; false when the time-out passed first.
     bool waitForRequestCount(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

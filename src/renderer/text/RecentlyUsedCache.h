@@ -11,8 +11,8 @@ namespace vorn {
 
 // Values kept by a text key within a budget of bytes, shared by the threads of the process. An
 // insertion that would pass the budget first drops the values used least recently; a value whose
-// bytes alone pass it is not kept. The bytes of a value are its owner's estimate; the key, which
-// holds a whole text, and the entry around it are counted here.
+// bytes alone pass it is not kept. The bytes of a value are its owner's estimate, which may change
+// while it is kept; the key, which holds a whole text, and the entry around it are counted here.
 template <typename Value> class RecentlyUsedCache
 {
 public:
@@ -51,6 +51,25 @@ public:
         m_entries.push_front({ key, std::move(value), bytes });
         m_index.insert(key, m_entries.begin());
         m_bytes += bytes;
+    }
+
+    // Counts `valueBytes` for the value kept for `key`, if that is still `value`, and drops the
+    // values used least recently until the rest are within the budget again; one whose bytes alone
+    // now pass it is dropped at once. Its place among the others stays.
+    void reweigh(const QString &key, const Value &value, std::size_t valueBytes)
+    {
+        const std::size_t bytes = entryBytes + std::size_t(key.size()) * sizeof(QChar) + valueBytes;
+        std::lock_guard guard(m_lock);
+        const auto found = m_index.constFind(key);
+        if (found == m_index.constEnd() || !(found.value()->value == value))
+            return;
+        const Place entry = found.value();
+        if (bytes > m_budget)
+            return drop(entry);
+        m_bytes = m_bytes - entry->bytes + bytes;
+        entry->bytes = bytes;
+        while (m_bytes > m_budget)
+            drop(std::prev(m_entries.end()));
     }
 
     std::size_t bytes() const

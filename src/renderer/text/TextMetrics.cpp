@@ -45,6 +45,30 @@ std::shared_ptr<const Ellipsis> ellipsisOf(const QFont &font, bool strikethrough
     return ellipsis;
 }
 
+// What the engine's shaping of `text`, split into `paragraphs`, holds. Measured in Release with
+// DejaVu Sans 17 pt, laid out at a card's width of 360, lines left out: the shaped glyphs take 42
+// bytes a character, from labels of 22 characters to texts of 16,800; each paragraph 1.6 KiB more,
+// and a text 0.7 KiB besides. A paragraph with formats keeps them in a collection of its own, 1.8
+// KiB, and its runs are split at each one: 240 bytes a styled span (a bold letter every fourth
+// character held 2.4 times its weight while spans went uncounted).
+std::size_t shapingBytes(
+    const AttributedText &text, const std::vector<AttributedText> &paragraphs, bool strikethrough)
+{
+    constexpr std::size_t perText = 700;
+    constexpr std::size_t perCharacter = 42;
+    constexpr std::size_t perParagraph = 1600;
+    constexpr std::size_t perFormattedParagraph = 1800;
+    constexpr std::size_t perFormat = 240;
+    std::size_t bytes = perText + perCharacter * std::size_t(text.text.size());
+    for (const AttributedText &paragraph : paragraphs) {
+        bytes += perParagraph;
+        const std::size_t formats = paragraph.spans.size() + (strikethrough ? 1 : 0);
+        if (formats > 0)
+            bytes += perFormattedParagraph + perFormat * formats;
+    }
+    return bytes;
+}
+
 } // namespace
 
 TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool strikethrough)
@@ -63,6 +87,7 @@ TextMetrics::TextMetrics(const AttributedText &text, const QFont &font, bool str
     }
 
     std::vector<AttributedText> parts = splitText(text, ranges);
+    m_shapingBytes = shapingBytes(text, parts, strikethrough);
     for (std::size_t p = 0; p < ranges.size(); ++p) {
         auto wrapped = std::make_unique<WrappedParagraph>(std::move(parts[p]), font, strikethrough);
         m_lineHeight = std::max(m_lineHeight, wrapped->height());
@@ -81,13 +106,36 @@ TextMetrics::~TextMetrics() = default;
 
 std::size_t TextMetrics::estimatedBytes() const
 {
-    // Measured in Release with DejaVu Sans 17 pt, every line laid out at a card's width of 360:
-    // the engine's shaped glyphs and lines take 43 bytes a character, whatever the length from 300
-    // to 64k characters; each paragraph 1.6 KiB more, and a text 0.7 KiB besides.
-    constexpr std::size_t perCharacter = 44;
-    constexpr std::size_t perParagraph = 1600;
-    constexpr std::size_t perText = 700;
-    return perText + perParagraph * m_paragraphs.size() + perCharacter * std::size_t(m_text.size());
+    std::size_t bytes = m_shapingBytes;
+    for (const Paragraph &paragraph : m_paragraphs)
+        bytes += paragraph.wrapped->linesBytes();
+    const auto answerBytes = [](const LineBreaks &breaks) {
+        return sizeof(LineBreaks) + sizeof(LineBreaks::Line) * breaks.lines.capacity();
+    };
+    for (const std::optional<KnownBreaks> &known : m_knownBreaks) {
+        if (known)
+            bytes += answerBytes(*known->breaks);
+    }
+    if (m_naturalBreaks)
+        bytes += answerBytes(*m_naturalBreaks);
+    return bytes;
+}
+
+void TextMetrics::setWeightObserver(std::function<void(std::size_t bytes)> observer)
+{
+    m_weightObserver = std::move(observer);
+    m_toldWeight = estimatedBytes();
+}
+
+void TextMetrics::weighAgain() const
+{
+    if (!m_weightObserver)
+        return;
+    const std::size_t bytes = estimatedBytes();
+    if (bytes == m_toldWeight)
+        return;
+    m_toldWeight = bytes;
+    m_weightObserver(bytes);
 }
 
 const TextMetrics::Paragraph &TextMetrics::paragraphOf(int position) const
@@ -113,6 +161,7 @@ std::shared_ptr<const LineBreaks> TextMetrics::sharedBreaks(double width, int ma
     auto breaks = std::make_shared<const LineBreaks>(computeBreaks(width, maxLines));
     m_knownBreaks[m_nextKnownBreaks] = KnownBreaks { width, maxLines, breaks };
     m_nextKnownBreaks = (m_nextKnownBreaks + 1) % m_knownBreaks.size();
+    weighAgain();
     return breaks;
 }
 
@@ -200,9 +249,11 @@ std::vector<std::vector<PlacedRun>> TextMetrics::glyphRuns(const LineBreaks &bre
 
 const LineBreaks &TextMetrics::naturalBreaks() const
 {
-    if (!m_naturalBreaks)
+    if (!m_naturalBreaks) {
         m_naturalBreaks
             = breakLines(std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max());
+        weighAgain();
+    }
     return *m_naturalBreaks;
 }
 
@@ -227,6 +278,7 @@ int TextMetrics::zeroWidthLineCount(int atMost) const
     }
     m_zeroWidthLines = count;
     m_zeroWidthLinesComplete = whole;
+    weighAgain();
     return std::min(count, atMost);
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,8 +62,13 @@ public:
     double ascent() const { return m_ascent; }
     double ellipsisWidth() const { return m_ellipsisWidth; }
     const QString &text() const { return m_text; }
-    // The memory the text holds once every line of it is laid out.
+    // The memory the text holds now: its shaping, the lines the engine has laid out for it and
+    // the answers kept. It grows as the text is asked for more widths, most at no width or a few
+    // points wide, where a line holds a word or a grapheme.
     std::size_t estimatedBytes() const;
+    // Told estimatedBytes() whenever an answer changes it: a cache that keeps the text weighs it
+    // again. Set before the text is shared.
+    void setWeightObserver(std::function<void(std::size_t bytes)> observer);
 
 private:
     struct Paragraph
@@ -77,6 +83,8 @@ private:
     // Cuts the last of `breaks` to end in "…".
     void cutLastLine(LineBreaks &breaks) const;
     std::vector<PlacedRun> cutLineGlyphs(const LineBreaks::Line &line) const;
+    // Tells the observer the text's weight when it has changed since last told.
+    void weighAgain() const;
 
     QString m_text;
     QFont m_font;
@@ -99,6 +107,9 @@ private:
     double m_ascent = 0;
     double m_ellipsisWidth = 0;
     std::vector<PlacedRun> m_ellipsis; // baseline at y = ascent()
+    std::size_t m_shapingBytes = 0; // what the engine's shaping holds, lines left out
+    std::function<void(std::size_t)> m_weightObserver;
+    mutable std::size_t m_toldWeight = 0;
 };
 
 } // namespace vorn

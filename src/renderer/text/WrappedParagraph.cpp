@@ -82,6 +82,7 @@ void WrappedParagraph::layOut(double width, int maxLines) const
         m_layout.endLayout();
     }
     m_laidOutWidth = width;
+    m_mostLines = std::max(m_mostLines, m_layout.lineCount());
 }
 
 bool WrappedParagraph::fillLines(double width, int maxLines) const
@@ -144,6 +145,15 @@ bool WrappedParagraph::endsInSoftHyphen(int start, int end) const
 {
     end = endBeforeTrailingWhite(start, end);
     return end > start && m_paragraph.text.at(end - 1) == softHyphen;
+}
+
+std::size_t WrappedParagraph::linesBytes() const
+{
+    // Measured in Release: the engine's line takes 44 bytes in a list that doubles its room as it
+    // grows and never gives it back, from 44 to 88 bytes a line the engine has held.
+    constexpr std::size_t engineLine = 66;
+    const std::size_t kept = m_measured.lines.capacity() + m_natural.lines.capacity();
+    return engineLine * std::size_t(m_mostLines) + sizeof(Line) * kept;
 }
 
 WrappedParagraph::Lines WrappedParagraph::measured() const

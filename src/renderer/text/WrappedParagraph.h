@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QTextLayout>
+#include <cstddef>
 #include <vector>
 
 namespace vorn {
@@ -44,6 +45,10 @@ public:
     // Where line `index` of those ends when it is laid out again to hold as many graphemes as fit
     // `room`, as the paragraph shapes them.
     int fittingEnd(double width, int index, double room) const;
+
+    // The memory that its lines take besides its shaping: the engine keeps room for the most lines
+    // it has held at once, and the lines last measured are kept.
+    std::size_t linesBytes() const;
 
     const AttributedText &text() const { return m_paragraph; }
     Qt::LayoutDirection direction() const { return m_direction; }
@@ -86,6 +91,7 @@ private:
     mutable double m_laidOutWidth = -1;
     mutable bool m_laidOutWhole = false;
     mutable bool m_hyphenShown = false; // since it was laid out
+    mutable int m_mostLines = 0; // that the engine has held at once
     mutable Lines m_measured;
     mutable double m_measuredWidth = -1;
     Lines m_natural; // the paragraph wrapped as wide as any line may be
