@@ -93,6 +93,25 @@ TEST(ServerCookieFilter, APublicSuffixOfTheServerIsAsItsOwnDomain)
 
 class FilteredPageTest : public IdentityOnThePageTest
 {
+protected:
+    // Has the server's page show a picture from each of `hosts`, each of which answers with a
+    // device cookie for the server's whole domain.
+    void servePicturesFrom(const QStringList &hosts)
+    {
+        QByteArray pictures;
+        for (const QString &host : hosts)
+            pictures += "<img src=\"" + atHost(server, host, QStringLiteral("pixel")).toEncoded() + "\">";
+        QByteArray page = screenPage();
+        page.replace("</body>", QByteArray(pictures + "</body>"));
+        server.setDefaultAnswer(
+            "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+        server.setDefaultAnswer("GET", "/pixel",
+            { 200,
+                { { "Content-Type", "image/gif" },
+                    { "Set-Cookie",
+                        "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+                fixtureBytes(QStringLiteral("pixel.gif")) });
+    }
 };
 
 // How a subdomain plants a device cookie for the server's whole domain.
@@ -189,17 +208,7 @@ INSTANTIATE_TEST_SUITE_P(FromASubdomain, PlantedCookieTest,
 // the whole domain.
 TEST_F(FilteredPageTest, ANewDeviceTakesNoIdentityThatASubdomainSet)
 {
-    QByteArray page = screenPage();
-    page.replace(
-        "</body>", QByteArray("<img src=\"" + evil(QStringLiteral("pixel")).toEncoded() + "\"></body>"));
-    server.setDefaultAnswer(
-        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
-    server.setDefaultAnswer("GET", "/pixel",
-        { 200,
-            { { "Content-Type", "image/gif" },
-                { "Set-Cookie",
-                    "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
-            fixtureBytes(QStringLiteral("pixel.gif")) });
+    servePicturesFrom({ QStringLiteral("evil.screens.test") });
     open();
     ASSERT_TRUE(waitUntil([&] { return refusalLines() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return deviceCookies().isEmpty(); }));
@@ -318,22 +327,10 @@ INSTANTIATE_TEST_SUITE_P(OnceLetThrough, PlanterTest,
 TEST_F(FilteredPageTest, TellsTenRefusedHostsALoadAndCountsTheRest)
 {
     constexpr int hosts = 300;
-    QByteArray images;
+    QStringList names;
     for (int i = 0; i < hosts; ++i)
-        images += "<img src=\""
-            + atHost(server, QStringLiteral("h%1.evil.screens.test").arg(i), QStringLiteral("pixel"))
-                  .toEncoded()
-            + "\">";
-    QByteArray page = screenPage();
-    page.replace("</body>", QByteArray(images + "</body>"));
-    server.setDefaultAnswer(
-        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
-    server.setDefaultAnswer("GET", "/pixel",
-        { 200,
-            { { "Content-Type", "image/gif" },
-                { "Set-Cookie",
-                    "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
-            fixtureBytes(QStringLiteral("pixel.gif")) });
+        names.append(QStringLiteral("h%1.evil.screens.test").arg(i));
+    servePicturesFrom(names);
     open();
     // The filter is asked before each request goes out.
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/pixel").size() == hosts; }));
