@@ -323,6 +323,36 @@ INSTANTIATE_TEST_SUITE_P(OnceLetThrough, PlanterTest,
         // A public suffix on the system's list that the engine's doesn't have.
         Planter { "under a newer public suffix", "screens.r2.dev", "evil.r2.dev", "r2.dev", "evil.r2.dev" }));
 
+// Measured with Qt 6.4.2: the engine asks the filter about an about:blank or srcdoc frame with the
+// URL of the page that made it, about a blob: frame with its blob: URL, and never about a data:
+// frame, whose document has no cookies.
+TEST_F(FilteredPageTest, TheServersOwnDocumentsKeepTheirCookies)
+{
+    open();
+    evaluate(QStringLiteral(
+        "var blank = document.createElement('iframe'); document.body.appendChild(blank);"
+        "blank.contentDocument.cookie = 'blank=1; path=/';"
+        "var srcdoc = document.createElement('iframe');"
+        "srcdoc.srcdoc = '<script>document.cookie = \"srcdoc=1; path=/\"</' + 'script>';"
+        "document.body.appendChild(srcdoc);"
+        "var blob = document.createElement('iframe');"
+        "blob.src = URL.createObjectURL(new Blob(['<script>document.cookie = \"blob=1; path=/\"</' + "
+        "'script>'], { type: 'text/html' }));"
+        "document.body.appendChild(blob); 1"));
+    const auto held = [&](const QByteArray &name) {
+        const QUuid id = model->storeID(photoFrame().id);
+        const QList<QNetworkCookie> cookies = stores->acquire(id).cookies->cookies();
+        stores->release(id);
+        return std::any_of(cookies.cbegin(), cookies.cend(),
+            [&](const QNetworkCookie &cookie) { return cookie.name() == name; });
+    };
+    EXPECT_TRUE(waitUntil([&] { return held("blank") && held("srcdoc") && held("blob"); }));
+    EXPECT_EQ(
+        std::count_if(model->entries().cbegin(), model->entries().cend(),
+            [](const LogEntry &entry) { return entry.text.startsWith(QStringLiteral("Refused cookies")); }),
+        0);
+}
+
 // A page that embeds a picture from each of 300 hosts under the server's domain.
 TEST_F(FilteredPageTest, TellsTenRefusedHostsALoadAndCountsTheRest)
 {
