@@ -288,7 +288,9 @@ void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice,
 
 void IdentityCookies::copyBack()
 {
-    // While seeding, the store may still hold what the seed replaces.
+    // While seeding, the store may still hold what the seed replaces. Else the newest identity is
+    // the page's cookie, or is on its way there: of several of the host's own, the store's order
+    // may give an older first.
     if (m_phase == Phase::Seeding || m_account.isEmpty() || !m_newest)
         return;
     keep(QPointer(&m_model), *m_newest, m_account);
@@ -353,18 +355,6 @@ IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie
     if (!bare.isEmpty() && PageCookies::isUnder(host, bare))
         return Standing::ForItsDomain;
     return Standing::Unrelated;
-}
-
-std::optional<QString> IdentityCookies::identity(const QList<QNetworkCookie> &cookies, const QUrl &page)
-{
-    const auto own = std::find_if(cookies.cbegin(), cookies.cend(),
-        [&](const QNetworkCookie &cookie) { return standing(cookie, page) == Standing::HostsOwn; });
-    if (own == cookies.cend())
-        return std::nullopt;
-    const QByteArray value = *deviceValue(*own);
-    if (value.isEmpty())
-        return std::nullopt;
-    return QString::fromUtf8(value);
 }
 
 } // namespace vorn

@@ -70,9 +70,6 @@ public:
     // Where the device sends its cookie for the screen page `page`: the page, its deck, actions
     // and event stream, and the actions that the page posts at its origin's "/screen/action".
     static QList<QUrl> deviceAddresses(const QUrl &page);
-    // The value of the first of the host's own device cookies, in the order given; none when there
-    // is none or its value is empty.
-    static std::optional<QString> identity(const QList<QNetworkCookie> &cookies, const QUrl &page);
 
 Q_SIGNALS:
     // The store holds the seeded cookie, or there was none to seed: the page may load.

@@ -123,40 +123,6 @@ TEST(IdentityCookies, TheDeviceSendsItsCookieToItsPageDeckActionsAndStream)
                        "https://screens.test/screen/action"));
 }
 
-TEST(IdentityCookies, TheIdentityIsTheFirstOfTheHostsOwnCookies)
-{
-    const struct
-    {
-        const char *name;
-        QList<QNetworkCookie> cookies;
-        std::optional<QString> value;
-    } cases[] = {
-        { "none", {}, std::nullopt },
-        { "the host's own", { cookie("vorn_screen", "a", "screens.test") }, QStringLiteral("a") },
-        { "one for the domain alone", { cookie("vorn_screen", "tossed", ".screens.test") }, std::nullopt },
-        { "the host's own after one for the domain",
-            { cookie("vorn_screen", "tossed", ".screens.test"),
-                cookie("vorn_screen", "own", "screens.test") },
-            QStringLiteral("own") },
-        { "the first of the host's own",
-            { cookie("vorn_screen", "first", "screens.test"),
-                cookie("vorn_screen", "second", "screens.test", "/") },
-            QStringLiteral("first") },
-        { "past a subdomain's",
-            { cookie("vorn_screen", "sub", "a.screens.test"), cookie("vorn_screen", "own", "screens.test") },
-            QStringLiteral("own") },
-        // The cookie picked decides, even when it is empty and another one is not.
-        { "an empty value",
-            { cookie("vorn_screen", "", "screens.test"),
-                cookie("vorn_screen", "later", "screens.test", "/") },
-            std::nullopt },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(
-            IdentityCookies::identity(c.cookies, QUrl(QStringLiteral("http://screens.test/screen"))), c.value)
-            << c.name;
-}
-
 // How the server renews the device cookie, in the answer to a deck fetch.
 struct Renewal
 {
