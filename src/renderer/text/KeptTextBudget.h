@@ -19,7 +19,7 @@ namespace vorn {
 // The budget holds a board of 40 rows of such texts beside their labels (63 MiB), about what the
 // cache really held while a text kept the weight it had when first shaped: 32 MiB of those
 // weights held 42 such texts, 70 MB, and a cycle of cards that showed them all found them kept;
-// at 32 MiB of true weights it held 19. It holds 84 long texts in a card, 34 used at every width,
+// at 32 MiB of true weights it held 20. It holds 84 long texts in a card, 34 used at every width,
 // 17,000 labels or 26 screens of 200 cards; one of more than about 1,490,000 characters is not
 // kept. Full, it holds what it counts: malloc's bytes in use grew by 61 MiB for 2,050 long texts
 // drawn one after another in a card, 67 MiB at every width and 64 MiB for 200,000 labels. Their
