@@ -55,6 +55,29 @@ void useAt(const TextMetrics &metrics, std::initializer_list<double> widths)
         metrics.glyphRuns(*metrics.sharedBreaks(width, noLimit));
 }
 
+// 2,000 digits, one word: first shaped, a text weighs about 90 KB; counted at no width, where a
+// line holds a grapheme, more than twice that.
+AttributedText digits(int edition)
+{
+    return AttributedText::plain(repeated(u"0123456789", 2000, edition));
+}
+
+struct Weights
+{
+    std::size_t first;
+    std::size_t grown;
+};
+
+// What a text of digits weighs in a cache, as first shaped and once counted at no width.
+Weights digitsWeights()
+{
+    TextMetricsCache scratch(std::size_t(1) << 30);
+    const auto text = scratch.metrics(digits(0), pinnedFont(), false);
+    const std::size_t first = scratch.bytes();
+    text->zeroWidthLineCount(noLimit);
+    return { first, scratch.bytes() };
+}
+
 } // namespace
 
 TEST(SharedTextMetrics, KeepsATextShapedForItsNextCaller)
@@ -146,33 +169,6 @@ TEST(TextMetricsCache, DropsTheTextsUsedLeastRecentlyWhenAKeptTextGrows)
     EXPECT_EQ(cache.metrics(second, pinnedFont(), false), b);
     EXPECT_TRUE(a.expired());
 }
-
-namespace {
-
-// 2,000 digits, one word: first shaped, a text weighs about 90 KB; counted at no width, where a
-// line holds a grapheme, more than twice that.
-AttributedText digits(int edition)
-{
-    return AttributedText::plain(repeated(u"0123456789", 2000, edition));
-}
-
-struct Weights
-{
-    std::size_t first;
-    std::size_t grown;
-};
-
-// What a text of digits weighs in a cache, as first shaped and once counted at no width.
-Weights digitsWeights()
-{
-    TextMetricsCache scratch(std::size_t(1) << 30);
-    const auto text = scratch.metrics(digits(0), pinnedFont(), false);
-    const std::size_t first = scratch.bytes();
-    text->zeroWidthLineCount(noLimit);
-    return { first, scratch.bytes() };
-}
-
-} // namespace
 
 // A call on a kept text may weigh it past the cache's room for it: the text lives through that
 // call and on until the cache is next asked, held by the cache alone and reached through a bare
