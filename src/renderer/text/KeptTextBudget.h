@@ -24,7 +24,9 @@ namespace vorn {
 // kept. Full, it holds what it counts: malloc's bytes in use grew by 61 MiB for 2,050 long texts
 // drawn one after another in a card, 67 MiB at every width and 64 MiB for 200,000 labels. Their
 // resident set peaked at 85, 91 and 87 MB (55, 60 and 54 MB at 32 MiB; 55 and 108 MB for the
-// long texts while a text kept its first weight).
+// long texts while a text kept its first weight). An hour of live drawings of new texts, ten a
+// second (bench/LiveSoak.cpp), keeps malloc's bytes in use at 71 to 75 MB from the first minute,
+// beside 62.5 to 64 MiB of kept texts (39 to 43 MB beside 30.4 to 32 at 32 MiB).
 inline constexpr std::size_t keptTextMetricsBudget = std::size_t(64) << 20;
 // A cut part is no longer than the line it ends; those of the benchmark screen cost 250 bytes each,
 // so the budget holds 4,000 of them, 32 times what that screen cuts.
