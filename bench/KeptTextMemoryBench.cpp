@@ -4,10 +4,12 @@
 // before: long texts of 16,800 characters (a transcript or a log that grows), each laid out and
 // painted in a card 360 wide ("card"), or there and then squeezed in a row to 17 and to no width
 // ("cardThen17Then0"), and short ones as a live screen's labels are. Reports the resident set size
-// (MB) after each number of texts and at its peak; the time is of no interest. The shaped texts
-// kept for later screens must stay within their budget: 2,000 long texts under 300 MB, and as much
-// after 200,000 short texts as after 20,000. Run one benchmark at a time (--benchmark_filter),
-// since memory that one gives back to the allocator stays in the process for the next.
+// (MB) after each number of texts and at its peak, and what malloc's bytes in use grew by
+// (held_MB) beside what the kept texts weigh (kept_MB); the time is of no interest. The shaped
+// texts kept for later screens must stay within their budget: 2,000 long texts under 300 MB, and
+// as much after 200,000 short texts as after 20,000. Run one benchmark at a time
+// (--benchmark_filter), since memory that one gives back to the allocator stays in the process for
+// the next.
 //
 // heldPerEstimate/<kind>/<use>: what one text of 16,800 characters of each kind holds (malloc's
 // bytes in use after less before), beside what it weighs in the budget, once a text node has asked
@@ -17,12 +19,14 @@
 // card's. Every use draws the lines it breaks.
 //
 // Measured in Release with DejaVu alone (Korean, Chinese, Thai, Khmer and Myanmar fell back to a
-// font without their glyphs): 2,050 long texts peak at 55 MB in a card and 59 MB at every width,
-// 200,000 labels at 54 MB. Every kind holds 0.87 to 1.27 times its weight in every use (bold
-// letters among spaces the most at a card's width, words of both directions in turn in a row).
-// While a text kept the weight it had when first shaped, the long texts peaked at 108 MB at every
-// width, and a text held up to 2.8 times that weight in a row, 3.4 at 17 or at no width, and 3.8
-// at all three (digits, Korean and Chinese: 166 bytes a character).
+// font without their glyphs), with a budget of 64 MiB: 2,050 long texts peak at 85 MB in a card and
+// 91 MB at every width, 200,000 labels at 87 MB, malloc's bytes in use having grown by 61, 67 and
+// 64 MiB (55, 60 and 54 MB, and 31, 34 and 31 MiB, with 32 MiB). Every kind holds 0.87 to 1.27
+// times its weight in every use (bold letters among spaces the most at a card's width, words of
+// both directions in turn in a row). While a text kept the weight it had when first shaped, the
+// long texts peaked at 108 MB at every width, and a text held up to 2.8 times that weight in a row,
+// 3.4 at 17 or at no width, and 3.8 at all three (digits, Korean and Chinese: 166 bytes a
+// character).
 
 #include "LongTexts.h"
 #include "ProcessMemory.h"
@@ -45,18 +49,6 @@ constexpr QSizeF card(360, 640);
 constexpr double cardPadding = 16;
 constexpr double cardText = card.width() - 2 * cardPadding;
 constexpr int longLength = 16800;
-
-// Prose of `length` characters that starts with its edition, which no other text has.
-QString prose(int length, int edition)
-{
-    static const QString words[] = { QStringLiteral("the"), QStringLiteral("quiet"), QStringLiteral("river"),
-        QStringLiteral("walked"), QStringLiteral("night,"), QStringLiteral("slept"), QStringLiteral("well"),
-        QStringLiteral("after"), QStringLiteral("a"), QStringLiteral("long") };
-    QString text = QString::number(edition);
-    for (int i = 0; text.size() < length; ++i)
-        text += QLatin1Char(' ') + words[(i * 7 + edition) % std::size(words)];
-    return text.left(length);
-}
 
 // `text` in a card, filling its width.
 View inCard(View text)
@@ -89,8 +81,10 @@ void drawTexts(benchmark::State &state, int count, std::initializer_list<int> ma
         QPainter painter(&image);
         paintView(root, painter, 1);
     };
+    std::size_t heapAtStart = 0;
     for (auto _ : state) {
         state.counters["MB_at_0"] = residentMegabytes();
+        heapAtStart = heapBytes();
         auto mark = marks.begin();
         for (int edition = 1; edition <= count; ++edition) {
             const QString text = make(edition);
@@ -105,6 +99,8 @@ void drawTexts(benchmark::State &state, int count, std::initializer_list<int> ma
     }
     state.counters["peak_MB"] = peakResidentMegabytes();
     state.counters["kept_MB"] = double(TextMetricsCache::process().bytes()) / (1 << 20);
+    // What the full budget really holds: malloc's bytes in use, less those at the start.
+    state.counters["held_MB"] = double(heapBytes() - heapAtStart) / (1 << 20);
     state.counters["kept_texts"] = double(TextMetricsCache::process().size());
 }
 

@@ -15,12 +15,13 @@
 // the card's width. The body is 200 to 2,000 characters of words, digits, Korean, Chinese, emoji,
 // Arabic or Thai in turn; every sixtieth is a transcript of 16,800 characters.
 //
-// Measured in Release with DejaVu alone, 28,800 drawings in the hour: the resident set stood at
-// 158 MB after 10 minutes, 162 after 20 and 30, 165 after 40 and 170 after 60, while malloc's
-// bytes in use stayed at 39 to 43 MB and the kept texts weighed 31 to 32 MB (1,340 to 1,460 of
-// them) from the first minute on. While a kept text kept the weight it had when first shaped, the
-// same hour stood at 189, 192, 192, 195 and 199 MB, with 68 to 72 MB in use: 2,680 to 2,780 texts
-// were kept, which held about 60 MB for their 32.
+// Measured in Release with DejaVu alone, 28,750 drawings in the hour, with 64 MiB of kept texts:
+// the resident set stood at 192 MB after 10 minutes, 195 after 20, 200 after 30, 202 after 40, 203
+// after 50 and 202 after 60, while malloc's bytes in use stayed at 71 to 75 MB and the kept texts
+// weighed 62.5 to 64 MiB (2,780 to 2,890 of them) from the first minute on. With 32 MiB, the same
+// hour stood at 159, 164, 168, 168, 168 and 172 MB, with 39 to 43 MB in use. While a kept text
+// kept the weight it had when first shaped, the hour stood at 189, 192, 192, 195 and 199 MB, with
+// 68 to 72 MB in use: 2,680 to 2,780 texts were kept, which held about 60 MB for their 32.
 
 #include "LongTexts.h"
 #include "ProcessMemory.h"

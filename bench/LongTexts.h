@@ -7,12 +7,13 @@
 // letters among runs of spaces (a styled run every fourth character), a Markdown body of many
 // short styled lines, Korean without spaces (one word: the engine breaks Korean only at spaces),
 // Thai (broken by a dictionary), Lao and Khmer (one word each), Myanmar, Hindi words, emoji
-// sequences, and addresses and paths.
+// sequences, and addresses and paths; and prose, of which the kept texts' benchmarks draw boards.
 
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace vorn::bench {
 
@@ -111,6 +112,18 @@ inline QString urls(int length, int edition)
     return shuffled("https://example.com/path/to/some-file?query=1&b=2#part /usr/local/share/fonts/a_b.ttf "
                     "www.example.org/x-y/z mailto:someone@example.com",
         u" ", length, edition);
+}
+
+// Prose of `length` characters: ten words in an order that repeats only every ten words.
+inline QString prose(int length, int edition)
+{
+    static const QString proseWords[] = { QStringLiteral("the"), QStringLiteral("quiet"),
+        QStringLiteral("river"), QStringLiteral("walked"), QStringLiteral("night,"), QStringLiteral("slept"),
+        QStringLiteral("well"), QStringLiteral("after"), QStringLiteral("a"), QStringLiteral("long") };
+    QString text = QString::number(edition);
+    for (int i = 0; text.size() < length; ++i)
+        text += QLatin1Char(' ') + proseWords[(i * 7 + edition) % std::size(proseWords)];
+    return text.left(length);
 }
 
 inline QString words(int length, int edition)

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace vorn;
 
@@ -167,4 +168,31 @@ TEST(RecentlyUsedCache, WeighsOnlyTheValueStillKept)
     cache.reweigh(u"a"_qs, 1, valueBytes + 3 * entryCost);
     EXPECT_EQ(cache.bytes(), entryCost);
     EXPECT_EQ(cache.find(u"a"_qs), 2);
+}
+
+// A value is weighed again from the middle of a call on it: one that its own weighing drops lives
+// until the cache is next asked, whether it alone passes the budget or was the least recent.
+TEST(RecentlyUsedCache, KeepsAValueDroppedByItsOwnWeighingUntilItIsNextAsked)
+{
+    using Shared = RecentlyUsedCache<std::shared_ptr<int>>;
+    const std::size_t one = Shared::entryBytes + sizeof(QChar) + valueBytes;
+    struct Case
+    {
+        const char *name;
+        std::size_t entries; // what a weighs once weighed again, in entries of one
+    };
+    const Case cases[] = { { "alone past the budget", 5 }, { "the least recent", 4 } };
+    for (const Case &c : cases) {
+        Shared cache(4 * one);
+        auto a = std::make_shared<int>(1);
+        const std::weak_ptr<int> weighed = a;
+        cache.insert(u"a"_qs, std::move(a), valueBytes);
+        cache.insert(u"b"_qs, std::make_shared<int>(2), valueBytes);
+        cache.reweigh(u"a"_qs, weighed.lock(), valueBytes + (c.entries - 1) * one);
+        EXPECT_EQ(cache.bytes(), one) << c.name;
+        EXPECT_FALSE(weighed.expired()) << c.name;
+        EXPECT_NE(cache.find(u"b"_qs), std::nullopt) << c.name;
+        EXPECT_TRUE(weighed.expired()) << c.name;
+        EXPECT_EQ(cache.find(u"a"_qs), std::nullopt) << c.name;
+    }
 }

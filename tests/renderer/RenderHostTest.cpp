@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 using namespace vorn;
 using namespace vorn::testing;
@@ -144,4 +146,48 @@ TEST(RenderHost, AFlattenedViewShowsWhatEachNewLayoutPlaces)
     host.resize(300, 100);
     EXPECT_EQ(pixel(QPoint(170, 50)), QColor(Qt::blue)) << "resized";
     EXPECT_NE(pixel(QPoint(80, 50)), QColor(Qt::blue)) << "resized";
+}
+
+// The card player and the live canvas build a new tree on every change: the tree on show lives
+// until the next one is laid out, so that the new one finds its texts shaped, and a tree replaced
+// before it was ever laid out goes at once.
+TEST(RenderHost, KeepsTheTreeOnShowUntilTheNextIsLaidOut)
+{
+    // Each tree built holds a token of its own; each layout notes which trees were alive then.
+    std::vector<std::weak_ptr<int>> trees;
+    std::vector<std::string> aliveAtLayout;
+    const auto alive = [&trees] {
+        std::string numbers;
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            if (!trees[i].expired())
+                numbers += (numbers.empty() ? "" : " ") + std::to_string(i);
+        }
+        return numbers;
+    };
+    RenderHost host;
+    host.resize(100, 100);
+    host.setContent([&] {
+        auto token = std::make_shared<int>(int(trees.size()));
+        trees.push_back(token);
+        return GeometryReader([&, token](QSizeF) {
+            aliveAtLayout.push_back(alive());
+            return View();
+        });
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.grab();
+    EXPECT_EQ(alive(), "0");
+
+    host.refresh();
+    EXPECT_EQ(alive(), "0 1");
+    host.grab();
+    EXPECT_EQ(alive(), "1");
+
+    host.refresh();
+    host.refresh();
+    EXPECT_EQ(alive(), "1 3");
+    host.grab();
+    EXPECT_EQ(alive(), "3");
+    EXPECT_EQ(aliveAtLayout, (std::vector<std::string> { "0", "0 1", "1 3" }));
 }

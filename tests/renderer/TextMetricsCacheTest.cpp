@@ -2,7 +2,6 @@
 
 #include "PinnedFont.h"
 #include "renderer/text/InlineMarkdown.h"
-#include "renderer/text/KeptTextBudget.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -56,6 +55,29 @@ void useAt(const TextMetrics &metrics, std::initializer_list<double> widths)
         metrics.glyphRuns(*metrics.sharedBreaks(width, noLimit));
 }
 
+// 2,000 digits, one word: first shaped, a text weighs about 90 KB; counted at no width, where a
+// line holds a grapheme, more than twice that.
+AttributedText digits(int edition)
+{
+    return AttributedText::plain(repeated(u"0123456789", 2000, edition));
+}
+
+struct Weights
+{
+    std::size_t first;
+    std::size_t grown;
+};
+
+// What a text of digits weighs in a cache, as first shaped and once counted at no width.
+Weights digitsWeights()
+{
+    TextMetricsCache scratch(std::size_t(1) << 30);
+    const auto text = scratch.metrics(digits(0), pinnedFont(), false);
+    const std::size_t first = scratch.bytes();
+    text->zeroWidthLineCount(noLimit);
+    return { first, scratch.bytes() };
+}
+
 } // namespace
 
 TEST(SharedTextMetrics, KeepsATextShapedForItsNextCaller)
@@ -69,16 +91,20 @@ TEST(SharedTextMetrics, KeepsATextShapedForItsNextCaller)
     EXPECT_NE(sharedTextMetrics(text, larger, false), first);
 }
 
-// Words, some 40 bytes a character once shaped: a text past the budget that shapes quickly.
-TEST(SharedTextMetrics, ShapesATextPastTheBudgetForItsCallerAlone)
+// A text past the budget is shaped for its callers alone: no later caller finds it once they let
+// it go.
+TEST(TextMetricsCache, KeepsNoTextPastTheBudgetForLater)
 {
-    const AttributedText text
-        = AttributedText::plain(u"word "_qs.repeated(qsizetype(keptTextMetricsBudget / 40 / 5)));
-    const auto first = sharedTextMetrics(text, pinnedFont(), false);
-    ASSERT_GT(first->estimatedBytes(), keptTextMetricsBudget);
-    const auto second = sharedTextMetrics(text, pinnedFont(), false);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->text(), text.text);
+    const AttributedText text = AttributedText::plain(repeated(u"0123456789", 4000));
+    TextMetricsCache cache(100 << 10);
+    auto first = cache.metrics(text, pinnedFont(), false);
+    ASSERT_GT(first->estimatedBytes(), std::size_t(100 << 10));
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.metrics(text, pinnedFont(), false), first);
+    const std::weak_ptr<const TextMetrics> shaped = first;
+    first.reset();
+    EXPECT_TRUE(shaped.expired());
+    EXPECT_EQ(cache.metrics(text, pinnedFont(), false)->text(), text.text);
 }
 
 // At no width and a few points wide a line holds a word or a grapheme, and the engine keeps room
@@ -134,12 +160,95 @@ TEST(TextMetricsCache, DropsTheTextsUsedLeastRecentlyWhenAKeptTextGrows)
 
     // Room for both as they come, not once the second has grown.
     TextMetricsCache cache(grown + one / 2);
-    const auto a = cache.metrics(first, pinnedFont(), false);
+    const std::weak_ptr<const TextMetrics> a = cache.metrics(first, pinnedFont(), false);
     const auto b = cache.metrics(second, pinnedFont(), false);
     ASSERT_EQ(cache.size(), 2u);
     grow(*b);
     EXPECT_EQ(cache.bytes(), grown);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.metrics(second, pinnedFont(), false), b);
-    EXPECT_NE(cache.metrics(first, pinnedFont(), false), a);
+    EXPECT_TRUE(a.expired());
+}
+
+// A call on a kept text may weigh it past the cache's room for it: the text lives through that
+// call and on until the cache is next asked, held by the cache alone and reached through a bare
+// pointer as a caller may.
+TEST(TextMetricsCache, AKeptTextLivesThroughTheCallThatWeighsItOut)
+{
+    const Weights weights = digitsWeights();
+    ASSERT_GT(weights.grown, 2 * weights.first);
+    struct Case
+    {
+        const char *name;
+        std::size_t budget;
+        std::size_t keptOnceGrown;
+    };
+    const Case cases[] = {
+        // The fault as found: the text's bytes alone now pass the budget of 200 KB.
+        { "alone past the budget", 200 << 10, 0 },
+        // Another text used since, the grown text is the least recent.
+        { "the least recent", weights.grown + weights.first / 2, 1 },
+    };
+    ASSERT_GT(cases[0].budget, weights.first);
+    ASSERT_LT(cases[0].budget, weights.grown);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMetricsCache cache(c.budget);
+        const TextMetrics *text = cache.metrics(digits(1), pinnedFont(), false).get();
+        if (c.keptOnceGrown > 0)
+            cache.metrics(digits(2), pinnedFont(), false);
+        EXPECT_EQ(text->zeroWidthLineCount(noLimit), 2000);
+        EXPECT_EQ(cache.size(), c.keptOnceGrown);
+        EXPECT_EQ(text->naturalBreaks().lines.size(), 1u);
+        EXPECT_EQ(text->text(), digits(1).text);
+
+        // Asked again, the cache lets it go.
+        cache.metrics(digits(3), pinnedFont(), false);
+        EXPECT_EQ(cache.heldCount(), cache.size());
+    }
+}
+
+// The screen on show owns its texts: one that a caller holds is found again, the same text, after
+// the budget let it go, and kept again as the one used most recently; once no one holds it, it is
+// freed and shaped anew when next asked for.
+TEST(TextMetricsCache, FindsATextThatACallerStillHoldsAfterTheBudgetLetItGo)
+{
+    const Weights weights = digitsWeights();
+    TextMetricsCache cache(weights.first * 3 / 2); // room for one text
+    std::shared_ptr<const TextMetrics> shown = cache.metrics(digits(1), pinnedFont(), false);
+    const std::weak_ptr<const TextMetrics> other = cache.metrics(digits(2), pinnedFont(), false);
+    ASSERT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.metrics(digits(1), pinnedFont(), false), shown);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(other.expired());
+
+    // Let go by the budget and by its caller: shaped anew.
+    const std::weak_ptr<const TextMetrics> first = shown;
+    shown.reset();
+    cache.metrics(digits(2), pinnedFont(), false);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(cache.heldCount(), 1u);
+    const auto again = cache.metrics(digits(1), pinnedFont(), false);
+    EXPECT_EQ(again->text(), digits(1).text);
+}
+
+// A cache learns of each text freed: texts made one after another and let go leave only those it
+// keeps, and texts held past the cache's end free cleanly.
+TEST(TextMetricsCache, ForgetsEachTextFreed)
+{
+    const Weights weights = digitsWeights();
+    std::vector<std::shared_ptr<const TextMetrics>> held;
+    {
+        TextMetricsCache cache(weights.first * 5 / 2); // room for two texts
+        for (int edition = 1; edition <= 30; ++edition) {
+            const auto text = cache.metrics(digits(edition), pinnedFont(), false);
+            if (edition % 10 == 0)
+                held.push_back(text);
+        }
+        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_EQ(cache.heldCount(), 4u); // the two kept, one of them held, and two held alone
+    }
+    for (const auto &text : held)
+        EXPECT_EQ(text->zeroWidthLineCount(noLimit), 2000);
+    held.clear();
 }

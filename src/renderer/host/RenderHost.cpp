@@ -47,6 +47,11 @@ void RenderHost::setBackground(QColor color)
 void RenderHost::refresh()
 {
     m_pressed = nullptr;
+    // The tree laid out last lives until the new one is laid out: the new one's texts find theirs
+    // shaped in it, however many texts came between (see TextMetricsCache). A tree built and
+    // replaced before any layout goes at once.
+    if (m_shown.isNothing())
+        m_shown = std::move(m_root);
     m_root = m_build ? m_build() : View();
     m_layoutValid = false;
     update();
@@ -64,6 +69,7 @@ void RenderHost::ensureLayout()
     Environment environment = m_environment;
     environment.devicePixelRatio = ratio;
     layoutView(m_root, QSizeF(size()) / m_scale, environment);
+    m_shown = View();
     m_laidOutRatio = ratio;
     m_layoutValid = true;
     ++m_layoutCount;

@@ -46,6 +46,8 @@ private:
 
     std::function<View()> m_build;
     View m_root;
+    // The tree laid out before m_root, until m_root is laid out; nothing otherwise.
+    View m_shown;
     Environment m_environment;
     // The device pixel ratio of the last layout.
     double m_laidOutRatio = 0;

@@ -6,6 +6,7 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -13,6 +14,8 @@ namespace vorn {
 // insertion that would pass the budget first drops the values used least recently; a value whose
 // bytes alone pass it is not kept. The bytes of a value are its owner's estimate, which may change
 // while it is kept; the key, which holds a whole text, and the entry around it are counted here.
+// A value that its own weighing drops lives on until the cache's next find or insertion: it is
+// weighed again from the middle of a call on it, which must return on a value still there.
 template <typename Value> class RecentlyUsedCache
 {
 public:
@@ -29,7 +32,9 @@ public:
     // The value kept for `key`, which becomes the one used most recently.
     std::optional<Value> find(const QString &key)
     {
+        std::vector<Value> letGo;
         std::lock_guard guard(m_lock);
+        letGo.swap(m_letGo);
         const auto found = m_index.constFind(key);
         if (found == m_index.constEnd())
             return std::nullopt;
@@ -41,7 +46,9 @@ public:
     void insert(const QString &key, Value value, std::size_t valueBytes)
     {
         const std::size_t bytes = entryBytes + std::size_t(key.size()) * sizeof(QChar) + valueBytes;
+        std::vector<Value> letGo;
         std::lock_guard guard(m_lock);
+        letGo.swap(m_letGo);
         if (const auto found = m_index.constFind(key); found != m_index.constEnd())
             drop(found.value());
         if (bytes > m_budget)
@@ -55,7 +62,8 @@ public:
 
     // Counts `valueBytes` for the value kept for `key`, if that is still `value`, and drops the
     // values used least recently until the rest are within the budget again; one whose bytes alone
-    // now pass it is dropped at once. Its place among the others stays.
+    // now pass it is dropped at once. Its place among the others stays. When `value` itself is
+    // dropped, the cache holds it until its next find or insertion.
     void reweigh(const QString &key, const Value &value, std::size_t valueBytes)
     {
         const std::size_t bytes = entryBytes + std::size_t(key.size()) * sizeof(QChar) + valueBytes;
@@ -64,12 +72,18 @@ public:
         if (found == m_index.constEnd() || !(found.value()->value == value))
             return;
         const Place entry = found.value();
-        if (bytes > m_budget)
-            return drop(entry);
         m_bytes = m_bytes - entry->bytes + bytes;
         entry->bytes = bytes;
-        while (m_bytes > m_budget)
-            drop(std::prev(m_entries.end()));
+        if (bytes > m_budget) {
+            m_letGo.push_back(entry->value);
+            return drop(entry);
+        }
+        while (m_bytes > m_budget) {
+            const Place last = std::prev(m_entries.end());
+            if (last == entry)
+                m_letGo.push_back(entry->value);
+            drop(last);
+        }
     }
 
     std::size_t bytes() const
@@ -105,6 +119,8 @@ private:
     std::list<Entry> m_entries; // the one used most recently first
     QHash<QString, Place> m_index;
     std::size_t m_bytes = 0;
+    // Dropped by their own weighing, and freed at the next find or insertion.
+    std::vector<Value> m_letGo;
 };
 
 } // namespace vorn
