@@ -1,3 +1,4 @@
+#include "JoinedWhiteSamples.h"
 #include "PinnedFont.h"
 #include "WrappingCheck.h"
 #include "renderer/text/EngineLayout.h"
@@ -57,4 +58,17 @@ TEST(WrappingCheck, LeavesTheEnginesAdvanceOfAColourEmojiAlone)
     for (const double width : { 30.0, 80.0, widestLine })
         expectNoDivergence(check, width, noLimit);
     EXPECT_EQ(advanceOf(emoji), before);
+}
+
+// A line that ends in a soft hyphen before white space that a joiner extends shows the hyphen, as
+// the engine's line does, where an emoji sequence after the joiner is one colour glyph.
+TEST(ColourEmoji, ShowsTheHyphenBeforeWhiteSpaceThatAJoinerExtendsAsTheEngine)
+{
+    for (const JoinedWhiteSample &sample : joinedWhiteSamples()) {
+        const WrappingCheck check(sample.text, pinnedFont());
+        for (const double width : sample.widths) {
+            SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);
+            expectNoDivergence(check, width, noLimit);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "DifferingPixels.h"
 #include "DirectionSamples.h"
 #include "Fixtures.h"
+#include "JoinedWhiteSamples.h"
 #include "ParagraphGenerator.h"
 #include "PinnedFont.h"
 #include "WrappingCheck.h"
@@ -91,21 +92,24 @@ TEST(TextMetrics, WrapsTheParagraphsThatOncePartedFromTheEngine)
             { widestLine, 80 } },
         { "soft hyphens where no word fits", plain("re\u00ADport\u00ADing"), { 40, 25, 60 } },
         { "two tabs that end a line", plain("abc\t\tdef"), { 60, 80 } },
-        // The engine ends a line before its white space and what joins it: a joiner on a space,
-        // and an emoji sequence no line may break from after the joiner, which it then draws
-        // nowhere. The soft hyphen before them shows.
-        { "a soft hyphen before a space that a joiner extends", plain("abcdefghij\u00AD \u200D next"),
-            { 0, 50, 70, 91 } },
-        { "a soft hyphen before a space, a joiner and an emoji sequence",
-            plain("abcdefghij\u00AD \u200D\U0001F3F3\uFE0F\u200D\U0001F308 next"), { 0, 50, 91 } },
-        { "a soft hyphen before spaces that joiners extend", plain("abc\u00AD \u200D \u200D def"),
-            { 0, 91 } },
         { "Arabic words cut by the line limit", plain("بسمالرحمنالرحيم بسمالرحمن مرحبا"), { 60, 120 }, 1 },
     };
     for (const Case &c : cases) {
         for (const double width : c.widths) {
             SCOPED_TRACE(::testing::Message() << c.name << " at " << width);
             expectWrapsAsTheEngine(c.text, width, c.maxLines);
+        }
+    }
+}
+
+// A line that ends in a soft hyphen before white space that a joiner extends shows the hyphen, as
+// the engine's line does, in DejaVu (ColourEmojiTest: in a colour emoji font).
+TEST(TextMetrics, ShowsTheHyphenBeforeWhiteSpaceThatAJoinerExtendsAsTheEngine)
+{
+    for (const JoinedWhiteSample &sample : joinedWhiteSamples()) {
+        for (const double width : sample.widths) {
+            SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);
+            expectWrapsAsTheEngine(sample.text, width, noLimit);
         }
     }
 }
