@@ -1,29 +1,20 @@
-#include "JoinedWhiteSamples.h"
+#include "ParagraphSamples.h"
 #include "PinnedFont.h"
-#include "WrappingCheck.h"
+#include "WrappingExpectations.h"
 #include "renderer/text/EngineLayout.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace vorn;
 using namespace vorn::testing;
 
 namespace {
 
-constexpr int noLimit = std::numeric_limits<int>::max();
-
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-void expectNoDivergence(const WrappingCheck &check, double width, int maxLines)
-{
-    for (const QString &divergence : check.divergences(width, maxLines))
-        ADD_FAILURE() << divergence.toStdString();
 }
 
 // The engine's advance of `text` on one line, laid out afresh.
@@ -64,7 +55,7 @@ TEST(WrappingCheck, LeavesTheEnginesAdvanceOfAColourEmojiAlone)
 // the engine's line does, where an emoji sequence after the joiner is one colour glyph.
 TEST(ColourEmoji, ShowsTheHyphenBeforeWhiteSpaceThatAJoinerExtendsAsTheEngine)
 {
-    for (const JoinedWhiteSample &sample : joinedWhiteSamples()) {
+    for (const ParagraphSample &sample : joinedWhiteSamples()) {
         const WrappingCheck check(sample.text, pinnedFont());
         for (const double width : sample.widths) {
             SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);

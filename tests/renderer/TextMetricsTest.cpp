@@ -1,12 +1,11 @@
 #include "renderer/text/TextMetrics.h"
 
 #include "DifferingPixels.h"
-#include "DirectionSamples.h"
 #include "Fixtures.h"
-#include "JoinedWhiteSamples.h"
 #include "ParagraphGenerator.h"
+#include "ParagraphSamples.h"
 #include "PinnedFont.h"
-#include "WrappingCheck.h"
+#include "WrappingExpectations.h"
 #include "renderer/text/EngineLayout.h"
 #include "renderer/text/InlineMarkdown.h"
 
@@ -18,12 +17,9 @@ using namespace vorn::testing;
 
 namespace {
 
-constexpr int noLimit = std::numeric_limits<int>::max();
-
 void expectWrapsAsTheEngine(const AttributedText &paragraph, double width, int maxLines)
 {
-    for (const QString &divergence : WrappingCheck(paragraph, pinnedFont()).divergences(width, maxLines))
-        ADD_FAILURE() << divergence.toStdString();
+    expectNoDivergence(WrappingCheck(paragraph, pinnedFont()), width, maxLines);
 }
 
 std::vector<QString> lineTexts(const QString &text, double width, int maxLines = noLimit)
@@ -106,7 +102,7 @@ TEST(TextMetrics, WrapsTheParagraphsThatOncePartedFromTheEngine)
 // the engine's line does, in DejaVu (ColourEmojiTest: in a colour emoji font).
 TEST(TextMetrics, ShowsTheHyphenBeforeWhiteSpaceThatAJoinerExtendsAsTheEngine)
 {
-    for (const JoinedWhiteSample &sample : joinedWhiteSamples()) {
+    for (const ParagraphSample &sample : joinedWhiteSamples()) {
         for (const double width : sample.widths) {
             SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);
             expectWrapsAsTheEngine(sample.text, width, noLimit);
@@ -204,7 +200,7 @@ TEST(TextMetrics, DrawsTheRunsOfOneItemWhereTheEnginesPainterDoes)
 // and without a line limit.
 TEST(TextMetrics, WrapsParagraphsOfBothDirectionsAsTheEngine)
 {
-    for (const DirectionSample &sample : directionSamples()) {
+    for (const ParagraphSample &sample : directionSamples()) {
         for (const double width : sample.widths) {
             for (const int maxLines : { 2, noLimit }) {
                 SCOPED_TRACE(
@@ -282,8 +278,7 @@ TEST(TextMetrics, WrapsTheGeneratedParagraphsThatOncePartedAsTheEngine)
             const int limit = int(offers.at(o).at(1).integer().value_or(0));
             SCOPED_TRACE(::testing::Message()
                 << "seed " << paragraph[QStringLiteral("seed")].integer().value_or(0) << " at " << width);
-            for (const QString &divergence : check.divergences(width, limit > 0 ? limit : noLimit))
-                ADD_FAILURE() << divergence.toStdString();
+            expectNoDivergence(check, width, limit > 0 ? limit : noLimit);
         }
     }
 }

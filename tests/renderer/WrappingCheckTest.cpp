@@ -1,27 +1,19 @@
 #include "WrappingCheck.h"
 
 #include "PinnedFont.h"
+#include "WrappingExpectations.h"
 #include "renderer/text/EngineLayout.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace vorn;
 using namespace vorn::testing;
 
 namespace {
 
-constexpr int noLimit = std::numeric_limits<int>::max();
-
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-void expectNoDivergence(const WrappingCheck &check, double width, int maxLines)
-{
-    for (const QString &divergence : check.divergences(width, maxLines))
-        ADD_FAILURE() << divergence.toStdString();
 }
 
 } // namespace
