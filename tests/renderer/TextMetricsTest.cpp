@@ -1,11 +1,11 @@
 #include "renderer/text/TextMetrics.h"
 
 #include "DifferingPixels.h"
-#include "DirectionSamples.h"
 #include "Fixtures.h"
 #include "ParagraphGenerator.h"
+#include "ParagraphSamples.h"
 #include "PinnedFont.h"
-#include "WrappingCheck.h"
+#include "WrappingExpectations.h"
 #include "renderer/text/EngineLayout.h"
 #include "renderer/text/InlineMarkdown.h"
 
@@ -17,12 +17,9 @@ using namespace vorn::testing;
 
 namespace {
 
-constexpr int noLimit = std::numeric_limits<int>::max();
-
 void expectWrapsAsTheEngine(const AttributedText &paragraph, double width, int maxLines)
 {
-    for (const QString &divergence : WrappingCheck(paragraph, pinnedFont()).divergences(width, maxLines))
-        ADD_FAILURE() << divergence.toStdString();
+    expectNoDivergence(WrappingCheck(paragraph, pinnedFont()), width, maxLines);
 }
 
 std::vector<QString> lineTexts(const QString &text, double width, int maxLines = noLimit)
@@ -91,21 +88,24 @@ TEST(TextMetrics, WrapsTheParagraphsThatOncePartedFromTheEngine)
             { widestLine, 80 } },
         { "soft hyphens where no word fits", plain("re\u00ADport\u00ADing"), { 40, 25, 60 } },
         { "two tabs that end a line", plain("abc\t\tdef"), { 60, 80 } },
-        // The engine ends a line before its white space and what joins it: a joiner on a space,
-        // and an emoji sequence no line may break from after the joiner, which it then draws
-        // nowhere. The soft hyphen before them shows.
-        { "a soft hyphen before a space that a joiner extends", plain("abcdefghij\u00AD \u200D next"),
-            { 0, 50, 70, 91 } },
-        { "a soft hyphen before a space, a joiner and an emoji sequence",
-            plain("abcdefghij\u00AD \u200D\U0001F3F3\uFE0F\u200D\U0001F308 next"), { 0, 50, 91 } },
-        { "a soft hyphen before spaces that joiners extend", plain("abc\u00AD \u200D \u200D def"),
-            { 0, 91 } },
         { "Arabic words cut by the line limit", plain("بسمالرحمنالرحيم بسمالرحمن مرحبا"), { 60, 120 }, 1 },
     };
     for (const Case &c : cases) {
         for (const double width : c.widths) {
             SCOPED_TRACE(::testing::Message() << c.name << " at " << width);
             expectWrapsAsTheEngine(c.text, width, c.maxLines);
+        }
+    }
+}
+
+// A line that ends in a soft hyphen before white space that a joiner extends shows the hyphen, as
+// the engine's line does, in DejaVu (ColourEmojiTest: in a colour emoji font).
+TEST(TextMetrics, ShowsTheHyphenBeforeWhiteSpaceThatAJoinerExtendsAsTheEngine)
+{
+    for (const ParagraphSample &sample : joinedWhiteSamples()) {
+        for (const double width : sample.widths) {
+            SCOPED_TRACE(::testing::Message() << sample.name << " at " << width);
+            expectWrapsAsTheEngine(sample.text, width, noLimit);
         }
     }
 }
@@ -200,7 +200,7 @@ TEST(TextMetrics, DrawsTheRunsOfOneItemWhereTheEnginesPainterDoes)
 // and without a line limit.
 TEST(TextMetrics, WrapsParagraphsOfBothDirectionsAsTheEngine)
 {
-    for (const DirectionSample &sample : directionSamples()) {
+    for (const ParagraphSample &sample : directionSamples()) {
         for (const double width : sample.widths) {
             for (const int maxLines : { 2, noLimit }) {
                 SCOPED_TRACE(
@@ -278,8 +278,7 @@ TEST(TextMetrics, WrapsTheGeneratedParagraphsThatOncePartedAsTheEngine)
             const int limit = int(offers.at(o).at(1).integer().value_or(0));
             SCOPED_TRACE(::testing::Message()
                 << "seed " << paragraph[QStringLiteral("seed")].integer().value_or(0) << " at " << width);
-            for (const QString &divergence : check.divergences(width, limit > 0 ? limit : noLimit))
-                ADD_FAILURE() << divergence.toStdString();
+            expectNoDivergence(check, width, limit > 0 ? limit : noLimit);
         }
     }
 }

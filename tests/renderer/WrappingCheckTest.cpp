@@ -1,43 +1,19 @@
 #include "WrappingCheck.h"
 
 #include "PinnedFont.h"
+#include "WrappingExpectations.h"
 #include "renderer/text/EngineLayout.h"
 
-#include <QGlyphRun>
-#include <QRawFont>
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace vorn;
 using namespace vorn::testing;
 
 namespace {
 
-constexpr int noLimit = std::numeric_limits<int>::max();
-
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-void expectNoDivergence(const WrappingCheck &check, double width, int maxLines)
-{
-    for (const QString &divergence : check.divergences(width, maxLines))
-        ADD_FAILURE() << divergence.toStdString();
-}
-
-// The engine's advance of `text` on one line, laid out afresh.
-double advanceOf(const QString &text)
-{
-    QTextLayout layout(text, pinnedFont(), referenceDevice());
-    return layOutOnOneLine(layout).naturalTextWidth();
-}
-
-// The font the engine draws `text` in, as the first run of its line gives it.
-QRawFont fontOf(const QString &text)
-{
-    QTextLayout layout(text, pinnedFont(), referenceDevice());
-    return layOutOnOneLine(layout).glyphRuns().value(0).rawFont();
 }
 
 } // namespace
@@ -63,21 +39,4 @@ TEST(WrappingCheck, ChecksScriptsThatTheMachineMayHaveNoFontFor)
             }
         }
     }
-}
-
-// Measuring the ink of a colour emoji must not change how the engine lays it out afterwards: the
-// player never measures ink, so the check would find it wrong by the difference. Only a machine
-// with a colour emoji font can tell.
-TEST(WrappingCheck, LeavesTheEnginesAdvanceOfAColourEmojiAlone)
-{
-    // In no DejaVu font, unlike U+1F600.
-    const QString emoji = utf8("\U0001F970");
-    const QRawFont font = fontOf(emoji);
-    if (font.fontTable("CBDT").isEmpty() && font.fontTable("sbix").isEmpty())
-        GTEST_SKIP() << "no colour emoji font";
-    const double before = advanceOf(emoji);
-    const WrappingCheck check(AttributedText::plain(emoji + utf8(" word ") + emoji + emoji), pinnedFont());
-    for (const double width : { 30.0, 80.0, widestLine })
-        expectNoDivergence(check, width, noLimit);
-    EXPECT_EQ(advanceOf(emoji), before);
 }

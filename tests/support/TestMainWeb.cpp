@@ -1,4 +1,6 @@
 // The main of the test binaries that show web pages.
+#include "TestFonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -27,9 +29,12 @@ static void mapTestHostsHere()
 
 int main(int argc, char **argv)
 {
+    // Before Qt reads a font; the web engine's processes inherit it.
+    vorn::test::TestFonts::pin();
     mapTestHostsHere();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(vorn::test::TestFonts::check());
     return RUN_ALL_TESTS();
 }
