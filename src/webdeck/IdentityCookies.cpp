@@ -44,29 +44,53 @@ IdentityCookies::IdentityCookies(
     connect(&m_cookies, &PageCookies::removed, this, &IdentityCookies::removedFromStore);
 }
 
+IdentityCookies::~IdentityCookies()
+{
+    m_guard.cancel();
+    m_quiet.cancel();
+    for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
+        waiting.resume(false);
+}
+
 void IdentityCookies::seed()
 {
     // A settling in progress ends here: the seeding puts the newest identity in place anyway.
-    m_phase = Phase::Seeding;
+    m_phase = Phase::HearingOut;
     m_seeding.reset();
     m_guard.cancel();
     m_quiet.cancel();
-    m_probe.clear();
+    m_probeFor &= ~ForSettling;
+    m_removing.clear();
     m_told = 0;
-    seedFor(QPointer(this), ++m_seedings);
+    const quint64 seeding = ++m_seedings;
+    // The first page of the account in this process: the store holds nothing of this run's to hear,
+    // and what it tells of meanwhile it read from disk.
+    if (!m_model.identities().knows(m_account)) {
+        seedFor(QPointer(this), seeding);
+        return;
+    }
+    // A page that went, or the last one whose process ended, may have had a renewal that the store
+    // made and has yet to tell of; clearing the store would take it away unheard.
+    sendProbe(ForSeeding);
+    m_guard = CancellationSource();
+    guard(QPointer(this), seeding, m_guard.token());
+}
+
+void IdentityCookies::heard()
+{
+    m_guard.cancel();
+    seedFor(QPointer(this), m_seedings);
 }
 
 QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint64 seeding)
 {
-    const std::optional<QString> stored = co_await self->m_model.cookies().load(self->m_account);
-    if (!self || self->m_seedings != seeding)
+    self->m_phase = Phase::Seeding;
+    const std::optional<QString> newest = co_await self->m_model.identities().newest(self->m_account);
+    if (!self || self->m_seedings != seeding || self->m_phase != Phase::Seeding)
         co_return;
     self->m_model.noteCookieStore();
-    // The keychain's copy of the last renewal that the store told of may still be on its way.
-    if (!self->m_newest)
-        self->m_newest = stored;
-    const std::optional<QNetworkCookie> cookie = self->m_newest
-        ? PageCookies::deviceCookie(*self->m_newest, self->m_page, self->m_model.clock().wallNow())
+    const std::optional<QNetworkCookie> cookie = newest
+        ? PageCookies::deviceCookie(*newest, self->m_page, self->m_model.clock().wallNow())
         : std::nullopt;
     // The store keeps its cookies on disk without telling of them, even when asked for them all:
     // a device cookie left there by an earlier run that ended before taking it away, or by a
@@ -103,9 +127,23 @@ QCoro::Task<void> IdentityCookies::guard(
 {
     const bool elapsed = co_await self->m_model.clock().sleep(seedPatience, cancel);
     // A cancellation reaches a sleep through the event loop.
-    if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding || !self->m_seeding)
+    if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding)
         co_return;
-    self->finishSeeding();
+    switch (self->m_phase) {
+    case Phase::HearingOut:
+        self->heard();
+        break;
+    case Phase::Seeding:
+        if (self->m_seeding)
+            self->finishSeeding();
+        break;
+    case Phase::Leaving:
+        self->deleteLater();
+        break;
+    case Phase::Up:
+    case Phase::Settling:
+        break;
+    }
 }
 
 void IdentityCookies::finishSeeding()
@@ -116,13 +154,46 @@ void IdentityCookies::finishSeeding()
     Q_EMIT seeded();
 }
 
+QCoro::Task<void> IdentityCookies::heardOut()
+{
+    OneShot<bool> heard;
+    m_waiting.append(heard);
+    sendProbe(ForWaiting);
+    co_await heard;
+}
+
+void IdentityCookies::leave()
+{
+    m_phase = Phase::Leaving;
+    m_seeding.reset();
+    m_guard.cancel();
+    m_quiet.cancel();
+    // It outlives the host, not the store it hears, nor the model that keeps the identity.
+    setParent(&m_cookies);
+    connect(&m_model, &QObject::destroyed, this, [this] { delete this; });
+    if (!m_model.identities().knows(m_account) && m_waiting.isEmpty()) {
+        deleteLater();
+        return;
+    }
+    sendProbe(ForLeaving);
+    m_guard = CancellationSource();
+    guard(QPointer(this), m_seedings, m_guard.token());
+}
+
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
     if (isProbe(cookie)) {
         probeReported(cookie);
         return;
     }
-    switch (standing(cookie, m_page)) {
+    const Standing standing = IdentityCookies::standing(cookie, m_page);
+    if (m_phase == Phase::Leaving) {
+        // Only what makes the newest identity: the next host cleans the store.
+        if (standing == Standing::HostsOwn && !deviceValue(cookie)->isEmpty())
+            renew(QString::fromUtf8(*deviceValue(cookie)));
+        return;
+    }
+    switch (standing) {
     case Standing::Unrelated:
         return;
     case Standing::ForItsDomain:
@@ -141,16 +212,27 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
     case Standing::HostsOwn:
         break;
     }
-    if (m_phase == Phase::Seeding) {
-        // The page has not loaded yet, so the server has set nothing since the seeding began: the
-        // host's own cookies at other paths are older than the seed.
+    switch (m_phase) {
+    case Phase::HearingOut:
+        // The seeding takes away whatever it replaces once the store has been heard out.
+        if (!deviceValue(cookie)->isEmpty())
+            renew(QString::fromUtf8(*deviceValue(cookie)));
+        return;
+    case Phase::Seeding:
+        // The page has not loaded yet, and the store has told of what it did before: the host's own
+        // cookies at other paths are older than the seed.
         if (!isPagesOwn(cookie))
             m_cookies.remove(cookie);
         else if (m_seeding && cookie.value() == m_seeding->value())
             finishSeeding();
         return;
+    case Phase::Up:
+    case Phase::Settling:
+        renewed(cookie);
+        return;
+    case Phase::Leaving:
+        return;
     }
-    renewed(cookie);
 }
 
 void IdentityCookies::renewed(const QNetworkCookie &cookie)
@@ -159,71 +241,94 @@ void IdentityCookies::renewed(const QNetworkCookie &cookie)
     if (value.isEmpty()) {
         // A nameless one without a value goes out as a bare name all the same.
         if (!isPagesOwn(cookie))
-            m_cookies.remove(cookie);
+            removeOwn(cookie);
         return;
     }
     // Whatever the store told of before is older.
-    m_newest = value;
-    if (isPagesOwn(cookie)) {
-        keep(QPointer(&m_model), value, m_account);
-    } else if (!pageHolds(value)) {
-        // The server's renewal at a path of its own, or without a name, would go out after the page's
-        // cookie, at a longer path: the page's takes its value at once. The copy back follows its
-        // report.
+    renew(value);
+    // The server's renewal at a path of its own, or without a name, would go out after the page's
+    // cookie, at a longer path: the page's takes its value at once.
+    if (!isPagesOwn(cookie) && !pageHolds(value))
         setPagesCookie(value);
-    }
     settleSoon();
 }
 
 void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
 {
-    // The player takes every probe away as the store tells of it; a seeding takes away what it
-    // replaces.
-    if (isProbe(cookie) || m_phase == Phase::Seeding || standing(cookie, m_page) != Standing::HostsOwn)
+    // The player takes every probe away as the store tells of it, and its own removals are no
+    // change of the server's; a seeding takes away what it replaces.
+    if (isProbe(cookie) || standing(cookie, m_page) != Standing::HostsOwn || wasRemovedByPlayer(cookie))
         return;
-    // Evicted by a full jar, deleted by the server, or taken away by the player as it settles.
-    settleSoon();
+    // Evicted by a full jar, or deleted by the server.
+    if (m_phase == Phase::Up || m_phase == Phase::Settling)
+        settleSoon();
 }
 
 void IdentityCookies::settleSoon()
 {
-    m_phase = Phase::Settling;
-    m_probe.clear();
+    const std::chrono::nanoseconds now = m_model.clock().monotonicNow();
+    if (m_phase != Phase::Settling) {
+        m_phase = Phase::Settling;
+        m_settleBy = now + settleAtMost;
+    } else if (now >= m_settleBy) {
+        // The wait has ended or ends now, and the probe that follows it settles.
+        return;
+    }
+    m_probeFor &= ~ForSettling;
     m_quiet.cancel();
     m_quiet = CancellationSource();
-    awaitQuiet(QPointer(this), m_quiet.token());
+    awaitQuiet(QPointer(this), std::min<std::chrono::nanoseconds>(settlePatience, m_settleBy - now),
+        m_quiet.token());
 }
 
-QCoro::Task<void> IdentityCookies::awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel)
+QCoro::Task<void> IdentityCookies::awaitQuiet(
+    QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel)
 {
-    const bool elapsed = co_await self->m_model.clock().sleep(settlePatience, cancel);
+    const bool elapsed = co_await self->m_model.clock().sleep(wait, cancel);
     // A cancellation reaches a sleep through the event loop.
     if (!elapsed || cancel.isCancelled() || !self || self->m_phase != Phase::Settling)
         co_return;
     // Whatever the store set meanwhile, the store tells of before the probe.
-    self->m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
-    QNetworkCookie probe(probeName, self->m_probe);
+    self->sendProbe(ForSettling);
+}
+
+void IdentityCookies::sendProbe(Purpose purpose)
+{
+    // A newer probe stands for the older ones, which no longer count.
+    m_probeFor |= purpose;
+    m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
+    QNetworkCookie probe(probeName, m_probe);
     probe.setPath(QString::fromLatin1(probePath));
     // The engine judges expiry by its own clock.
     probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
-    self->m_cookies.set(probe, self->m_page);
+    m_cookies.set(probe, m_page);
 }
 
 void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 {
     m_cookies.remove(cookie);
-    if (m_phase == Phase::Settling && !m_probe.isEmpty() && cookie.value() == m_probe)
+    if (m_probe.isEmpty() || cookie.value() != m_probe)
+        return;
+    m_probe.clear();
+    const int purposes = std::exchange(m_probeFor, 0);
+    if ((purposes & ForSettling) && m_phase == Phase::Settling)
         settle();
+    if ((purposes & ForSeeding) && m_phase == Phase::HearingOut)
+        heard();
+    if (m_phase == Phase::Leaving)
+        deleteLater();
+    for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
+        waiting.resume(true);
 }
 
 void IdentityCookies::settle()
 {
     m_phase = Phase::Up;
-    m_probe.clear();
-    if (!m_newest)
+    const std::optional<QString> identity = newest();
+    if (!identity)
         return;
     const QList<QNetworkCookie> held = m_cookies.cookies();
-    if (!pageHolds(*m_newest)) {
+    if (!pageHolds(*identity)) {
         // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
         // until the next load, the page's requests would go without an identity, and the device
         // would look unpaired.
@@ -233,12 +338,12 @@ void IdentityCookies::settle()
                 QStringLiteral("The page's device cookie went missing: set it again from the keychain."),
                 true);
         }
-        setPagesCookie(*m_newest);
+        setPagesCookie(*identity);
     }
     // The store takes the calls in order: the page's cookie holds the newest before the others go.
     for (const QNetworkCookie &cookie : held) {
         if (standing(cookie, m_page) == Standing::HostsOwn && !isPagesOwn(cookie))
-            m_cookies.remove(cookie);
+            removeOwn(cookie);
     }
 }
 
@@ -270,10 +375,42 @@ bool IdentityCookies::holdsIdentity() const
         });
 }
 
+std::optional<QString> IdentityCookies::newest() const
+{
+    return m_model.identities().known(m_account);
+}
+
+void IdentityCookies::renew(const QString &value)
+{
+    if (!m_account.isEmpty())
+        m_model.identities().renew(m_account, value);
+}
+
 void IdentityCookies::setPagesCookie(const QString &value)
 {
     if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow()))
         m_cookies.set(*own, m_page);
+}
+
+void IdentityCookies::removeOwn(const QNetworkCookie &cookie)
+{
+    // A removal the store never tells of, of a cookie that went before, leaves its entry until
+    // the next seeding; the engine keeps fewer cookies than this for a host.
+    constexpr qsizetype remembered = 200;
+    if (m_removing.size() >= remembered)
+        m_removing.removeFirst();
+    m_removing.append(cookie);
+    m_cookies.remove(cookie);
+}
+
+bool IdentityCookies::wasRemovedByPlayer(const QNetworkCookie &cookie)
+{
+    const auto own = std::find_if(m_removing.cbegin(), m_removing.cend(),
+        [&](const QNetworkCookie &removed) { return removed.hasSameIdentifier(cookie); });
+    if (own == m_removing.cend())
+        return false;
+    m_removing.erase(own);
+    return true;
 }
 
 void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line)
@@ -284,27 +421,6 @@ void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice,
         return;
     m_told |= notice;
     m_model.log(line, true);
-}
-
-void IdentityCookies::copyBack()
-{
-    // While seeding, the store may still hold what the seed replaces. Else the newest identity is
-    // the page's cookie, or is on its way there: of several of the host's own, the store's order
-    // may give an older first.
-    if (m_phase == Phase::Seeding || m_account.isEmpty() || !m_newest)
-        return;
-    keep(QPointer(&m_model), *m_newest, m_account);
-}
-
-QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString value, QString account)
-{
-    const std::optional<QString> stored = co_await model->cookies().load(account);
-    if (!model)
-        co_return;
-    if (stored != value)
-        co_await model->cookies().save(account, value);
-    if (model)
-        model->noteCookieStore();
 }
 
 std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &cookie)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/OneShot.h"
 #include "protocol/CancellationToken.h"
 
 #include <QList>
@@ -17,20 +18,28 @@ namespace vorn {
 class PageCookies;
 class PlayerModel;
 
-// Keeps the screen page's device cookie "vorn_screen" the server host's own, in step with the
-// keychain. A cookie counts as the device cookie as the server reads the Cookie header: by its
-// name, or, without a name, by the pair its value spells ("=vorn_screen=x" goes out as
-// "vorn_screen=x", and a bare "vorn_screen" as itself). Before each load it takes every device
-// cookie that would reach the server out of the page's store, those on disk that the store never
-// tells of among them, and seeds the newest identity at the page's own path. A device cookie for a
-// domain that takes in the server's host, which any host under it can set, is never the identity:
-// the store's cookie filter keeps other hosts from setting one, and one that gets in all the same
-// goes as soon as the store tells of it. Nor is, for an https server, one without Secure, which a
-// plain-http answer for the host can set beside the Secure one. Only the host itself can set a
-// cookie of the host alone: one at any path is the server's renewal, the newest identity, which
-// the page's cookie takes at once and the keychain after it. Once the server has left the
-// identity's cookies alone for a while, the page's cookie holds the newest identity and is the only
-// one: the others go, and when the server took every one away, the newest comes back.
+// Keeps the screen page's device cookie "vorn_screen" the server host's own, and the newest
+// identity that the server gave (DeviceIdentities) in step with it. A cookie counts as the device
+// cookie as the server reads the Cookie header: by its name, or, without a name, by the pair its
+// value spells ("=vorn_screen=x" goes out as "vorn_screen=x", and a bare "vorn_screen" as itself).
+// Before each load it hears the store out, takes every device cookie that would reach the server
+// out of the page's store, those on disk that the store never tells of among them, and seeds the
+// newest identity at the page's own path. A device cookie for a domain that takes in the server's
+// host, which any host under it can set, is never the identity: the store's cookie filter keeps
+// other hosts from setting one, and one that gets in all the same goes as soon as the store tells
+// of it. Nor is, for an https server, one without Secure, which a plain-http answer for the host
+// can set beside the Secure one. Only the host itself can set a cookie of the host alone: one at
+// any path is the server's renewal, the newest identity, which the page's cookie takes at once and
+// the keychain after it. Once the server has left the identity's cookies alone for a while, or
+// after a few seconds however often it or the page change them, the page's cookie holds the
+// newest identity and is the only one: the others go, and when every one was taken away, the
+// newest comes back.
+//
+// The store tells of its changes in the order they happen, on the main thread, whenever that is
+// free: a change the engine made may still be on its way. A probe, a cookie that no request
+// carries, says when the store has told of everything before it. Each seeding hears the store out
+// that way before it clears the store, and so does the host before it goes, so that the newest
+// identity never goes with it.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -52,16 +61,27 @@ public:
     // two, and the page's cookie that the player set as it learnt of a renewal was deleted by the
     // deletion after it in the same answer.
     static constexpr std::chrono::seconds settlePatience { 1 };
+    // How long a settling lasts at most, however often the identity's cookies keep changing: a
+    // page or a server that deletes the page's cookie every half second does not keep the
+    // identity away for longer.
+    static constexpr std::chrono::seconds settleAtMost { 3 };
 
     // The device cookie of the page `page`, kept under the keychain account `account`.
     IdentityCookies(
         PlayerModel &model, PageCookies &cookies, QUrl page, QString account, QObject *parent = nullptr);
+    // Whoever waits for the store to be heard out is let go.
+    ~IdentityCookies() override;
 
-    // Makes the page's store ready for a load of the page, then says seeded(). The keychain may
-    // take its time; a newer call started meanwhile wins.
+    // Makes the page's store ready for a load of the page, then says seeded(). The store and the
+    // keychain may take their time; a newer call started meanwhile wins.
     void seed();
-    // Copies the newest identity into the keychain when it is new.
-    void copyBack();
+    // Completes once the store has told of every change it made before the call, and each has been
+    // read; also when this object goes first.
+    QCoro::Task<void> heardOut();
+    // The host goes: this object hears the store out, so that a renewal the store has yet to tell
+    // of becomes the newest identity all the same, and then goes too. It goes with the store
+    // `cookies` or the model, if they go first.
+    void leave();
 
     static Standing standing(const QNetworkCookie &cookie, const QUrl &page);
     // The value of the device cookie that `cookie` sends, as the server reads it; none when it
@@ -78,14 +98,26 @@ Q_SIGNALS:
 private:
     // Against what each report of the store is read.
     enum class Phase {
+        // The load waits until the store has told of what it did before: each renewal it tells
+        // of meanwhile is the newest identity.
+        HearingOut,
         // The store is made ready for a load, which waits: nothing the store tells is a renewal.
         Seeding,
         // The page may load and run; the page's cookie is the identity's only one.
         Up,
         // The server changed the identity's cookies: once it has left them alone for
-        // settlePatience, and a probe has come back through the store, the page's cookie is made
-        // the only one again.
+        // settlePatience, or settleAtMost after the first change, and a probe has come back
+        // through the store, the page's cookie is made the only one again.
         Settling,
+        // The host has gone: the store is heard out, and nothing else is done.
+        Leaving,
+    };
+    // What the probe out is for.
+    enum Purpose {
+        ForSeeding = 1,
+        ForSettling = 2,
+        ForWaiting = 4,
+        ForLeaving = 8,
     };
     // What the log tells once a load.
     enum Notice {
@@ -95,14 +127,16 @@ private:
     };
 
     static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
-    static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
     static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel);
-    static QCoro::Task<void> awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel);
+    static QCoro::Task<void> awaitQuiet(
+        QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel);
+    void heard();
     void finishSeeding();
     void reported(const QNetworkCookie &cookie);
     void renewed(const QNetworkCookie &cookie);
     void removedFromStore(const QNetworkCookie &cookie);
     void settleSoon();
+    void sendProbe(Purpose purpose);
     void probeReported(const QNetworkCookie &cookie);
     void settle();
     bool isProbe(const QNetworkCookie &cookie) const;
@@ -110,7 +144,12 @@ private:
     // Whether the page's own cookie holds `value`.
     bool pageHolds(const QString &value) const;
     bool holdsIdentity() const;
+    std::optional<QString> newest() const;
+    void renew(const QString &value);
     void setPagesCookie(const QString &value);
+    // Removes a cookie of the host's own, whose removal the store then tells of as the player's.
+    void removeOwn(const QNetworkCookie &cookie);
+    bool wasRemovedByPlayer(const QNetworkCookie &cookie);
     void removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line);
 
     PlayerModel &m_model;
@@ -124,13 +163,15 @@ private:
     // The cookie being seeded; the page loads once the store has it, or the guard runs out.
     std::optional<QNetworkCookie> m_seeding;
     CancellationSource m_guard;
-    // The newest identity: the one seeded, then each the store tells of. The keychain's copy of a
-    // renewal may still be on its way.
-    std::optional<QString> m_newest;
-    // The wait for the server to leave the identity alone, and the value of the probe that follows
-    // it, which no one else knows.
+    // The wait for the server to leave the identity alone, and when the settling ends at the latest.
     CancellationSource m_quiet;
+    std::chrono::nanoseconds m_settleBy {};
+    // The value of the probe out, which no one else knows, and what it is for.
     QByteArray m_probe;
+    int m_probeFor = 0;
+    QList<OneShot<bool>> m_waiting;
+    // Cookies the player took away and the store has yet to tell of, the oldest first.
+    QList<QNetworkCookie> m_removing;
     int m_told = 0;
 };
 

@@ -212,7 +212,6 @@ TEST_F(FilteredPageTest, ANewDeviceTakesNoIdentityThatASubdomainSet)
     open();
     ASSERT_TRUE(waitUntil([&] { return refusalLines() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return deviceCookies().isEmpty(); }));
-    host->syncCookies();
     EXPECT_FALSE(cookieOfNext("GET", "/screen/deck").contains("vorn_screen"));
     EXPECT_EQ(kept(), std::nullopt);
 

@@ -178,6 +178,13 @@ struct WebDeckFixture : ModelParts
         });
     }
 
+    // Waits until the store has told of every change it made so far, and the host has read them.
+    bool hearOut()
+    {
+        const std::shared_ptr<bool> heard = started(host->heardOut());
+        return waitUntil([&] { return *heard; });
+    }
+
     // Waits until the page has finished `count` loads of the screen page of the server.
     bool waitForLoads(int count)
     {
