@@ -59,7 +59,8 @@ TEST_F(PlayerWindowTest, OpensAtItsSizesWithTheScreenMenuAndThePanel)
     EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("Screen"));
     EXPECT_EQ(menuTitles(),
         (QStringList { QStringLiteral("Hide Developer Panel"), QStringLiteral("Demo Mode"),
-            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device") }));
+            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device"),
+            QStringLiteral("-"), QStringLiteral("Quit") }));
     ASSERT_NE(window->panel(), nullptr);
     EXPECT_EQ(window->panel()->width(), PlayerWindow::panelWidth);
     EXPECT_TRUE(model->entries().isEmpty());
@@ -75,6 +76,7 @@ TEST_F(PlayerWindowTest, KeysAreTheDesktopCounterpartsAndForgetHasNone)
         EXPECT_TRUE(menu.demoAction()->shortcuts().contains(key)) << key.toString().toStdString();
     EXPECT_EQ(menu.reloadAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_TRUE(menu.forgetAction()->shortcuts().isEmpty());
+    EXPECT_EQ(menu.quitAction()->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 TEST_F(PlayerWindowTest, MenuAndToolbarFlipThePanelAndFollowIt)
