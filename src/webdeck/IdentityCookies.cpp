@@ -15,8 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a load waits for the store to confirm the seeded cookie before it goes anyway.
+// How long a load waits for the store to confirm the seeded cookie, or to be heard out, before it
+// goes anyway.
 constexpr auto seedPatience = 5s;
+
+// How long the identity's cookies outlive their host. The engine takes an answer's cookies only
+// once the main thread has let the answer through the store's request interceptor (measured with
+// Qt 6.4.2): an answer to a page that went, or whose process ended, sets its cookies after the
+// host is gone, within milliseconds once the main thread is free again.
+constexpr auto lingerPatience = 5s;
 
 // A domain has at most 253 characters; a longer one is cut in the log.
 constexpr qsizetype maxDomainLength = 253;
@@ -65,7 +72,8 @@ void IdentityCookies::seed()
     const quint64 seeding = ++m_seedings;
     // The first page of the account in this process: the store holds nothing of this run's to hear,
     // and what it tells of meanwhile it read from disk.
-    if (!m_model.identities().knows(m_account)) {
+    m_hearing = m_model.identities().knows(m_account);
+    if (!m_hearing) {
         seedFor(QPointer(this), seeding);
         return;
     }
@@ -73,7 +81,7 @@ void IdentityCookies::seed()
     // made and has yet to tell of; clearing the store would take it away unheard.
     sendProbe(ForSeeding);
     m_guard = CancellationSource();
-    guard(QPointer(this), seeding, m_guard.token());
+    guard(QPointer(this), seeding, seedPatience, m_guard.token());
 }
 
 void IdentityCookies::heard()
@@ -118,14 +126,14 @@ QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint
     // the store says it holds it.
     self->m_seeding = cookie;
     self->m_guard = CancellationSource();
-    guard(self, seeding, self->m_guard.token());
+    guard(self, seeding, seedPatience, self->m_guard.token());
     self->m_cookies.set(*cookie, self->m_page);
 }
 
-QCoro::Task<void> IdentityCookies::guard(
-    QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel)
+QCoro::Task<void> IdentityCookies::guard(QPointer<IdentityCookies> self, quint64 seeding,
+    std::chrono::nanoseconds patience, CancellationToken cancel)
 {
-    const bool elapsed = co_await self->m_model.clock().sleep(seedPatience, cancel);
+    const bool elapsed = co_await self->m_model.clock().sleep(patience, cancel);
     // A cancellation reaches a sleep through the event loop.
     if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding)
         co_return;
@@ -156,10 +164,16 @@ void IdentityCookies::finishSeeding()
 
 QCoro::Task<void> IdentityCookies::heardOut()
 {
-    OneShot<bool> heard;
-    m_waiting.append(heard);
-    sendProbe(ForWaiting);
-    co_await heard;
+    // Twice: an answer that reached the engine as the first probe went out sets its cookies once
+    // the main thread has let it through, after that probe and before the second.
+    QPointer<IdentityCookies> self(this);
+    for (int round = 0; round < 2 && self; ++round) {
+        OneShot<bool> heard;
+        self->m_waiting.append(heard);
+        self->sendProbe(ForWaiting);
+        if (!co_await heard)
+            co_return;
+    }
 }
 
 void IdentityCookies::leave()
@@ -171,13 +185,14 @@ void IdentityCookies::leave()
     // It outlives the host, not the store it hears, nor the model that keeps the identity.
     setParent(&m_cookies);
     connect(&m_model, &QObject::destroyed, this, [this] { delete this; });
+    if (!m_waiting.isEmpty())
+        sendProbe(ForWaiting);
     if (!m_model.identities().knows(m_account) && m_waiting.isEmpty()) {
         deleteLater();
         return;
     }
-    sendProbe(ForLeaving);
     m_guard = CancellationSource();
-    guard(QPointer(this), m_seedings, m_guard.token());
+    guard(QPointer(this), m_seedings, lingerPatience, m_guard.token());
 }
 
 void IdentityCookies::reported(const QNetworkCookie &cookie)
@@ -219,12 +234,14 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
             renew(QString::fromUtf8(*deviceValue(cookie)));
         return;
     case Phase::Seeding:
-        // The page has not loaded yet, and the store has told of what it did before: the host's own
-        // cookies at other paths are older than the seed.
-        if (!isPagesOwn(cookie))
-            m_cookies.remove(cookie);
-        else if (m_seeding && cookie.value() == m_seeding->value())
+        if (m_seeding && isPagesOwn(cookie) && cookie.value() == m_seeding->value())
             finishSeeding();
+        else if (m_hearing)
+            renewedWhileSeeding(cookie);
+        else if (!isPagesOwn(cookie))
+            // The first load of the account in this process: the store read the host's own cookies at
+            // other paths from disk, older than the seed.
+            m_cookies.remove(cookie);
         return;
     case Phase::Up:
     case Phase::Settling:
@@ -232,6 +249,29 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
         return;
     case Phase::Leaving:
         return;
+    }
+}
+
+void IdentityCookies::renewedWhileSeeding(const QNetworkCookie &cookie)
+{
+    // The store has been heard out: the answer to a request of the page before, which the engine
+    // took only now, renews the identity that the seeding read.
+    const QString value = QString::fromUtf8(*deviceValue(cookie));
+    if (value.isEmpty()) {
+        if (!isPagesOwn(cookie))
+            m_cookies.remove(cookie);
+        return;
+    }
+    renew(value);
+    if (isPagesOwn(cookie)) {
+        finishSeeding();
+        return;
+    }
+    m_cookies.remove(cookie);
+    // The page waits for the renewal at its own path in place of the seed.
+    if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
+        m_seeding = own;
+        m_cookies.set(*own, m_page);
     }
 }
 
@@ -315,8 +355,6 @@ void IdentityCookies::probeReported(const QNetworkCookie &cookie)
         settle();
     if ((purposes & ForSeeding) && m_phase == Phase::HearingOut)
         heard();
-    if (m_phase == Phase::Leaving)
-        deleteLater();
     for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
         waiting.resume(true);
 }

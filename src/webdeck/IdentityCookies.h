@@ -38,8 +38,10 @@ class PlayerModel;
 // The store tells of its changes in the order they happen, on the main thread, whenever that is
 // free: a change the engine made may still be on its way. A probe, a cookie that no request
 // carries, says when the store has told of everything before it. Each seeding hears the store out
-// that way before it clears the store, and so does the host before it goes, so that the newest
-// identity never goes with it.
+// that way before it clears the store. The engine takes an answer's cookies only once the main
+// thread lets it, so the answer to a request of a page that went may still renew the identity
+// after that: the seeding takes it as the newest, and so do, for a few seconds, the identity
+// cookies of a host that went.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -78,9 +80,9 @@ public:
     // Completes once the store has told of every change it made before the call, and each has been
     // read; also when this object goes first.
     QCoro::Task<void> heardOut();
-    // The host goes: this object hears the store out, so that a renewal the store has yet to tell
-    // of becomes the newest identity all the same, and then goes too. It goes with the store
-    // `cookies` or the model, if they go first.
+    // The host goes: this object goes a few seconds later, so that a renewal that the store has
+    // yet to tell of becomes the newest identity all the same. It goes with the store `cookies` or
+    // the model, if they go first.
     void leave();
 
     static Standing standing(const QNetworkCookie &cookie, const QUrl &page);
@@ -101,7 +103,9 @@ private:
         // The load waits until the store has told of what it did before: each renewal it tells
         // of meanwhile is the newest identity.
         HearingOut,
-        // The store is made ready for a load, which waits: nothing the store tells is a renewal.
+        // The store is made ready for a load, which waits. What the store tells of the host's own
+        // but the seed is a renewal that the engine took late, once the store has been heard out;
+        // else what the store read from disk.
         Seeding,
         // The page may load and run; the page's cookie is the identity's only one.
         Up,
@@ -109,7 +113,8 @@ private:
         // settlePatience, or settleAtMost after the first change, and a probe has come back
         // through the store, the page's cookie is made the only one again.
         Settling,
-        // The host has gone: the store is heard out, and nothing else is done.
+        // The host has gone: for a few seconds, each renewal the store tells of is still the newest
+        // identity, and nothing else is done.
         Leaving,
     };
     // What the probe out is for.
@@ -117,7 +122,6 @@ private:
         ForSeeding = 1,
         ForSettling = 2,
         ForWaiting = 4,
-        ForLeaving = 8,
     };
     // What the log tells once a load.
     enum Notice {
@@ -127,12 +131,14 @@ private:
     };
 
     static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
-    static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel);
+    static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding,
+        std::chrono::nanoseconds patience, CancellationToken cancel);
     static QCoro::Task<void> awaitQuiet(
         QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel);
     void heard();
     void finishSeeding();
     void reported(const QNetworkCookie &cookie);
+    void renewedWhileSeeding(const QNetworkCookie &cookie);
     void renewed(const QNetworkCookie &cookie);
     void removedFromStore(const QNetworkCookie &cookie);
     void settleSoon();
@@ -160,6 +166,8 @@ private:
 
     Phase m_phase = Phase::Seeding;
     quint64 m_seedings = 0;
+    // Whether the seeding heard the store out: a page of the account ran in this process.
+    bool m_hearing = false;
     // The cookie being seeded; the page loads once the store has it, or the guard runs out.
     std::optional<QNetworkCookie> m_seeding;
     CancellationSource m_guard;
