@@ -296,7 +296,10 @@ QCoro::Task<void> PlayerModel::keepThenTell(QPointer<PlayerModel> self, OneShot<
 
 QCoro::Task<void> PlayerModel::tellWhenImpatient(Clock &clock, OneShot<bool> done, CancellationToken cancel)
 {
-    if (co_await clock.sleep(quitPatience, cancel))
+    // A named result: with the sleep awaited in the condition, the frame that GCC 12 built was
+    // resumed as garbage once a cancelled sleep ended (AddressSanitizer, in the quit's tests).
+    const bool elapsed = co_await clock.sleep(quitPatience, cancel);
+    if (elapsed)
         done.resume(false);
 }
 
