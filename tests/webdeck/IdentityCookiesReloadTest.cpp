@@ -162,6 +162,8 @@ TEST_P(ReloadTest, SeedsTheNewestWhileTheKeychainStillSavesAnOlderOne)
         ASSERT_TRUE(waitUntil([&] { return storeHolds(value); }));
     }
     reload();
+    // The page loads without the keychain, which waits for its prompt with the save of r1 alone.
+    ASSERT_TRUE(waitUntil([&] { return loads == 1 || held.waiting() > 1; }));
     held.release();
     ASSERT_TRUE(waitForLoads(1));
     expectEverywhere("r2");
