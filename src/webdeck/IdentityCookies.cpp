@@ -2,10 +2,9 @@
 
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
-#include "protocol/DeviceCookieStore.h"
+#include "webdeck/IdentitySeeding.h"
 #include "webdeck/PageCookies.h"
 
-#include <QUuid>
 #include <algorithm>
 #include <chrono>
 
@@ -14,10 +13,6 @@ namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
-
-// How long a load waits for the store to confirm the seeded cookie, or to be heard out, before it
-// goes anyway.
-constexpr auto seedPatience = 5s;
 
 // How long the identity's cookies outlive their host. The engine takes an answer's cookies only
 // once the main thread has let the answer through the store's request interceptor (measured with
@@ -28,14 +23,6 @@ constexpr auto lingerPatience = 5s;
 // A domain has at most 253 characters; a longer one is cut in the log.
 constexpr qsizetype maxDomainLength = 253;
 
-// A cookie of the host alone that no request carries. The store tells of a replaced cookie as
-// removed and of its replacement as added right after, and of changes in the order they happen:
-// once it tells of this one, it has told of whatever was set before it. Its value is new each
-// time, so that a page that sets one of its own ends no check.
-constexpr const char *probeName = "vorn_player_probe";
-constexpr const char *probePath = "/.vorn-player-probe";
-constexpr qint64 probeLife = 60; // seconds
-
 } // namespace
 
 IdentityCookies::IdentityCookies(
@@ -44,16 +31,19 @@ IdentityCookies::IdentityCookies(
     , m_model(model)
     , m_cookies(cookies)
     , m_page(std::move(page))
-    , m_host(PageCookies::hostDomain(m_page))
     , m_account(std::move(account))
+    , m_probe(m_cookies, m_page)
+    , m_seeding(new IdentitySeeding(m_model, m_cookies, m_page, m_account, this))
 {
     connect(&m_cookies, &PageCookies::added, this, &IdentityCookies::reported);
     connect(&m_cookies, &PageCookies::removed, this, &IdentityCookies::removedFromStore);
+    connect(m_seeding, &IdentitySeeding::hearOut, this, [this] { sendProbe(ForSeeding); });
+    connect(m_seeding, &IdentitySeeding::seeded, this, &IdentityCookies::seedingDone);
 }
 
 IdentityCookies::~IdentityCookies()
 {
-    m_guard.cancel();
+    m_lingering.cancel();
     m_quiet.cancel();
     for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
         waiting.resume(false);
@@ -62,102 +52,16 @@ IdentityCookies::~IdentityCookies()
 void IdentityCookies::seed()
 {
     // A settling in progress ends here: the seeding puts the newest identity in place anyway.
-    m_phase = Phase::HearingOut;
-    m_seeding.reset();
-    m_guard.cancel();
+    m_phase = Phase::Seeding;
     m_quiet.cancel();
     m_probeFor &= ~ForSettling;
     m_removing.clear();
     m_told = 0;
-    const quint64 seeding = ++m_seedings;
-    // The first page of the account in this process: the store holds nothing of this run's to hear,
-    // and what it tells of meanwhile it read from disk.
-    m_hearing = m_model.identities().knows(m_account);
-    if (!m_hearing) {
-        seedFor(QPointer(this), seeding);
-        return;
-    }
-    // A page that went, or the last one whose process ended, may have had a renewal that the store
-    // made and has yet to tell of; clearing the store would take it away unheard.
-    sendProbe(ForSeeding);
-    m_guard = CancellationSource();
-    guard(QPointer(this), seeding, seedPatience, m_guard.token());
+    m_seeding->start();
 }
 
-void IdentityCookies::heard()
+void IdentityCookies::seedingDone()
 {
-    m_guard.cancel();
-    seedFor(QPointer(this), m_seedings);
-}
-
-QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint64 seeding)
-{
-    self->m_phase = Phase::Seeding;
-    const std::optional<QString> newest = co_await self->m_model.identities().newest(self->m_account);
-    if (!self || self->m_seedings != seeding || self->m_phase != Phase::Seeding)
-        co_return;
-    self->m_model.noteCookieStore();
-    const std::optional<QNetworkCookie> cookie = newest
-        ? PageCookies::deviceCookie(*newest, self->m_page, self->m_model.clock().wallNow())
-        : std::nullopt;
-    // The store keeps its cookies on disk without telling of them, even when asked for them all:
-    // a device cookie left there by an earlier run that ended before taking it away, or by a
-    // version without the store's cookie filter, would go out first at a longer path. Taken away
-    // by address, it goes whatever its domain and path. Whatever the store holds is cleared even
-    // when there is nothing to seed: the store cannot say whose it is.
-    for (const QUrl &address : deviceAddresses(self->m_page)) {
-        self->m_cookies.removeFor(PageCookies::deviceCookieName, address);
-        self->m_cookies.removeFor({}, address);
-    }
-    // Away with the host's own at paths that no request of the device carries too, so that the page's
-    // is the only one once the page is up. The store takes these calls in order, the seed last.
-    const QList<QNetworkCookie> present = self->m_cookies.cookies();
-    for (const QNetworkCookie &known : present) {
-        const Standing standing = IdentityCookies::standing(known, self->m_page);
-        if ((standing == Standing::HostsOwn || standing == Standing::WithoutSecure)
-            && !self->isPagesOwn(known))
-            self->m_cookies.remove(known);
-    }
-    if (!cookie) {
-        self->finishSeeding();
-        co_return;
-    }
-    // The store takes the cookie on another path than the page's requests: the page waits until
-    // the store says it holds it.
-    self->m_seeding = cookie;
-    self->m_guard = CancellationSource();
-    guard(self, seeding, seedPatience, self->m_guard.token());
-    self->m_cookies.set(*cookie, self->m_page);
-}
-
-QCoro::Task<void> IdentityCookies::guard(QPointer<IdentityCookies> self, quint64 seeding,
-    std::chrono::nanoseconds patience, CancellationToken cancel)
-{
-    const bool elapsed = co_await self->m_model.clock().sleep(patience, cancel);
-    // A cancellation reaches a sleep through the event loop.
-    if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding)
-        co_return;
-    switch (self->m_phase) {
-    case Phase::HearingOut:
-        self->heard();
-        break;
-    case Phase::Seeding:
-        if (self->m_seeding)
-            self->finishSeeding();
-        break;
-    case Phase::Leaving:
-        self->deleteLater();
-        break;
-    case Phase::Up:
-    case Phase::Settling:
-        break;
-    }
-}
-
-void IdentityCookies::finishSeeding()
-{
-    m_seeding.reset();
-    m_guard.cancel();
     m_phase = Phase::Up;
     Q_EMIT seeded();
 }
@@ -179,8 +83,7 @@ QCoro::Task<void> IdentityCookies::heardOut()
 void IdentityCookies::leave()
 {
     m_phase = Phase::Leaving;
-    m_seeding.reset();
-    m_guard.cancel();
+    m_seeding->stop();
     m_quiet.cancel();
     // It outlives the host, not the store it hears, nor the model that keeps the identity.
     setParent(&m_cookies);
@@ -191,13 +94,21 @@ void IdentityCookies::leave()
         deleteLater();
         return;
     }
-    m_guard = CancellationSource();
-    guard(QPointer(this), m_seedings, lingerPatience, m_guard.token());
+    m_lingering = CancellationSource();
+    linger(QPointer(this), m_lingering.token());
+}
+
+QCoro::Task<void> IdentityCookies::linger(QPointer<IdentityCookies> self, CancellationToken cancel)
+{
+    const bool elapsed = co_await self->m_model.clock().sleep(lingerPatience, cancel);
+    // A cancellation reaches a sleep through the event loop.
+    if (elapsed && !cancel.isCancelled() && self)
+        self->deleteLater();
 }
 
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
-    if (isProbe(cookie)) {
+    if (m_probe.isAt(cookie)) {
         probeReported(cookie);
         return;
     }
@@ -227,52 +138,10 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
     case Standing::HostsOwn:
         break;
     }
-    switch (m_phase) {
-    case Phase::HearingOut:
-        // The seeding takes away whatever it replaces once the store has been heard out.
-        if (!deviceValue(cookie)->isEmpty())
-            renew(QString::fromUtf8(*deviceValue(cookie)));
-        return;
-    case Phase::Seeding:
-        if (m_seeding && isPagesOwn(cookie) && cookie.value() == m_seeding->value())
-            finishSeeding();
-        else if (m_hearing)
-            renewedWhileSeeding(cookie);
-        else if (!isPagesOwn(cookie))
-            // The first load of the account in this process: the store read the host's own cookies at
-            // other paths from disk, older than the seed.
-            m_cookies.remove(cookie);
-        return;
-    case Phase::Up:
-    case Phase::Settling:
+    if (m_phase == Phase::Seeding)
+        m_seeding->reported(cookie);
+    else
         renewed(cookie);
-        return;
-    case Phase::Leaving:
-        return;
-    }
-}
-
-void IdentityCookies::renewedWhileSeeding(const QNetworkCookie &cookie)
-{
-    // The store has been heard out: the answer to a request of the page before, which the engine
-    // took only now, renews the identity that the seeding read.
-    const QString value = QString::fromUtf8(*deviceValue(cookie));
-    if (value.isEmpty()) {
-        if (!isPagesOwn(cookie))
-            m_cookies.remove(cookie);
-        return;
-    }
-    renew(value);
-    if (isPagesOwn(cookie)) {
-        finishSeeding();
-        return;
-    }
-    m_cookies.remove(cookie);
-    // The page waits for the renewal at its own path in place of the seed.
-    if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow())) {
-        m_seeding = own;
-        m_cookies.set(*own, m_page);
-    }
 }
 
 void IdentityCookies::renewed(const QNetworkCookie &cookie)
@@ -297,7 +166,7 @@ void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
 {
     // The player takes every probe away as the store tells of it, and its own removals are no
     // change of the server's; a seeding takes away what it replaces.
-    if (isProbe(cookie) || standing(cookie, m_page) != Standing::HostsOwn || wasRemovedByPlayer(cookie))
+    if (m_probe.isAt(cookie) || standing(cookie, m_page) != Standing::HostsOwn || wasRemovedByPlayer(cookie))
         return;
     // Evicted by a full jar, or deleted by the server.
     if (m_phase == Phase::Up || m_phase == Phase::Settling)
@@ -336,25 +205,18 @@ void IdentityCookies::sendProbe(Purpose purpose)
 {
     // A newer probe stands for the older ones, which no longer count.
     m_probeFor |= purpose;
-    m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
-    QNetworkCookie probe(probeName, m_probe);
-    probe.setPath(QString::fromLatin1(probePath));
-    // The engine judges expiry by its own clock.
-    probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
-    m_cookies.set(probe, m_page);
+    m_probe.send();
 }
 
 void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 {
-    m_cookies.remove(cookie);
-    if (m_probe.isEmpty() || cookie.value() != m_probe)
+    if (!m_probe.isBack(cookie))
         return;
-    m_probe.clear();
     const int purposes = std::exchange(m_probeFor, 0);
     if ((purposes & ForSettling) && m_phase == Phase::Settling)
         settle();
-    if ((purposes & ForSeeding) && m_phase == Phase::HearingOut)
-        heard();
+    if ((purposes & ForSeeding) && m_phase == Phase::Seeding)
+        m_seeding->heard();
     for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
         waiting.resume(true);
 }
@@ -362,7 +224,7 @@ void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 void IdentityCookies::settle()
 {
     m_phase = Phase::Up;
-    const std::optional<QString> identity = newest();
+    const std::optional<QString> identity = m_model.identities().known(m_account);
     if (!identity)
         return;
     const QList<QNetworkCookie> held = m_cookies.cookies();
@@ -385,15 +247,9 @@ void IdentityCookies::settle()
     }
 }
 
-bool IdentityCookies::isProbe(const QNetworkCookie &cookie) const
+bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie, const QUrl &page)
 {
-    return cookie.name() == probeName && cookie.domain() == m_host
-        && cookie.path() == QLatin1String(probePath);
-}
-
-bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie) const
-{
-    return !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
+    return !cookie.name().isEmpty() && cookie.path() == page.path(QUrl::FullyEncoded);
 }
 
 bool IdentityCookies::pageHolds(const QString &value) const
@@ -411,11 +267,6 @@ bool IdentityCookies::holdsIdentity() const
         m_cookies.cookies().cbegin(), m_cookies.cookies().cend(), [&](const QNetworkCookie &cookie) {
             return standing(cookie, m_page) == Standing::HostsOwn && !deviceValue(cookie)->isEmpty();
         });
-}
-
-std::optional<QString> IdentityCookies::newest() const
-{
-    return m_model.identities().known(m_account);
 }
 
 void IdentityCookies::renew(const QString &value)
@@ -473,21 +324,6 @@ std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &coo
     if ((equals < 0 ? value : value.left(equals)).trimmed() != name)
         return std::nullopt;
     return equals < 0 ? QByteArray() : value.mid(equals + 1).trimmed();
-}
-
-QList<QUrl> IdentityCookies::deviceAddresses(const QUrl &page)
-{
-    QList<QUrl> addresses { page };
-    for (const char *leaf : { "/deck", "/action", "/events" }) {
-        QUrl address = page;
-        address.setPath(page.path(QUrl::FullyEncoded) + QLatin1String(leaf), QUrl::TolerantMode);
-        addresses.append(address);
-    }
-    QUrl atOrigin = page;
-    atOrigin.setPath(QStringLiteral("/screen/action"));
-    if (!addresses.contains(atOrigin))
-        addresses.append(atOrigin);
-    return addresses;
 }
 
 IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QUrl &page)

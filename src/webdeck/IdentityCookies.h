@@ -2,6 +2,7 @@
 
 #include "player/OneShot.h"
 #include "protocol/CancellationToken.h"
+#include "webdeck/StoreProbe.h"
 
 #include <QList>
 #include <QNetworkCookie>
@@ -15,33 +16,30 @@
 
 namespace vorn {
 
+class IdentitySeeding;
 class PageCookies;
 class PlayerModel;
 
-// Keeps the screen page's device cookie "vorn_screen" the server host's own, and the newest
-// identity that the server gave (DeviceIdentities) in step with it. A cookie counts as the device
-// cookie as the server reads the Cookie header: by its name, or, without a name, by the pair its
-// value spells ("=vorn_screen=x" goes out as "vorn_screen=x", and a bare "vorn_screen" as itself).
-// Before each load it hears the store out, takes every device cookie that would reach the server
-// out of the page's store, those on disk that the store never tells of among them, and seeds the
-// newest identity at the page's own path. A device cookie for a domain that takes in the server's
-// host, which any host under it can set, is never the identity: the store's cookie filter keeps
-// other hosts from setting one, and one that gets in all the same goes as soon as the store tells
-// of it. Nor is, for an https server, one without Secure, which a plain-http answer for the host
-// can set beside the Secure one. Only the host itself can set a cookie of the host alone: one at
-// any path is the server's renewal, the newest identity, which the page's cookie takes at once and
-// the keychain after it. Once the server has left the identity's cookies alone for a while, or
-// after a few seconds however often it or the page change them, the page's cookie holds the
-// newest identity and is the only one: the others go, and when every one was taken away, the
-// newest comes back.
+// Keeps the screen page's device cookie "vorn_screen" the server host's own while the page runs,
+// and the newest identity that the server gave (DeviceIdentities) in step with it. A cookie counts
+// as the device cookie as the server reads the Cookie header: by its name, or, without a name, by
+// the pair its value spells ("=vorn_screen=x" goes out as "vorn_screen=x", and a bare
+// "vorn_screen" as itself). Before each load, IdentitySeeding makes the store ready. A device
+// cookie for a domain that takes in the server's host, which any host under it can set, is never
+// the identity: the store's cookie filter keeps other hosts from setting one, and one that gets in
+// all the same goes as soon as the store tells of it. Nor is, for an https server, one without
+// Secure, which a plain-http answer for the host can set beside the Secure one. Only the host
+// itself can set a cookie of the host alone: one at any path is the server's renewal, the newest
+// identity, which the page's cookie takes at once and the keychain after it. Once the server has
+// left the identity's cookies alone for a while, or a few seconds after it began to change them
+// however often it or the page keep doing so, the page's cookie holds the newest identity and is
+// the only one: the others go, and when every one was taken away, the newest comes back.
 //
 // The store tells of its changes in the order they happen, on the main thread, whenever that is
-// free: a change the engine made may still be on its way. A probe, a cookie that no request
-// carries, says when the store has told of everything before it. Each seeding hears the store out
-// that way before it clears the store. The engine takes an answer's cookies only once the main
-// thread lets it, so the answer to a request of a page that went may still renew the identity
-// after that: the seeding takes it as the newest, and so do, for a few seconds, the identity
-// cookies of a host that went.
+// free: a change the engine made may still be on its way, until a probe (StoreProbe) comes back.
+// The engine takes an answer's cookies only once the main thread lets it, so the answer to a
+// request of a page that went may still renew the identity after its host is gone: the identity
+// cookies of a host that went take such a renewal for a few seconds more.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -64,8 +62,8 @@ public:
     // deletion after it in the same answer.
     static constexpr std::chrono::seconds settlePatience { 1 };
     // How long a settling lasts at most, however often the identity's cookies keep changing: a
-    // page or a server that deletes the page's cookie every half second does not keep the
-    // identity away for longer.
+    // page or a server that keeps renewing or deleting them does not keep the page's cookie from
+    // being the only one, or the identity away, for longer.
     static constexpr std::chrono::seconds settleAtMost { 3 };
 
     // The device cookie of the page `page`, kept under the keychain account `account`.
@@ -74,8 +72,8 @@ public:
     // Whoever waits for the store to be heard out is let go.
     ~IdentityCookies() override;
 
-    // Makes the page's store ready for a load of the page, then says seeded(). The store and the
-    // keychain may take their time; a newer call started meanwhile wins.
+    // Makes the page's store ready for a load of the page, then says seeded(); a newer call
+    // started meanwhile wins.
     void seed();
     // Completes once the store has told of every change it made before the call, and each has been
     // read; also when this object goes first.
@@ -89,9 +87,8 @@ public:
     // The value of the device cookie that `cookie` sends, as the server reads it; none when it
     // sends another cookie. Names are compared exactly, as the server's pairing reads them.
     static std::optional<QByteArray> deviceValue(const QNetworkCookie &cookie);
-    // Where the device sends its cookie for the screen page `page`: the page, its deck, actions
-    // and event stream, and the actions that the page posts at its origin's "/screen/action".
-    static QList<QUrl> deviceAddresses(const QUrl &page);
+    // Whether `cookie` is the page's own, with a name, at the path of the screen page `page`.
+    static bool isPagesOwn(const QNetworkCookie &cookie, const QUrl &page);
 
 Q_SIGNALS:
     // The store holds the seeded cookie, or there was none to seed: the page may load.
@@ -100,12 +97,7 @@ Q_SIGNALS:
 private:
     // Against what each report of the store is read.
     enum class Phase {
-        // The load waits until the store has told of what it did before: each renewal it tells
-        // of meanwhile is the newest identity.
-        HearingOut,
-        // The store is made ready for a load, which waits. What the store tells of the host's own
-        // but the seed is a renewal that the engine took late, once the store has been heard out;
-        // else what the store read from disk.
+        // The store is made ready for a load, which waits (IdentitySeeding).
         Seeding,
         // The page may load and run; the page's cookie is the identity's only one.
         Up,
@@ -130,27 +122,21 @@ private:
         RestoreTold = 4,
     };
 
-    static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
-    static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding,
-        std::chrono::nanoseconds patience, CancellationToken cancel);
+    static QCoro::Task<void> linger(QPointer<IdentityCookies> self, CancellationToken cancel);
     static QCoro::Task<void> awaitQuiet(
         QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel);
-    void heard();
-    void finishSeeding();
+    void seedingDone();
     void reported(const QNetworkCookie &cookie);
-    void renewedWhileSeeding(const QNetworkCookie &cookie);
     void renewed(const QNetworkCookie &cookie);
     void removedFromStore(const QNetworkCookie &cookie);
     void settleSoon();
     void sendProbe(Purpose purpose);
     void probeReported(const QNetworkCookie &cookie);
     void settle();
-    bool isProbe(const QNetworkCookie &cookie) const;
-    bool isPagesOwn(const QNetworkCookie &cookie) const;
+    bool isPagesOwn(const QNetworkCookie &cookie) const { return isPagesOwn(cookie, m_page); }
     // Whether the page's own cookie holds `value`.
     bool pageHolds(const QString &value) const;
     bool holdsIdentity() const;
-    std::optional<QString> newest() const;
     void renew(const QString &value);
     void setPagesCookie(const QString &value);
     // Removes a cookie of the host's own, whose removal the store then tells of as the player's.
@@ -161,25 +147,20 @@ private:
     PlayerModel &m_model;
     PageCookies &m_cookies;
     const QUrl m_page;
-    const QString m_host;
     const QString m_account;
+    StoreProbe m_probe;
+    IdentitySeeding *m_seeding;
 
     Phase m_phase = Phase::Seeding;
-    quint64 m_seedings = 0;
-    // Whether the seeding heard the store out: a page of the account ran in this process.
-    bool m_hearing = false;
-    // The cookie being seeded; the page loads once the store has it, or the guard runs out.
-    std::optional<QNetworkCookie> m_seeding;
-    CancellationSource m_guard;
     // The wait for the server to leave the identity alone, and when the settling ends at the latest.
     CancellationSource m_quiet;
     std::chrono::nanoseconds m_settleBy {};
-    // The value of the probe out, which no one else knows, and what it is for.
-    QByteArray m_probe;
+    // What the probe out is for, and who waits for it.
     int m_probeFor = 0;
     QList<OneShot<bool>> m_waiting;
     // Cookies the player took away and the store has yet to tell of, the oldest first.
     QList<QNetworkCookie> m_removing;
+    CancellationSource m_lingering;
     int m_told = 0;
 };
 
