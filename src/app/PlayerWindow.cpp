@@ -6,6 +6,7 @@
 #include "player/PlayerModel.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -133,6 +134,31 @@ void PlayerWindow::matchFullScreen(bool demo)
     if (!window || window->isFullScreen() == demo)
         return;
     window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
+}
+
+void PlayerWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closing == Closing::Now) {
+        m_closing = Closing::No;
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // The window stays, and answers, until the newest identity is in the keychain: a renewal in
+    // the page's last moments would otherwise be lost, and the screen would pair anew next time.
+    event->ignore();
+    if (m_closing == Closing::No) {
+        m_closing = Closing::Waiting;
+        closeOnceKept(QPointer(this));
+    }
+}
+
+QCoro::Task<void> PlayerWindow::closeOnceKept(QPointer<PlayerWindow> self)
+{
+    co_await self->m_model.keepIdentities();
+    if (!self)
+        co_return;
+    self->m_closing = Closing::Now;
+    self->close();
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent *event)

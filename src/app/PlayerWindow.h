@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 class QAction;
 class QFrame;
@@ -19,6 +20,8 @@ class WebsiteDataStoreRegistry;
 // The player's one window: the stage and, while the panel is shown and demo mode is off, a
 // divider and the developer panel beside it; the "Screen" menu and the panel button. Demo mode
 // shows the stage alone, full screen; Escape leaves it. Every switch is a flag of the model.
+// Closing the window, which quits the player, waits until the keychain holds the newest identity
+// of the page, for a few seconds at most.
 class PlayerWindow : public QMainWindow
 {
     Q_OBJECT
@@ -42,8 +45,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class Closing {
+        No,
+        // Until the model has kept the identities.
+        Waiting,
+        // The next close event closes the window.
+        Now,
+    };
+
+    static QCoro::Task<void> closeOnceKept(QPointer<PlayerWindow> self);
     void updateContent();
     void updatePanelButton();
     void demoChanged();
@@ -55,6 +68,7 @@ private:
     ScreenMenu *m_menu;
     QToolBar *m_toolBar;
     QAction *m_panelButton;
+    Closing m_closing = Closing::No;
 };
 
 } // namespace vorn

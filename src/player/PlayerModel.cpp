@@ -64,6 +64,7 @@ PlayerModel::PlayerModel(QSettings &settings, DeviceCookieStore &cookies, Clock 
     : QObject(parent)
     , m_settings(settings)
     , m_cookies(cookies)
+    , m_identities(cookies)
     , m_clock(clock)
     , m_sounds(sounds)
     , m_pictures(pictures)
@@ -240,7 +241,7 @@ void PlayerModel::forgetDevice()
         forgetCookie(client(selected.id).cookieKey());
     } else {
         const QUuid old = storeID(selected.id);
-        forgetCookie(webCookieKey(m_server, selected.id, old));
+        forgetPagesCookie(webCookieKey(m_server, selected.id, old));
         m_settings.renewStoreID(m_server, selected.id);
         if (m_dataStores)
             m_dataStores->remove(old); // runs on by itself; its outcome is not looked at
@@ -257,6 +258,49 @@ QCoro::Task<void> PlayerModel::forgetCookie(QString account)
     co_await m_cookies.remove(account);
     if (self)
         noteCookieStore();
+}
+
+QCoro::Task<void> PlayerModel::forgetPagesCookie(QString account)
+{
+    // The page's identity goes with the keychain's item: a renewal still on its way to the
+    // keychain would otherwise bring the item back.
+    QPointer<PlayerModel> self(this);
+    co_await m_identities.forget(account);
+    if (self)
+        noteCookieStore();
+}
+
+QCoro::Task<bool> PlayerModel::keepIdentities()
+{
+    OneShot<bool> done;
+    CancellationSource patience;
+    tellWhenImpatient(m_clock, done, patience.token());
+    keepThenTell(QPointer(this), done);
+    const bool kept = co_await done;
+    patience.cancel();
+    co_return kept;
+}
+
+QCoro::Task<void> PlayerModel::keepThenTell(QPointer<PlayerModel> self, OneShot<bool> done)
+{
+    // A renewal that the store made and has not told of yet is heard first.
+    if (self && self->m_page) {
+        QPointer<ScreenPage> page = self->m_page;
+        co_await page->heardOut();
+    }
+    bool kept = false;
+    if (self)
+        kept = co_await self->m_identities.kept();
+    done.resume(kept);
+}
+
+QCoro::Task<void> PlayerModel::tellWhenImpatient(Clock &clock, OneShot<bool> done, CancellationToken cancel)
+{
+    // A named result: with the sleep awaited in the condition, the frame that GCC 12 built was
+    // resumed as garbage once a cancelled sleep ended (AddressSanitizer, in the quit's tests).
+    const bool elapsed = co_await clock.sleep(quitPatience, cancel);
+    if (elapsed)
+        done.resume(false);
 }
 
 QString PlayerModel::storeKey(const QUrl &server, const QString &presetID)

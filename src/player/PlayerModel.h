@@ -1,12 +1,14 @@
 #pragma once
 
 #include "player/CommandDesk.h"
+#include "player/DeviceIdentities.h"
 #include "player/LogEntry.h"
 #include "player/PlayerLog.h"
 #include "player/PlayerSettings.h"
 #include "player/ReceivedCommand.h"
 #include "player/ReplyPolicy.h"
 #include "player/ScreenPage.h"
+#include "protocol/CancellationToken.h"
 #include "protocol/CommandEnvelope.h"
 #include "protocol/CommandReply.h"
 #include "protocol/Deck.h"
@@ -22,6 +24,7 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <chrono>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -51,6 +54,8 @@ class PlayerModel : public QObject
 public:
     static constexpr int maxLogEntries = PlayerLog::maxEntries;
     static constexpr int maxCommands = CommandDesk::maxCommands;
+    // How long a quit waits at most for the newest identity to reach the keychain.
+    static constexpr std::chrono::seconds quitPatience { 3 };
 
     // Nothing is written to `settings` and nothing is logged while the model is made. Every
     // reference must outlive the model.
@@ -62,6 +67,8 @@ public:
     static QUrl productionServer();
 
     DeviceCookieStore &cookies() const { return m_cookies; }
+    // The newest identity of each page's keychain account, and those accounts' way to the keychain.
+    DeviceIdentities &identities() { return m_identities; }
     Clock &clock() const { return m_clock; }
     LivePicture &pictures() const { return m_pictures; }
     // A client for the current server as the given preset.
@@ -116,6 +123,10 @@ public:
     // Drops the stored device cookie of the current server and preset, so that the screen
     // pairs anew.
     void forgetDevice();
+    // Before the player quits: waits, for at most quitPatience, until the page's website data
+    // store has told of every change it made to the page's cookies and the keychain holds the
+    // newest identity of every page. False when the patience ran out first.
+    QCoro::Task<bool> keepIdentities();
     // The website data store of a preset on the current server's host; made once, then kept.
     QUuid storeID(const QString &presetID);
     // Posts an action as the screen; the outcome goes to lastActionResult and the log.
@@ -157,9 +168,13 @@ private:
     QCoro::Task<std::pair<int, QString>> postThroughPage(const QByteArray &body);
     // Removes one device cookie, then logs a fall-back of the store to memory.
     QCoro::Task<void> forgetCookie(QString account);
+    QCoro::Task<void> forgetPagesCookie(QString account);
+    static QCoro::Task<void> keepThenTell(QPointer<PlayerModel> self, OneShot<bool> done);
+    static QCoro::Task<void> tellWhenImpatient(Clock &clock, OneShot<bool> done, CancellationToken cancel);
 
     PlayerSettings m_settings;
     DeviceCookieStore &m_cookies;
+    DeviceIdentities m_identities;
     Clock &m_clock;
     SoundPlayer &m_sounds;
     LivePicture &m_pictures;

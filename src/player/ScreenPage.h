@@ -21,6 +21,9 @@ public:
     // cookies, and gives the page script's answer, the list [status, response text]; none when
     // the script or its fetch failed.
     virtual QCoro::Task<std::optional<QVariantList>> postAction(QString body) = 0;
+    // Completes once the page's website data store has told of every change it made to the
+    // page's cookies before the call, and the player has read them; also when the page goes first.
+    virtual QCoro::Task<void> heardOut() = 0;
 };
 
 } // namespace vorn

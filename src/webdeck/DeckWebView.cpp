@@ -97,6 +97,9 @@ DeckWebView::DeckWebView(PlayerModel &model, const DevicePreset &preset, QUuid s
 
 DeckWebView::~DeckWebView()
 {
+    // The identity's cookies outlive the host: a renewal that the store has yet to tell of is
+    // heard all the same.
+    m_identity->leave();
     m_watchdog.cancel();
     m_loadDeadline.cancel();
     m_page->disconnect(this);
@@ -214,6 +217,9 @@ std::optional<QByteArray> DeckWebView::picture() const
 
 void DeckWebView::loadPage()
 {
+    // The load before, if any, is over: its deadline must not stop the next one, which waits
+    // for the seeding.
+    m_loadDeadline.cancel();
     m_identity->seed();
 }
 
@@ -257,16 +263,12 @@ void DeckWebView::documentRequested(const QUrl &url, QWebEngineUrlRequestInfo::N
 void DeckWebView::navigationFinished(bool ok)
 {
     m_loadDeadline.cancel();
-    // Whatever the page shows: the device cookie is picked by its host, the server's, and cookies
-    // know no ports, so a page of another port on that host sets the very cookie that the server
-    // gets from the page.
-    syncCookies();
     Q_EMIT loadFinished(ok);
 }
 
-void DeckWebView::syncCookies()
+QCoro::Task<void> DeckWebView::heardOut()
 {
-    m_identity->copyBack();
+    return m_identity->heardOut();
 }
 
 void DeckWebView::startWatchdog()

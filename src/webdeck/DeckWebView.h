@@ -52,8 +52,9 @@ public:
     // The page zoom, the stage's scale factor; the web engine takes 0.25 to 5 only.
     void setZoom(double zoom);
 
-    // Copies the page's device cookie into the keychain when it is new.
-    void syncCookies();
+    // Completes once the page's store has told of every change it made before the call, and the
+    // newest identity among them is known; also when the host goes first.
+    QCoro::Task<void> heardOut();
     // Hands `message` to the page bridge of the document showing, by way of the relay, which
     // drops it unless the document's origin is trusted; `delivered` learns which it was.
     void sendToPage(const QJsonObject &message, std::function<void(bool)> delivered = {});

@@ -2,10 +2,9 @@
 
 #include "player/PlayerModel.h"
 #include "protocol/Clock.h"
-#include "protocol/DeviceCookieStore.h"
+#include "webdeck/IdentitySeeding.h"
 #include "webdeck/PageCookies.h"
 
-#include <QUuid>
 #include <algorithm>
 #include <chrono>
 
@@ -15,19 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a load waits for the store to confirm the seeded cookie before it goes anyway.
-constexpr auto seedPatience = 5s;
+// How long the identity's cookies outlive their host. The engine takes an answer's cookies only
+// once the main thread has let the answer through the store's request interceptor (measured with
+// Qt 6.4.2): an answer to a page that went, or whose process ended, sets its cookies after the
+// host is gone, within milliseconds once the main thread is free again.
+constexpr auto lingerPatience = 5s;
 
 // A domain has at most 253 characters; a longer one is cut in the log.
 constexpr qsizetype maxDomainLength = 253;
-
-// A cookie of the host alone that no request carries. The store tells of a replaced cookie as
-// removed and of its replacement as added right after, and of changes in the order they happen:
-// once it tells of this one, it has told of whatever was set before it. Its value is new each
-// time, so that a page that sets one of its own ends no check.
-constexpr const char *probeName = "vorn_player_probe";
-constexpr const char *probePath = "/.vorn-player-probe";
-constexpr qint64 probeLife = 60; // seconds
 
 } // namespace
 
@@ -37,92 +31,95 @@ IdentityCookies::IdentityCookies(
     , m_model(model)
     , m_cookies(cookies)
     , m_page(std::move(page))
-    , m_host(PageCookies::hostDomain(m_page))
     , m_account(std::move(account))
+    , m_probe(m_cookies, m_page)
+    , m_seeding(new IdentitySeeding(m_model, m_cookies, m_page, m_account, this))
 {
     connect(&m_cookies, &PageCookies::added, this, &IdentityCookies::reported);
     connect(&m_cookies, &PageCookies::removed, this, &IdentityCookies::removedFromStore);
+    connect(m_seeding, &IdentitySeeding::hearOut, this, [this] { sendProbe(ForSeeding); });
+    connect(m_seeding, &IdentitySeeding::seeded, this, &IdentityCookies::seedingDone);
+}
+
+IdentityCookies::~IdentityCookies()
+{
+    m_lingering.cancel();
+    m_quiet.cancel();
+    for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
+        waiting.resume(false);
 }
 
 void IdentityCookies::seed()
 {
     // A settling in progress ends here: the seeding puts the newest identity in place anyway.
     m_phase = Phase::Seeding;
-    m_seeding.reset();
-    m_guard.cancel();
     m_quiet.cancel();
-    m_probe.clear();
+    m_probeFor &= ~ForSettling;
+    m_removing.clear();
     m_told = 0;
-    seedFor(QPointer(this), ++m_seedings);
+    m_seeding->start();
 }
 
-QCoro::Task<void> IdentityCookies::seedFor(QPointer<IdentityCookies> self, quint64 seeding)
+void IdentityCookies::seedingDone()
 {
-    const std::optional<QString> stored = co_await self->m_model.cookies().load(self->m_account);
-    if (!self || self->m_seedings != seeding)
-        co_return;
-    self->m_model.noteCookieStore();
-    // The keychain's copy of the last renewal that the store told of may still be on its way.
-    if (!self->m_newest)
-        self->m_newest = stored;
-    const std::optional<QNetworkCookie> cookie = self->m_newest
-        ? PageCookies::deviceCookie(*self->m_newest, self->m_page, self->m_model.clock().wallNow())
-        : std::nullopt;
-    // The store keeps its cookies on disk without telling of them, even when asked for them all:
-    // a device cookie left there by an earlier run that ended before taking it away, or by a
-    // version without the store's cookie filter, would go out first at a longer path. Taken away
-    // by address, it goes whatever its domain and path. Whatever the store holds is cleared even
-    // when there is nothing to seed: the store cannot say whose it is.
-    for (const QUrl &address : deviceAddresses(self->m_page)) {
-        self->m_cookies.removeFor(PageCookies::deviceCookieName, address);
-        self->m_cookies.removeFor({}, address);
-    }
-    // Away with the host's own at paths that no request of the device carries too, so that the page's
-    // is the only one once the page is up. The store takes these calls in order, the seed last.
-    const QList<QNetworkCookie> present = self->m_cookies.cookies();
-    for (const QNetworkCookie &known : present) {
-        const Standing standing = IdentityCookies::standing(known, self->m_page);
-        if ((standing == Standing::HostsOwn || standing == Standing::WithoutSecure)
-            && !self->isPagesOwn(known))
-            self->m_cookies.remove(known);
-    }
-    if (!cookie) {
-        self->finishSeeding();
-        co_return;
-    }
-    // The store takes the cookie on another path than the page's requests: the page waits until
-    // the store says it holds it.
-    self->m_seeding = cookie;
-    self->m_guard = CancellationSource();
-    guard(self, seeding, self->m_guard.token());
-    self->m_cookies.set(*cookie, self->m_page);
-}
-
-QCoro::Task<void> IdentityCookies::guard(
-    QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel)
-{
-    const bool elapsed = co_await self->m_model.clock().sleep(seedPatience, cancel);
-    // A cancellation reaches a sleep through the event loop.
-    if (!elapsed || cancel.isCancelled() || !self || self->m_seedings != seeding || !self->m_seeding)
-        co_return;
-    self->finishSeeding();
-}
-
-void IdentityCookies::finishSeeding()
-{
-    m_seeding.reset();
-    m_guard.cancel();
     m_phase = Phase::Up;
     Q_EMIT seeded();
 }
 
+QCoro::Task<void> IdentityCookies::heardOut()
+{
+    // Twice: an answer that reached the engine as the first probe went out sets its cookies once
+    // the main thread has let it through, after that probe and before the second.
+    QPointer<IdentityCookies> self(this);
+    for (int round = 0; round < 2 && self; ++round) {
+        OneShot<bool> heard;
+        self->m_waiting.append(heard);
+        self->sendProbe(ForWaiting);
+        if (!co_await heard)
+            co_return;
+    }
+}
+
+void IdentityCookies::leave()
+{
+    m_phase = Phase::Leaving;
+    m_seeding->stop();
+    m_quiet.cancel();
+    // It outlives the host, not the store it hears, nor the model that keeps the identity.
+    setParent(&m_cookies);
+    connect(&m_model, &QObject::destroyed, this, [this] { delete this; });
+    if (!m_waiting.isEmpty())
+        sendProbe(ForWaiting);
+    if (!m_model.identities().knows(m_account) && m_waiting.isEmpty()) {
+        deleteLater();
+        return;
+    }
+    m_lingering = CancellationSource();
+    linger(QPointer(this), m_lingering.token());
+}
+
+QCoro::Task<void> IdentityCookies::linger(QPointer<IdentityCookies> self, CancellationToken cancel)
+{
+    const bool elapsed = co_await self->m_model.clock().sleep(lingerPatience, cancel);
+    // A cancellation reaches a sleep through the event loop.
+    if (elapsed && !cancel.isCancelled() && self)
+        self->deleteLater();
+}
+
 void IdentityCookies::reported(const QNetworkCookie &cookie)
 {
-    if (isProbe(cookie)) {
+    if (m_probe.isAt(cookie)) {
         probeReported(cookie);
         return;
     }
-    switch (standing(cookie, m_page)) {
+    const Standing standing = IdentityCookies::standing(cookie, m_page);
+    if (m_phase == Phase::Leaving) {
+        // Only what makes the newest identity: the next host cleans the store.
+        if (standing == Standing::HostsOwn && !deviceValue(cookie)->isEmpty())
+            renew(QString::fromUtf8(*deviceValue(cookie)));
+        return;
+    }
+    switch (standing) {
     case Standing::Unrelated:
         return;
     case Standing::ForItsDomain:
@@ -141,16 +138,10 @@ void IdentityCookies::reported(const QNetworkCookie &cookie)
     case Standing::HostsOwn:
         break;
     }
-    if (m_phase == Phase::Seeding) {
-        // The page has not loaded yet, so the server has set nothing since the seeding began: the
-        // host's own cookies at other paths are older than the seed.
-        if (!isPagesOwn(cookie))
-            m_cookies.remove(cookie);
-        else if (m_seeding && cookie.value() == m_seeding->value())
-            finishSeeding();
-        return;
-    }
-    renewed(cookie);
+    if (m_phase == Phase::Seeding)
+        m_seeding->reported(cookie);
+    else
+        renewed(cookie);
 }
 
 void IdentityCookies::renewed(const QNetworkCookie &cookie)
@@ -159,71 +150,85 @@ void IdentityCookies::renewed(const QNetworkCookie &cookie)
     if (value.isEmpty()) {
         // A nameless one without a value goes out as a bare name all the same.
         if (!isPagesOwn(cookie))
-            m_cookies.remove(cookie);
+            removeOwn(cookie);
         return;
     }
     // Whatever the store told of before is older.
-    m_newest = value;
-    if (isPagesOwn(cookie)) {
-        keep(QPointer(&m_model), value, m_account);
-    } else if (!pageHolds(value)) {
-        // The server's renewal at a path of its own, or without a name, would go out after the page's
-        // cookie, at a longer path: the page's takes its value at once. The copy back follows its
-        // report.
+    renew(value);
+    // The server's renewal at a path of its own, or without a name, would go out after the page's
+    // cookie, at a longer path: the page's takes its value at once.
+    if (!isPagesOwn(cookie) && !pageHolds(value))
         setPagesCookie(value);
-    }
     settleSoon();
 }
 
 void IdentityCookies::removedFromStore(const QNetworkCookie &cookie)
 {
-    // The player takes every probe away as the store tells of it; a seeding takes away what it
-    // replaces.
-    if (isProbe(cookie) || m_phase == Phase::Seeding || standing(cookie, m_page) != Standing::HostsOwn)
+    // The player takes every probe away as the store tells of it, and its own removals are no
+    // change of the server's; a seeding takes away what it replaces.
+    if (m_probe.isAt(cookie) || standing(cookie, m_page) != Standing::HostsOwn || wasRemovedByPlayer(cookie))
         return;
-    // Evicted by a full jar, deleted by the server, or taken away by the player as it settles.
-    settleSoon();
+    // Evicted by a full jar, or deleted by the server.
+    if (m_phase == Phase::Up || m_phase == Phase::Settling)
+        settleSoon();
 }
 
 void IdentityCookies::settleSoon()
 {
-    m_phase = Phase::Settling;
-    m_probe.clear();
+    const std::chrono::nanoseconds now = m_model.clock().monotonicNow();
+    if (m_phase != Phase::Settling) {
+        m_phase = Phase::Settling;
+        m_settleBy = now + settleAtMost;
+    } else if (now >= m_settleBy) {
+        // The wait has ended or ends now, and the probe that follows it settles.
+        return;
+    }
+    m_probeFor &= ~ForSettling;
     m_quiet.cancel();
     m_quiet = CancellationSource();
-    awaitQuiet(QPointer(this), m_quiet.token());
+    awaitQuiet(QPointer(this), std::min<std::chrono::nanoseconds>(settlePatience, m_settleBy - now),
+        m_quiet.token());
 }
 
-QCoro::Task<void> IdentityCookies::awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel)
+QCoro::Task<void> IdentityCookies::awaitQuiet(
+    QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel)
 {
-    const bool elapsed = co_await self->m_model.clock().sleep(settlePatience, cancel);
+    const bool elapsed = co_await self->m_model.clock().sleep(wait, cancel);
     // A cancellation reaches a sleep through the event loop.
     if (!elapsed || cancel.isCancelled() || !self || self->m_phase != Phase::Settling)
         co_return;
     // Whatever the store set meanwhile, the store tells of before the probe.
-    self->m_probe = QUuid::createUuid().toByteArray(QUuid::Id128);
-    QNetworkCookie probe(probeName, self->m_probe);
-    probe.setPath(QString::fromLatin1(probePath));
-    // The engine judges expiry by its own clock.
-    probe.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(probeLife));
-    self->m_cookies.set(probe, self->m_page);
+    self->sendProbe(ForSettling);
+}
+
+void IdentityCookies::sendProbe(Purpose purpose)
+{
+    // A newer probe stands for the older ones, which no longer count.
+    m_probeFor |= purpose;
+    m_probe.send();
 }
 
 void IdentityCookies::probeReported(const QNetworkCookie &cookie)
 {
-    m_cookies.remove(cookie);
-    if (m_phase == Phase::Settling && !m_probe.isEmpty() && cookie.value() == m_probe)
+    if (!m_probe.isBack(cookie))
+        return;
+    const int purposes = std::exchange(m_probeFor, 0);
+    if ((purposes & ForSettling) && m_phase == Phase::Settling)
         settle();
+    if ((purposes & ForSeeding) && m_phase == Phase::Seeding)
+        m_seeding->heard();
+    for (const OneShot<bool> &waiting : std::exchange(m_waiting, {}))
+        waiting.resume(true);
 }
 
 void IdentityCookies::settle()
 {
     m_phase = Phase::Up;
-    m_probe.clear();
-    if (!m_newest)
+    const std::optional<QString> identity = m_model.identities().known(m_account);
+    if (!identity)
         return;
     const QList<QNetworkCookie> held = m_cookies.cookies();
-    if (!pageHolds(*m_newest)) {
+    if (!pageHolds(*identity)) {
         // Evicted by a full jar, or taken away by anything but the player, with nothing in its place:
         // until the next load, the page's requests would go without an identity, and the device
         // would look unpaired.
@@ -233,24 +238,18 @@ void IdentityCookies::settle()
                 QStringLiteral("The page's device cookie went missing: set it again from the keychain."),
                 true);
         }
-        setPagesCookie(*m_newest);
+        setPagesCookie(*identity);
     }
     // The store takes the calls in order: the page's cookie holds the newest before the others go.
     for (const QNetworkCookie &cookie : held) {
         if (standing(cookie, m_page) == Standing::HostsOwn && !isPagesOwn(cookie))
-            m_cookies.remove(cookie);
+            removeOwn(cookie);
     }
 }
 
-bool IdentityCookies::isProbe(const QNetworkCookie &cookie) const
+bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie, const QUrl &page)
 {
-    return cookie.name() == probeName && cookie.domain() == m_host
-        && cookie.path() == QLatin1String(probePath);
-}
-
-bool IdentityCookies::isPagesOwn(const QNetworkCookie &cookie) const
-{
-    return !cookie.name().isEmpty() && cookie.path() == m_page.path(QUrl::FullyEncoded);
+    return !cookie.name().isEmpty() && cookie.path() == page.path(QUrl::FullyEncoded);
 }
 
 bool IdentityCookies::pageHolds(const QString &value) const
@@ -270,10 +269,37 @@ bool IdentityCookies::holdsIdentity() const
         });
 }
 
+void IdentityCookies::renew(const QString &value)
+{
+    if (!m_account.isEmpty())
+        m_model.identities().renew(m_account, value);
+}
+
 void IdentityCookies::setPagesCookie(const QString &value)
 {
     if (const auto own = PageCookies::deviceCookie(value, m_page, m_model.clock().wallNow()))
         m_cookies.set(*own, m_page);
+}
+
+void IdentityCookies::removeOwn(const QNetworkCookie &cookie)
+{
+    // A removal the store never tells of, of a cookie that went before, leaves its entry until
+    // the next seeding; the engine keeps fewer cookies than this for a host.
+    constexpr qsizetype remembered = 200;
+    if (m_removing.size() >= remembered)
+        m_removing.removeFirst();
+    m_removing.append(cookie);
+    m_cookies.remove(cookie);
+}
+
+bool IdentityCookies::wasRemovedByPlayer(const QNetworkCookie &cookie)
+{
+    const auto own = std::find_if(m_removing.cbegin(), m_removing.cend(),
+        [&](const QNetworkCookie &removed) { return removed.hasSameIdentifier(cookie); });
+    if (own == m_removing.cend())
+        return false;
+    m_removing.erase(own);
+    return true;
 }
 
 void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line)
@@ -284,27 +310,6 @@ void IdentityCookies::removeTelling(const QNetworkCookie &cookie, Notice notice,
         return;
     m_told |= notice;
     m_model.log(line, true);
-}
-
-void IdentityCookies::copyBack()
-{
-    // While seeding, the store may still hold what the seed replaces. Else the newest identity is
-    // the page's cookie, or is on its way there: of several of the host's own, the store's order
-    // may give an older first.
-    if (m_phase == Phase::Seeding || m_account.isEmpty() || !m_newest)
-        return;
-    keep(QPointer(&m_model), *m_newest, m_account);
-}
-
-QCoro::Task<void> IdentityCookies::keep(QPointer<PlayerModel> model, QString value, QString account)
-{
-    const std::optional<QString> stored = co_await model->cookies().load(account);
-    if (!model)
-        co_return;
-    if (stored != value)
-        co_await model->cookies().save(account, value);
-    if (model)
-        model->noteCookieStore();
 }
 
 std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &cookie)
@@ -319,21 +324,6 @@ std::optional<QByteArray> IdentityCookies::deviceValue(const QNetworkCookie &coo
     if ((equals < 0 ? value : value.left(equals)).trimmed() != name)
         return std::nullopt;
     return equals < 0 ? QByteArray() : value.mid(equals + 1).trimmed();
-}
-
-QList<QUrl> IdentityCookies::deviceAddresses(const QUrl &page)
-{
-    QList<QUrl> addresses { page };
-    for (const char *leaf : { "/deck", "/action", "/events" }) {
-        QUrl address = page;
-        address.setPath(page.path(QUrl::FullyEncoded) + QLatin1String(leaf), QUrl::TolerantMode);
-        addresses.append(address);
-    }
-    QUrl atOrigin = page;
-    atOrigin.setPath(QStringLiteral("/screen/action"));
-    if (!addresses.contains(atOrigin))
-        addresses.append(atOrigin);
-    return addresses;
 }
 
 IdentityCookies::Standing IdentityCookies::standing(const QNetworkCookie &cookie, const QUrl &page)

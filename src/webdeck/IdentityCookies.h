@@ -1,6 +1,8 @@
 #pragma once
 
+#include "player/OneShot.h"
 #include "protocol/CancellationToken.h"
+#include "webdeck/StoreProbe.h"
 
 #include <QList>
 #include <QNetworkCookie>
@@ -14,23 +16,30 @@
 
 namespace vorn {
 
+class IdentitySeeding;
 class PageCookies;
 class PlayerModel;
 
-// Keeps the screen page's device cookie "vorn_screen" the server host's own, in step with the
-// keychain. A cookie counts as the device cookie as the server reads the Cookie header: by its
-// name, or, without a name, by the pair its value spells ("=vorn_screen=x" goes out as
-// "vorn_screen=x", and a bare "vorn_screen" as itself). Before each load it takes every device
-// cookie that would reach the server out of the page's store, those on disk that the store never
-// tells of among them, and seeds the newest identity at the page's own path. A device cookie for a
-// domain that takes in the server's host, which any host under it can set, is never the identity:
-// the store's cookie filter keeps other hosts from setting one, and one that gets in all the same
-// goes as soon as the store tells of it. Nor is, for an https server, one without Secure, which a
-// plain-http answer for the host can set beside the Secure one. Only the host itself can set a
-// cookie of the host alone: one at any path is the server's renewal, the newest identity, which
-// the page's cookie takes at once and the keychain after it. Once the server has left the
-// identity's cookies alone for a while, the page's cookie holds the newest identity and is the only
-// one: the others go, and when the server took every one away, the newest comes back.
+// Keeps the screen page's device cookie "vorn_screen" the server host's own while the page runs,
+// and the newest identity that the server gave (DeviceIdentities) in step with it. A cookie counts
+// as the device cookie as the server reads the Cookie header: by its name, or, without a name, by
+// the pair its value spells ("=vorn_screen=x" goes out as "vorn_screen=x", and a bare
+// "vorn_screen" as itself). Before each load, IdentitySeeding makes the store ready. A device
+// cookie for a domain that takes in the server's host, which any host under it can set, is never
+// the identity: the store's cookie filter keeps other hosts from setting one, and one that gets in
+// all the same goes as soon as the store tells of it. Nor is, for an https server, one without
+// Secure, which a plain-http answer for the host can set beside the Secure one. Only the host
+// itself can set a cookie of the host alone: one at any path is the server's renewal, the newest
+// identity, which the page's cookie takes at once and the keychain after it. Once the server has
+// left the identity's cookies alone for a while, or a few seconds after it began to change them
+// however often it or the page keep doing so, the page's cookie holds the newest identity and is
+// the only one: the others go, and when every one was taken away, the newest comes back.
+//
+// The store tells of its changes in the order they happen, on the main thread, whenever that is
+// free: a change the engine made may still be on its way, until a probe (StoreProbe) comes back.
+// The engine takes an answer's cookies only once the main thread lets it, so the answer to a
+// request of a page that went may still renew the identity after its host is gone: the identity
+// cookies of a host that went take such a renewal for a few seconds more.
 class IdentityCookies : public QObject
 {
     Q_OBJECT
@@ -52,24 +61,34 @@ public:
     // two, and the page's cookie that the player set as it learnt of a renewal was deleted by the
     // deletion after it in the same answer.
     static constexpr std::chrono::seconds settlePatience { 1 };
+    // How long a settling lasts at most, however often the identity's cookies keep changing: a
+    // page or a server that keeps renewing or deleting them does not keep the page's cookie from
+    // being the only one, or the identity away, for longer.
+    static constexpr std::chrono::seconds settleAtMost { 3 };
 
     // The device cookie of the page `page`, kept under the keychain account `account`.
     IdentityCookies(
         PlayerModel &model, PageCookies &cookies, QUrl page, QString account, QObject *parent = nullptr);
+    // Whoever waits for the store to be heard out is let go.
+    ~IdentityCookies() override;
 
-    // Makes the page's store ready for a load of the page, then says seeded(). The keychain may
-    // take its time; a newer call started meanwhile wins.
+    // Makes the page's store ready for a load of the page, then says seeded(); a newer call
+    // started meanwhile wins.
     void seed();
-    // Copies the newest identity into the keychain when it is new.
-    void copyBack();
+    // Completes once the store has told of every change it made before the call, and each has been
+    // read; also when this object goes first.
+    QCoro::Task<void> heardOut();
+    // The host goes: this object goes a few seconds later, so that a renewal that the store has
+    // yet to tell of becomes the newest identity all the same. It goes with the store `cookies` or
+    // the model, if they go first.
+    void leave();
 
     static Standing standing(const QNetworkCookie &cookie, const QUrl &page);
     // The value of the device cookie that `cookie` sends, as the server reads it; none when it
     // sends another cookie. Names are compared exactly, as the server's pairing reads them.
     static std::optional<QByteArray> deviceValue(const QNetworkCookie &cookie);
-    // Where the device sends its cookie for the screen page `page`: the page, its deck, actions
-    // and event stream, and the actions that the page posts at its origin's "/screen/action".
-    static QList<QUrl> deviceAddresses(const QUrl &page);
+    // Whether `cookie` is the page's own, with a name, at the path of the screen page `page`.
+    static bool isPagesOwn(const QNetworkCookie &cookie, const QUrl &page);
 
 Q_SIGNALS:
     // The store holds the seeded cookie, or there was none to seed: the page may load.
@@ -78,14 +97,23 @@ Q_SIGNALS:
 private:
     // Against what each report of the store is read.
     enum class Phase {
-        // The store is made ready for a load, which waits: nothing the store tells is a renewal.
+        // The store is made ready for a load, which waits (IdentitySeeding).
         Seeding,
         // The page may load and run; the page's cookie is the identity's only one.
         Up,
         // The server changed the identity's cookies: once it has left them alone for
-        // settlePatience, and a probe has come back through the store, the page's cookie is made
-        // the only one again.
+        // settlePatience, or settleAtMost after the first change, and a probe has come back
+        // through the store, the page's cookie is made the only one again.
         Settling,
+        // The host has gone: for a few seconds, each renewal the store tells of is still the newest
+        // identity, and nothing else is done.
+        Leaving,
+    };
+    // What the probe out is for.
+    enum Purpose {
+        ForSeeding = 1,
+        ForSettling = 2,
+        ForWaiting = 4,
     };
     // What the log tells once a load.
     enum Notice {
@@ -94,43 +122,45 @@ private:
         RestoreTold = 4,
     };
 
-    static QCoro::Task<void> seedFor(QPointer<IdentityCookies> self, quint64 seeding);
-    static QCoro::Task<void> keep(QPointer<PlayerModel> model, QString value, QString account);
-    static QCoro::Task<void> guard(QPointer<IdentityCookies> self, quint64 seeding, CancellationToken cancel);
-    static QCoro::Task<void> awaitQuiet(QPointer<IdentityCookies> self, CancellationToken cancel);
-    void finishSeeding();
+    static QCoro::Task<void> linger(QPointer<IdentityCookies> self, CancellationToken cancel);
+    static QCoro::Task<void> awaitQuiet(
+        QPointer<IdentityCookies> self, std::chrono::nanoseconds wait, CancellationToken cancel);
+    void seedingDone();
     void reported(const QNetworkCookie &cookie);
     void renewed(const QNetworkCookie &cookie);
     void removedFromStore(const QNetworkCookie &cookie);
     void settleSoon();
+    void sendProbe(Purpose purpose);
     void probeReported(const QNetworkCookie &cookie);
     void settle();
-    bool isProbe(const QNetworkCookie &cookie) const;
-    bool isPagesOwn(const QNetworkCookie &cookie) const;
+    bool isPagesOwn(const QNetworkCookie &cookie) const { return isPagesOwn(cookie, m_page); }
     // Whether the page's own cookie holds `value`.
     bool pageHolds(const QString &value) const;
     bool holdsIdentity() const;
+    void renew(const QString &value);
     void setPagesCookie(const QString &value);
+    // Removes a cookie of the host's own, whose removal the store then tells of as the player's.
+    void removeOwn(const QNetworkCookie &cookie);
+    bool wasRemovedByPlayer(const QNetworkCookie &cookie);
     void removeTelling(const QNetworkCookie &cookie, Notice notice, const QString &line);
 
     PlayerModel &m_model;
     PageCookies &m_cookies;
     const QUrl m_page;
-    const QString m_host;
     const QString m_account;
+    StoreProbe m_probe;
+    IdentitySeeding *m_seeding;
 
     Phase m_phase = Phase::Seeding;
-    quint64 m_seedings = 0;
-    // The cookie being seeded; the page loads once the store has it, or the guard runs out.
-    std::optional<QNetworkCookie> m_seeding;
-    CancellationSource m_guard;
-    // The newest identity: the one seeded, then each the store tells of. The keychain's copy of a
-    // renewal may still be on its way.
-    std::optional<QString> m_newest;
-    // The wait for the server to leave the identity alone, and the value of the probe that follows
-    // it, which no one else knows.
+    // The wait for the server to leave the identity alone, and when the settling ends at the latest.
     CancellationSource m_quiet;
-    QByteArray m_probe;
+    std::chrono::nanoseconds m_settleBy {};
+    // What the probe out is for, and who waits for it.
+    int m_probeFor = 0;
+    QList<OneShot<bool>> m_waiting;
+    // Cookies the player took away and the store has yet to tell of, the oldest first.
+    QList<QNetworkCookie> m_removing;
+    CancellationSource m_lingering;
     int m_told = 0;
 };
 

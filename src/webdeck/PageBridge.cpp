@@ -120,14 +120,18 @@ void PageBridge::handleDeckReport(const PageMessage::DeckReport &report)
 {
     if (report.deck) {
         m_model.noteDeck(*report.deck, report.ms);
-        if (m_host)
-            m_host->syncCookies();
         return;
     }
     const bool hello = report.status == 401;
     m_model.log(QStringLiteral("Deck: HTTP ") + QString::number(report.status)
             + (hello ? QStringLiteral(", the page says hello again") : QString()),
         !hello);
+}
+
+QCoro::Task<void> PageBridge::heardOut()
+{
+    if (m_host)
+        co_await m_host->heardOut();
 }
 
 QCoro::Task<std::optional<QVariantList>> PageBridge::postAction(QString body)
@@ -184,7 +188,7 @@ QCoro::Task<std::optional<QString>> PageBridge::capture(QString commandID)
         co_return noPicture;
     QPointer<PageBridge> self(this);
     QPointer<PlayerModel> model(&m_model);
-    const std::optional<QString> cookie = co_await m_model.cookies().load(m_host->account());
+    const std::optional<QString> cookie = co_await m_model.identities().newest(m_host->account());
     if (!self || !model || !m_host)
         co_return QStringLiteral("No page to take a picture of.");
     if (!cookie)

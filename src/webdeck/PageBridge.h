@@ -34,6 +34,7 @@ public:
     ~PageBridge() override;
 
     QCoro::Task<std::optional<QVariantList>> postAction(QString body) override;
+    QCoro::Task<void> heardOut() override;
 
     const QStringList &origins() const { return m_origins; }
     void setOrigins(const QStringList &origins);

@@ -50,21 +50,23 @@ ServerCookieFilter::ServerCookieFilter(
         if (!shared)
             return false;
         quint64 load = 0;
+        bool beyondCount = false;
         {
             QMutexLocker lock(&shared->mutex);
             if (shared->hosts.contains(refused) || shared->full)
                 return false;
-            if (shared->hosts.size() >= countedAtMost) {
+            // The first host past the count is told as one more, and makes the count "at least".
+            beyondCount = shared->hosts.size() >= countedAtMost;
+            if (beyondCount)
                 shared->full = true;
-                return false;
-            }
-            shared->hosts.insert(refused);
+            else
+                shared->hosts.insert(refused);
             load = shared->load;
         }
         // Posting is safe from any thread, and the application outlives every profile.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [refusals, refused, load] {
+            [refusals, refused, load, beyondCount] {
                 const std::shared_ptr<Refusals> alive = refusals.lock();
                 if (!alive || !alive->owner)
                     return;
@@ -73,7 +75,7 @@ ServerCookieFilter::ServerCookieFilter(
                     if (alive->load != load)
                         return;
                 }
-                alive->owner->newlyRefused(refused);
+                alive->owner->newlyRefused(refused, beyondCount);
             },
             Qt::QueuedConnection);
         return false;
@@ -94,17 +96,24 @@ void ServerCookieFilter::loading()
         m_refusals->full = false;
     }
     m_refusedHosts = 0;
+    m_toldHosts = 0;
+    m_beyondCount = false;
     m_counting.cancel();
+    m_countDue = false;
 }
 
-void ServerCookieFilter::newlyRefused(const QString &host)
+void ServerCookieFilter::newlyRefused(const QString &host, bool beyondCount)
 {
     ++m_refusedHosts;
+    m_beyondCount = m_beyondCount || beyondCount;
     if (m_refusedHosts <= toldByName) {
+        m_toldHosts = m_refusedHosts;
         Q_EMIT refused(host);
         return;
     }
-    if (m_refusedHosts == toldByName + 1) {
+    // Hosts refused after a count line are counted in the next one.
+    if (!m_countDue) {
+        m_countDue = true;
         m_counting = CancellationSource();
         tellCount(QPointer(this), m_clock, m_counting.token());
     }
@@ -117,12 +126,9 @@ QCoro::Task<void> ServerCookieFilter::tellCount(
     // A cancellation reaches a sleep through the event loop.
     if (!elapsed || cancel.isCancelled() || !self)
         co_return;
-    bool atLeast = false;
-    {
-        QMutexLocker lock(&self->m_refusals->mutex);
-        atLeast = self->m_refusals->full;
-    }
-    Q_EMIT self->refusedMore(self->m_refusedHosts - toldByName, atLeast);
+    self->m_countDue = false;
+    const int more = self->m_refusedHosts - std::exchange(self->m_toldHosts, self->m_refusedHosts);
+    Q_EMIT self->refusedMore(more, self->m_beyondCount);
 }
 
 QStringList ServerCookieFilter::sharedDomains(const QString &host)

@@ -59,33 +59,39 @@ public:
     // shared domains are `domains`.
     static bool refuses(const QString &host, const QStringList &domains, const QUrl &origin);
 
-    // The hosts told of by name in one load; the rest are counted, and told of in one line.
+    // The hosts told of by name in one load; the rest are counted, in a line that tells of those
+    // refused since the line before.
     static constexpr int toldByName = 10;
-    // How long after the first host past those the count is told.
+    // How long after the first host that a line does not tell of the count is told: lines come at
+    // most this often.
     static constexpr std::chrono::seconds countPatience { 2 };
-    // The hosts of one load that are told of or counted at most.
+    // The hosts of one load that are told of or counted at most; the first past them is counted
+    // too, and the count is "at least" from then on.
     static constexpr int countedAtMost = 1000;
 
 Q_SIGNALS:
     // The filter refused `host` for the first time since the player's load; an empty host is one
     // it could not read. At most toldByName times a load.
     void refused(const QString &host);
-    // The filter refused `count` more hosts in the load than it told of, or at least that many
-    // when `atLeast`. Once a load, countPatience after the first of them.
+    // The filter refused `count` more hosts in the load since the last line told of them, or at
+    // least that many when `atLeast`: countPatience after the first of them.
     void refusedMore(int count, bool atLeast);
 
 private:
     struct Refusals;
 
-    void newlyRefused(const QString &host);
+    void newlyRefused(const QString &host, bool beyondCount);
     static QCoro::Task<void> tellCount(
         QPointer<ServerCookieFilter> self, Clock &clock, CancellationToken cancel);
 
     Clock &m_clock;
     std::shared_ptr<Refusals> m_refusals;
-    // Hosts refused since the load, in the order they came.
+    // Hosts refused since the load, and those of them that a line told of.
     int m_refusedHosts = 0;
+    int m_toldHosts = 0;
+    bool m_beyondCount = false;
     CancellationSource m_counting;
+    bool m_countDue = false;
 };
 
 } // namespace vorn

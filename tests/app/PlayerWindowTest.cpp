@@ -1,15 +1,23 @@
 #include "app/PlayerWindow.h"
 
+#include "HeldCookieStore.h"
+#include "KeychainChoice.h"
 #include "ShellTestSupport.h"
+#include "TaskOutcome.h"
 #include "app/NativeScreenView.h"
 #include "app/ScreenMenu.h"
 #include "app/ScreenStage.h"
+#include "app/WebDeckScreen.h"
+#include "protocol/SecretServiceCookieStore.h"
+#include "webdeck/DeckWebView.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -59,7 +67,8 @@ TEST_F(PlayerWindowTest, OpensAtItsSizesWithTheScreenMenuAndThePanel)
     EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("Screen"));
     EXPECT_EQ(menuTitles(),
         (QStringList { QStringLiteral("Hide Developer Panel"), QStringLiteral("Demo Mode"),
-            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device") }));
+            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device"),
+            QStringLiteral("-"), QStringLiteral("Quit") }));
     ASSERT_NE(window->panel(), nullptr);
     EXPECT_EQ(window->panel()->width(), PlayerWindow::panelWidth);
     EXPECT_TRUE(model->entries().isEmpty());
@@ -75,6 +84,7 @@ TEST_F(PlayerWindowTest, KeysAreTheDesktopCounterpartsAndForgetHasNone)
         EXPECT_TRUE(menu.demoAction()->shortcuts().contains(key)) << key.toString().toStdString();
     EXPECT_EQ(menu.reloadAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_TRUE(menu.forgetAction()->shortcuts().isEmpty());
+    EXPECT_EQ(menu.quitAction()->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 TEST_F(PlayerWindowTest, MenuAndToolbarFlipThePanelAndFollowIt)
@@ -218,3 +228,202 @@ TEST_F(PlayerWindowTest, ReloadAndForgetRaiseTheGenerationAndLog)
 }
 
 } // namespace
+
+// The player over a keychain that a test may hold, as an unlock prompt that stays open would,
+// showing the screen page of a server at screens.test. Each start of the player opens the keychain
+// anew, and its end drops the keychain's calls still waiting, as the end of the process does.
+class QuitTest : public testing::Test
+{
+public:
+    explicit QuitTest(Keychain keychain)
+        : settings(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+        , m_keychain(keychain)
+    {
+        server.setDefaultAnswer("GET", "/screen",
+            { 200, { { "Content-Type", "text/html" } },
+                "<!doctype html><title>Screen</title><p>Screen</p>" });
+        server.setDefaultAnswer("GET", "/screen/deck",
+            { 200, { { "Content-Type", "application/json" } }, ShellFixture::unclaimedDeck });
+        start();
+        const std::shared_ptr<bool> saved = started(held->save(account(), QStringLiteral("secret")));
+        EXPECT_TRUE(TestScreenServer::waitUntil([&] { return *saved; }));
+        reopen();
+    }
+    ~QuitTest() override
+    {
+        held->release();
+        end();
+    }
+
+    // The player as it starts: the keychain, its website data stores, model and window, which shows
+    // the page.
+    void start()
+    {
+        if (m_keychain == Keychain::Desktop)
+            desktop = std::make_unique<SecretServiceCookieStore>();
+        held = std::make_unique<HeldCookieStore>(
+            desktop ? static_cast<DeviceCookieStore &>(*desktop) : memory);
+        stores = std::make_unique<WebsiteDataStoreRegistry>(
+            directory.filePath(QStringLiteral("websites")), directory.filePath(QStringLiteral("cache")));
+        model = std::make_unique<PlayerModel>(settings, *held, clock, sounds, pictures);
+        model->setWebsiteDataStores(stores.get());
+        QUrl address = server.baseUrl();
+        address.setHost(QStringLiteral("screens.test"));
+        model->setServer(address);
+        const qsizetype pages = server.requests("GET", "/screen").size();
+        window = std::make_unique<PlayerWindow>(*model, *stores);
+        window->show();
+        ASSERT_TRUE(TestScreenServer::waitUntil(
+            [&] {
+                return server.requests("GET", "/screen").size() > pages
+                    && host()->page()->title() == QLatin1String("Screen");
+            },
+            std::chrono::seconds(60)));
+    }
+    // The player as it goes when the process ends.
+    void end()
+    {
+        window.reset();
+        model.reset();
+        stores.reset();
+        held.reset();
+        desktop.reset();
+        pumpEvents();
+    }
+    void reopen()
+    {
+        end();
+        start();
+    }
+
+    DeckWebView *host() const { return qobject_cast<WebDeckScreen *>(window->stage()->screen())->host(); }
+    QString account() const
+    {
+        const QString preset = model->preset().id;
+        return PlayerModel::webCookieKey(model->server(), preset, model->storeID(preset));
+    }
+    std::optional<QString> kept() { return completed(model->cookies().load(account())); }
+    QByteArray pageCookie() const { return server.requests("GET", "/screen").last().header("Cookie"); }
+
+    // The page's script renews the identity, which the engine takes at once, while the main thread
+    // is busy: the store has yet to tell of it when this returns.
+    void renewByThePage()
+    {
+        host()->page()->runJavaScript(QStringLiteral("document.cookie = 'vorn_screen=renewed; path=/'; 1"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // The server's answer to a deck fetch of the page renews the identity; this returns once the
+    // player has heard of it.
+    void renewByTheServer()
+    {
+        server.enqueue("GET", "/screen/deck",
+            { 200,
+                { { "Content-Type", "application/json" },
+                    { "Set-Cookie", "vorn_screen=renewed; Path=/; Max-Age=3600; HttpOnly" } },
+                ShellFixture::unclaimedDeck });
+        host()->page()->runJavaScript(QStringLiteral("fetch('/screen/deck'); 1"));
+        ASSERT_TRUE(TestScreenServer::waitUntil(
+            [&] { return model->identities().known(account()) == QStringLiteral("renewed"); },
+            std::chrono::seconds(60)));
+    }
+
+    bool waitUntilClosed()
+    {
+        return TestScreenServer::waitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(60));
+    }
+
+    TestScreenServer server;
+    QTemporaryDir directory;
+    QSettings settings;
+    FakeClock clock;
+    MemoryCookieStore memory;
+    std::unique_ptr<SecretServiceCookieStore> desktop;
+    std::unique_ptr<HeldCookieStore> held;
+    RecordingSounds sounds;
+    LiveCanvasPicture pictures;
+    std::unique_ptr<WebsiteDataStoreRegistry> stores;
+    std::unique_ptr<PlayerModel> model;
+    std::unique_ptr<PlayerWindow> window;
+
+private:
+    Keychain m_keychain;
+};
+
+struct Renewing
+{
+    const char *name;
+    void (QuitTest::*renew)();
+};
+
+void PrintTo(const Renewing &renewing, std::ostream *out)
+{
+    *out << renewing.name;
+}
+
+class QuitAfterARenewalTest : public QuitTest,
+                              public testing::WithParamInterface<std::tuple<Renewing, Keychain>>
+{
+protected:
+    QuitAfterARenewalTest()
+        : QuitTest(std::get<Keychain>(GetParam()))
+    {
+    }
+};
+
+TEST_P(QuitAfterARenewalTest, KeepsItForTheNextStart)
+{
+    EXPECT_EQ(pageCookie(), "vorn_screen=secret");
+    ASSERT_NO_FATAL_FAILURE((this->*std::get<Renewing>(GetParam()).renew)());
+    window->close();
+    ASSERT_TRUE(waitUntilClosed());
+    reopen();
+    EXPECT_EQ(pageCookie(), "vorn_screen=renewed");
+    EXPECT_EQ(kept(), QStringLiteral("renewed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAway, QuitAfterARenewalTest,
+    testing::Combine(testing::Values(Renewing { "by the server", &QuitTest::renewByTheServer },
+                         Renewing { "by the page, not yet told of", &QuitTest::renewByThePage }),
+        testing::Values(Keychain::Memory, Keychain::Desktop)));
+
+class QuitWithAKeychainTest : public QuitTest, public testing::WithParamInterface<Keychain>
+{
+protected:
+    QuitWithAKeychainTest()
+        : QuitTest(GetParam())
+    {
+    }
+};
+
+// The keychain's prompt stays open: the player quits all the same, three seconds later.
+TEST_P(QuitWithAKeychainTest, WaitsForTheKeychainThreeSecondsAtMost)
+{
+    held->hold();
+    renewByThePage();
+    window->close();
+    ASSERT_TRUE(TestScreenServer::waitUntil(
+        [&] { return model->identities().known(account()) == QStringLiteral("renewed"); }));
+    pumpEvents();
+    clock.advance(PlayerModel::quitPatience - std::chrono::milliseconds(1));
+    pumpEvents();
+    EXPECT_TRUE(window->isVisible());
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waitUntilClosed());
+}
+
+// Quit in the menu closes the window, and so waits as the window's close button does.
+TEST_P(QuitWithAKeychainTest, QuitInTheMenuWaitsAsTheCloseButtonDoes)
+{
+    held->hold();
+    renewByThePage();
+    window->screenMenu()->quitAction()->trigger();
+    ASSERT_TRUE(TestScreenServer::waitUntil([&] { return held->waiting() > 0; }));
+    pumpEvents();
+    EXPECT_TRUE(window->isVisible());
+    held->release();
+    ASSERT_TRUE(waitUntilClosed());
+    EXPECT_EQ(kept(), QStringLiteral("renewed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKeychains, QuitWithAKeychainTest, testing::Values(Keychain::Memory, Keychain::Desktop));

@@ -280,6 +280,7 @@ public:
         bodies.append(body);
         co_return answer;
     }
+    QCoro::Task<void> heardOut() override { co_return; }
     std::optional<QVariantList> answer;
     QStringList bodies;
 };

@@ -27,7 +27,13 @@ struct StreamAnswer
     HeaderList headers;
 };
 
-using Answer = std::variant<ScriptedAnswer, StreamAnswer, NeverAnswer>;
+struct HeldPlainAnswer
+{
+    std::shared_ptr<HeldAnswer> held;
+    ScriptedAnswer answer;
+};
+
+using Answer = std::variant<ScriptedAnswer, StreamAnswer, NeverAnswer, HeldPlainAnswer>;
 using RouteKey = std::pair<QByteArray, QByteArray>;
 
 struct Route
@@ -81,6 +87,7 @@ public:
     std::map<RouteKey, Route> routes;
     QList<RecordedRequest> requests;
     QList<std::weak_ptr<TestEventStream>> streams;
+    QList<std::weak_ptr<HeldAnswer>> held;
 };
 
 TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress, Transport transport)
@@ -123,6 +130,10 @@ TestScreenServer::Impl::~Impl()
             if (const auto stream = weak.lock())
                 stream->stopServing();
         }
+        for (const auto &weak : std::as_const(held)) {
+            if (const auto answer = weak.lock())
+                answer->stop();
+        }
     }
     stopped.notify_all();
     server.stop();
@@ -151,7 +162,10 @@ void TestScreenServer::Impl::serve(const httplib::Request &request, httplib::Res
         answerPlain(*plain, response);
     else if (const auto *stream = std::get_if<StreamAnswer>(&answer))
         answerStream(*stream, response);
-    else
+    else if (const auto *held = std::get_if<HeldPlainAnswer>(&answer)) {
+        if (held->held->wait())
+            answerPlain(held->answer, response);
+    } else
         waitForStop();
 }
 
@@ -215,6 +229,31 @@ void TestScreenServer::Impl::waitForStop()
 {
     std::unique_lock lock(mutex);
     stopped.wait(lock, [this] { return stopping; });
+}
+
+void HeldAnswer::release()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_changed.notify_all();
+}
+
+bool HeldAnswer::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_released || m_stopped; });
+    return m_released;
+}
+
+void HeldAnswer::stop()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+    m_changed.notify_all();
 }
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -292,6 +331,16 @@ void TestScreenServer::enqueueNeverAnswer(const QByteArray &method, const QByteA
 {
     const std::lock_guard lock(m_impl->mutex);
     m_impl->routes[{ method, path }].queue.push_back(NeverAnswer {});
+}
+
+std::shared_ptr<HeldAnswer> TestScreenServer::enqueueHeld(
+    const QByteArray &method, const QByteArray &path, ScriptedAnswer answer)
+{
+    auto held = std::make_shared<HeldAnswer>();
+    const std::lock_guard lock(m_impl->mutex);
+    m_impl->held.append(held);
+    m_impl->routes[{ method, path }].queue.push_back(HeldPlainAnswer { held, std::move(answer) });
+    return held;
 }
 
 QList<RecordedRequest> TestScreenServer::requests() const

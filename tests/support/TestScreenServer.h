@@ -6,8 +6,10 @@
 #include <QList>
 #include <QUrl>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace vorn {
@@ -27,6 +29,25 @@ struct RecordedRequest
     // The first header of that name, matched without regard to case; empty when there is none.
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
+};
+
+// A scripted answer that waits until the test lets it go, after the request has been recorded.
+class HeldAnswer
+{
+public:
+    // The server sends the answer now.
+    void release();
+
+private:
+    friend class TestScreenServer;
+    // Waits for release(); false when the server stops first.
+    bool wait();
+    void stop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    bool m_stopped = false;
 };
 
 // A scripted answer. Headers go out grouped by name like the request headers, repeated ones
@@ -80,6 +101,10 @@ public:
     // The next request to this route gets no answer at all (not even a status line) until the
     // server stops; for time-out and cancellation tests.
     void enqueueNeverAnswer(const QByteArray &method, const QByteArray &path);
+    // The next request to this route is recorded at once and gets `answer` only once the test
+    // releases it, or no answer when the server stops first.
+    std::shared_ptr<HeldAnswer> enqueueHeld(
+        const QByteArray &method, const QByteArray &path, ScriptedAnswer answer);
 
     QList<RecordedRequest> requests() const;
     // Those of one method and path (with its query, as sent), in order.

@@ -124,11 +124,9 @@ TEST_F(DeckWebViewTest, TheDeviceCookieGoesToTheServersHostAloneWhichAloneReplac
     // The subdomain's cookie for the whole domain goes, and back on the server's page the server
     // gets its own alone.
     ASSERT_TRUE(waitUntil([&] { return deviceCookies().size() == 1; }));
-    const int reads = counting.loads;
     ASSERT_TRUE(visit(atHost(server, name, QStringLiteral("screen"))));
     EXPECT_EQ(server.requests("GET", "/screen").last().header("Cookie"), QByteArray("vorn_screen=secret"));
-    ASSERT_TRUE(waitUntil([&] { return counting.loads > reads; }));
-    pumpEvents();
+    ASSERT_TRUE(hearOut());
     EXPECT_EQ(cookies.loadNow(account()), QStringLiteral("secret"));
     EXPECT_EQ(counting.saves, 0);
 
@@ -334,9 +332,7 @@ TEST_F(DeckWebViewTest, TheKeychainIsWrittenOnlyWhenThePagesCookieIsNew)
     open(preset);
     fetchDeck(QStringLiteral("same"));
     result(QStringLiteral("same"));
-    // Read when seeding, after the finished load and after the deck.
-    ASSERT_TRUE(waitUntil([&] { return counting.loads >= 3; }));
-    pumpEvents();
+    ASSERT_TRUE(hearOut());
     EXPECT_EQ(counting.saves, 0);
 
     ASSERT_TRUE(deckRenewsTheCookie(QStringLiteral("newer")));
@@ -395,12 +391,12 @@ TEST_F(DeckWebViewTest, AReloadJustBeforeTheMinuteIsNotStoppedByTheFirstLoadsDea
     ASSERT_EQ(model->entries().size(), 1);
     EXPECT_EQ(model->entries().first().text, QStringLiteral("The page's process ended: reloading."));
 
-    // The new load has a minute of its own.
+    // The new load has a minute of its own. It starts at 60.1 s, once the store has been heard out.
     ASSERT_NO_FATAL_FAILURE(stepThroughAnsweredPings(19));
-    clock.advance(2700ms);
+    clock.advance(2900ms);
     pumpEvents();
     EXPECT_EQ(failedLoads, 0);
-    clock.advance(200ms);
+    clock.advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return failedLoads == 1; }));
     EXPECT_EQ(model->entries().first().text,
         QStringLiteral("The screen page didn't load within 60 seconds: stopped it."));

@@ -2,7 +2,6 @@
 
 #include "QStringPrinting.h"
 #include "WebDeckTestSupport.h"
-#include "protocol/SecretServiceCookieStore.h"
 
 #include <QFile>
 #include <QWebEnginePage>
@@ -103,24 +102,6 @@ TEST(IdentityCookies, ACookieWithoutANameIsThePairItsValueSpells)
     EXPECT_EQ(IdentityCookies::standing(cookie("", "vorn_screen=evil", ".screens.test"),
                   QUrl(QStringLiteral("http://screens.test/screen"))),
         IdentityCookies::Standing::ForItsDomain);
-}
-
-TEST(IdentityCookies, TheDeviceSendsItsCookieToItsPageDeckActionsAndStream)
-{
-    const auto addresses = [](const char *page) {
-        QStringList found;
-        for (const QUrl &url : IdentityCookies::deviceAddresses(QUrl(QString::fromUtf8(page))))
-            found.append(url.toString());
-        return found.join(QLatin1Char(' '));
-    };
-    EXPECT_EQ(addresses("http://screens.test:3001/screen"),
-        QStringLiteral("http://screens.test:3001/screen http://screens.test:3001/screen/deck "
-                       "http://screens.test:3001/screen/action http://screens.test:3001/screen/events"));
-    // The page posts actions at its origin's /screen/action, under a base path too.
-    EXPECT_EQ(addresses("https://screens.test/base/screen"),
-        QStringLiteral("https://screens.test/base/screen https://screens.test/base/screen/deck "
-                       "https://screens.test/base/screen/action https://screens.test/base/screen/events "
-                       "https://screens.test/screen/action"));
 }
 
 // How the server renews the device cookie, in the answer to a deck fetch.
@@ -366,50 +347,14 @@ QByteArray renewsAtTheRoot(const QByteArray &value)
     return "vorn_screen=" + value + "; Path=/; Max-Age=3600; HttpOnly";
 }
 
-enum class Keychain {
-    Memory,
-    Desktop,
-};
-
-void PrintTo(Keychain keychain, std::ostream *out)
-{
-    *out << (keychain == Keychain::Memory ? "in memory" : "in the desktop's keychain");
-}
-
-class RenewalOrderTest : public IdentityOnThePageTest,
+class RenewalOrderTest : public IdentityOnAKeychainTest,
                          public testing::WithParamInterface<std::tuple<RenewalOrder, Keychain>>
 {
 protected:
     RenewalOrderTest()
+        : IdentityOnAKeychainTest(std::get<Keychain>(GetParam()))
     {
-        if (std::get<Keychain>(GetParam()) == Keychain::Memory)
-            return;
-        m_desktop = std::make_unique<SecretServiceCookieStore>();
-        model = std::make_unique<PlayerModel>(settings, *m_desktop, clock, sounds, pictures);
-        model->setWebsiteDataStores(stores.get());
-        model->setServer(atHost(server, QStringLiteral("screens.test")));
     }
-    ~RenewalOrderTest() override
-    {
-        host.reset();
-        model.reset();
-        pumpEvents();
-    }
-
-    // The device cookies that a request's Cookie header carries, in its order.
-    static QByteArrayList deviceValues(const QByteArray &header)
-    {
-        QByteArrayList values;
-        for (const QByteArray &pair : header.split(';')) {
-            const QByteArray trimmed = pair.trimmed();
-            if (trimmed.startsWith("vorn_screen="))
-                values.append(trimmed.mid(int(qstrlen("vorn_screen="))));
-        }
-        return values;
-    }
-
-private:
-    std::unique_ptr<SecretServiceCookieStore> m_desktop;
 };
 
 // The server renews at every deck, each answer at once after the last; every request carries the
@@ -449,11 +394,17 @@ TEST_P(RenewalOrderTest, EveryRequestCarriesTheNewestIdentityAndTheLastStays)
 
 INSTANTIATE_TEST_SUITE_P(InOneAnswer, RenewalOrderTest,
     testing::Combine(
-        testing::Values(RenewalOrder { "deleted, then renewed at the root",
-                            [](const QByteArray &value) {
-                                return HeaderList { { "Set-Cookie", deletesThePagesCookie },
-                                    { "Set-Cookie", renewsAtTheRoot(value) } };
-                            } },
+        testing::Values(
+            // The page's cookie, at a longer path, would go out first with the older value.
+            RenewalOrder { "renewed at the root alone",
+                [](const QByteArray &value) {
+                    return HeaderList { { "Set-Cookie", renewsAtTheRoot(value) } };
+                } },
+            RenewalOrder { "deleted, then renewed at the root",
+                [](const QByteArray &value) {
+                    return HeaderList { { "Set-Cookie", deletesThePagesCookie },
+                        { "Set-Cookie", renewsAtTheRoot(value) } };
+                } },
             RenewalOrder { "renewed at the root, then deleted",
                 [](const QByteArray &value) {
                     return HeaderList { { "Set-Cookie", renewsAtTheRoot(value) },
@@ -467,6 +418,27 @@ INSTANTIATE_TEST_SUITE_P(InOneAnswer, RenewalOrderTest,
                         { "Set-Cookie", renewsAtTheRoot(value) } };
                 } }),
         testing::Values(Keychain::Memory, Keychain::Desktop)));
+
+// The server's own cookie by the name of the player's probe, at another path, is the server's:
+// only the player's probe, at its own path with a value no one else knows, tells the player that the
+// store has been heard out.
+TEST_F(IdentityOnThePageTest, AServersCookieNamedLikeThePlayersProbeStays)
+{
+    keep(QStringLiteral("secret"));
+    open();
+    server.enqueue("GET", "/screen/deck",
+        { 200,
+            { { "Content-Type", "application/json" },
+                { "Set-Cookie", "vorn_player_probe=mine; Path=/; Max-Age=3600" },
+                { "Set-Cookie", "vorn_screen=renewed; Path=/; Max-Age=3600; HttpOnly" } },
+            unclaimedDeck });
+    cookieOfNext("GET", "/screen/deck");
+    ASSERT_TRUE(onlyTheHostsOwn());
+    ASSERT_TRUE(hearOut());
+    const QByteArray sent = cookieOfNext("GET", "/screen/deck");
+    EXPECT_TRUE(sent.contains("vorn_player_probe=mine")) << sent.constData();
+    EXPECT_TRUE(sent.contains("vorn_screen=renewed")) << sent.constData();
+}
 
 // The screen page of an https server at screens.test, whose host also answers plain http.
 class SecureServerTest : public IdentityOnThePageTest

@@ -91,27 +91,44 @@ TEST(ServerCookieFilter, APublicSuffixOfTheServerIsAsItsOwnDomain)
         QStringLiteral("127.0.0.1"), none, QUrl(QStringLiteral("http://evil-.test/"))));
 }
 
+// The address of the picture that `host` serves from `server`.
+QByteArray pictureOf(const TestScreenServer &server, const QString &host)
+{
+    return atHost(server, host, QStringLiteral("pixel")).toEncoded();
+}
+
+// Has the server's page show a picture from each of `hosts`, each of which answers with a device
+// cookie for the server's whole domain.
+void servePictures(TestScreenServer &server, const QStringList &hosts)
+{
+    QByteArray pictures;
+    for (const QString &host : hosts)
+        pictures += "<img src=\"" + pictureOf(server, host) + "\">";
+    QByteArray page = screenPage();
+    page.replace("</body>", QByteArray(pictures + "</body>"));
+    server.setDefaultAnswer(
+        "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
+    server.setDefaultAnswer("GET", "/pixel",
+        { 200,
+            { { "Content-Type", "image/gif" },
+                { "Set-Cookie",
+                    "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
+            fixtureBytes(QStringLiteral("pixel.gif")) });
+}
+
+// Hosts named `prefix` and a number, from `first` on, under the server's domain.
+QStringList hostsUnderTheDomain(const QString &prefix, int first, int count)
+{
+    QStringList names;
+    for (int i = first; i < first + count; ++i)
+        names.append(QStringLiteral("%1%2.evil.screens.test").arg(prefix).arg(i));
+    return names;
+}
+
 class FilteredPageTest : public IdentityOnThePageTest
 {
 protected:
-    // Has the server's page show a picture from each of `hosts`, each of which answers with a
-    // device cookie for the server's whole domain.
-    void servePicturesFrom(const QStringList &hosts)
-    {
-        QByteArray pictures;
-        for (const QString &host : hosts)
-            pictures += "<img src=\"" + atHost(server, host, QStringLiteral("pixel")).toEncoded() + "\">";
-        QByteArray page = screenPage();
-        page.replace("</body>", QByteArray(pictures + "</body>"));
-        server.setDefaultAnswer(
-            "GET", "/screen", { 200, { { "Content-Type", "text/html; charset=utf-8" } }, page });
-        server.setDefaultAnswer("GET", "/pixel",
-            { 200,
-                { { "Content-Type", "image/gif" },
-                    { "Set-Cookie",
-                        "vorn_screen=tossed; Domain=screens.test; Path=/screen/deck; Max-Age=3600" } },
-                fixtureBytes(QStringLiteral("pixel.gif")) });
-    }
+    void servePicturesFrom(const QStringList &hosts) { servePictures(server, hosts); }
 };
 
 // How a subdomain plants a device cookie for the server's whole domain.
@@ -212,7 +229,6 @@ TEST_F(FilteredPageTest, ANewDeviceTakesNoIdentityThatASubdomainSet)
     open();
     ASSERT_TRUE(waitUntil([&] { return refusalLines() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return deviceCookies().isEmpty(); }));
-    host->syncCookies();
     EXPECT_FALSE(cookieOfNext("GET", "/screen/deck").contains("vorn_screen"));
     EXPECT_EQ(kept(), std::nullopt);
 
@@ -357,10 +373,7 @@ TEST_F(FilteredPageTest, TheServersOwnDocumentsKeepTheirCookies)
 TEST_F(FilteredPageTest, TellsTenRefusedHostsALoadAndCountsTheRest)
 {
     constexpr int hosts = 300;
-    QStringList names;
-    for (int i = 0; i < hosts; ++i)
-        names.append(QStringLiteral("h%1.evil.screens.test").arg(i));
-    servePicturesFrom(names);
+    servePicturesFrom(hostsUnderTheDomain(QStringLiteral("h"), 0, hosts));
     open();
     // The filter is asked before each request goes out.
     ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/pixel").size() == hosts; }));
@@ -378,5 +391,67 @@ TEST_F(FilteredPageTest, TellsTenRefusedHostsALoadAndCountsTheRest)
     EXPECT_EQ(refusals(), ServerCookieFilter::toldByName + 1);
     EXPECT_TRUE(deviceCookies().isEmpty());
 }
+
+class LateCountTest : public IdentityOnAKeychainTest, public testing::WithParamInterface<Keychain>
+{
+protected:
+    LateCountTest()
+        : IdentityOnAKeychainTest(GetParam())
+    {
+    }
+
+    qsizetype refusalLines() const
+    {
+        return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
+            return entry.text.startsWith(QStringLiteral("Refused cookies to "));
+        });
+    }
+
+    static QString countLine(int count)
+    {
+        return QStringLiteral("Refused cookies to %1 more hosts that share a domain with the screen server.")
+            .arg(count);
+    }
+
+    // Has the page show pictures from `hosts` and waits until the filter has been asked about each.
+    void showPicturesFrom(const QStringList &hosts)
+    {
+        const qsizetype before = server.requests("GET", "/pixel").size();
+        QString script = QStringLiteral("[");
+        for (const QString &host : hosts)
+            script += DeckWebView::jsStringLiteral(QString::fromUtf8(pictureOf(server, host)))
+                + QLatin1Char(',');
+        script += QStringLiteral("].forEach(function (src) { var picture = new Image(); picture.src = src; "
+                                 "document.body.appendChild(picture); }); 1");
+        evaluate(script);
+        ASSERT_TRUE(
+            waitUntil([&] { return server.requests("GET", "/pixel").size() == before + hosts.size(); }));
+        pumpEvents();
+    }
+};
+
+// Hosts refused after the count line, later in the same load, are counted in a later line, which
+// comes countPatience after the first of them and tells of every host refused until then.
+TEST_P(LateCountTest, CountsTheHostsRefusedAfterTheCountLineInALaterOne)
+{
+    servePictures(server, hostsUnderTheDomain(QStringLiteral("h"), 0, 20));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/pixel").size() == 20; }));
+    pumpEvents();
+    clock.advance(ServerCookieFilter::countPatience);
+    ASSERT_TRUE(waitUntil([&] { return failureLines(countLine(10)) == 1; }));
+
+    ASSERT_NO_FATAL_FAILURE(showPicturesFrom(hostsUnderTheDomain(QStringLiteral("later"), 0, 40)));
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_NO_FATAL_FAILURE(showPicturesFrom(hostsUnderTheDomain(QStringLiteral("later"), 40, 5)));
+    pumpEvents();
+    EXPECT_EQ(refusalLines(), ServerCookieFilter::toldByName + 1);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return failureLines(countLine(45)) == 1; }));
+    EXPECT_EQ(refusalLines(), ServerCookieFilter::toldByName + 2);
+    EXPECT_TRUE(deviceCookies().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(InOneLoad, LateCountTest, testing::Values(Keychain::Memory, Keychain::Desktop));
 
 } // namespace

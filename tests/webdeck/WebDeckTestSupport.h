@@ -2,10 +2,13 @@
 
 #include "CountingCookieStore.h"
 #include "Fixtures.h"
+#include "HeldCookieStore.h"
+#include "KeychainChoice.h"
 #include "PlayerTestSupport.h"
 #include "TaskOutcome.h"
 #include "TestScreenServer.h"
 #include "player/PlayerModel.h"
+#include "protocol/SecretServiceCookieStore.h"
 #include "webdeck/DeckWebView.h"
 #include "webdeck/IdentityCookies.h"
 #include "webdeck/PageCookies.h"
@@ -178,6 +181,13 @@ struct WebDeckFixture : ModelParts
         });
     }
 
+    // Waits until the store has told of every change it made so far, and the host has read them.
+    bool hearOut()
+    {
+        const std::shared_ptr<bool> heard = started(host->heardOut());
+        return waitUntil([&] { return *heard; });
+    }
+
     // Waits until the page has finished `count` loads of the screen page of the server.
     bool waitForLoads(int count)
     {
@@ -342,6 +352,61 @@ protected:
 private:
     TestScreenServer *m_screens = &server;
     int m_fetches = 0;
+};
+
+// IdentityOnThePageTest over the keychain `keychain`, which a test may hold, as an unlock prompt
+// that stays open would.
+class IdentityOnAKeychainTest : public IdentityOnThePageTest
+{
+protected:
+    explicit IdentityOnAKeychainTest(Keychain keychain)
+        : desktop(keychain == Keychain::Desktop ? std::make_unique<SecretServiceCookieStore>() : nullptr)
+        , held(desktop ? static_cast<DeviceCookieStore &>(*desktop) : counting)
+    {
+        model = makeModel();
+    }
+    ~IdentityOnAKeychainTest() override
+    {
+        host.reset();
+        model.reset();
+        pumpEvents();
+    }
+
+    // A model over the keychain and the settings of the test, showing the server at screens.test.
+    std::unique_ptr<PlayerModel> makeModel()
+    {
+        auto made = std::make_unique<PlayerModel>(settings, held, clock, sounds, pictures);
+        made->setWebsiteDataStores(stores.get());
+        made->setServer(atHost(server, QStringLiteral("screens.test")));
+        return made;
+    }
+
+    // A new start of the player: a new model, over the same settings and keychain, and the website
+    // data stores read from disk anew; the page has loaded once it returns.
+    void newStart(const DevicePreset &preset = photoFrame())
+    {
+        host.reset();
+        model.reset();
+        stores = makeStores();
+        model = makeModel();
+        loads = 0;
+        open(preset);
+    }
+
+    // The device cookies that a request's Cookie header carries, in its order.
+    static QByteArrayList deviceValues(const QByteArray &header)
+    {
+        QByteArrayList values;
+        for (const QByteArray &pair : header.split(';')) {
+            const QByteArray trimmed = pair.trimmed();
+            if (trimmed.startsWith("vorn_screen="))
+                values.append(trimmed.mid(int(qstrlen("vorn_screen="))));
+        }
+        return values;
+    }
+
+    std::unique_ptr<SecretServiceCookieStore> desktop;
+    HeldCookieStore held;
 };
 
 } // namespace vorn::test
