@@ -1,5 +1,6 @@
 #include "app/PlayerWindow.h"
 
+#include "app/ApplicationMenu.h"
 #include "app/ScreenMenu.h"
 #include "app/ScreenStage.h"
 #include "devpanel/DeveloperPanel.h"
@@ -54,9 +55,12 @@ PlayerWindow::PlayerWindow(PlayerModel &model, WebsiteDataStoreRegistry &stores,
     row->addWidget(m_divider);
     setCentralWidget(content);
 
+    m_applicationMenu = new ApplicationMenu(this);
+    menuBar()->addMenu(m_applicationMenu);
     m_menu = new ScreenMenu(m_model, this);
     menuBar()->addMenu(m_menu);
     // The keys keep working while the menu bar is hidden in demo mode.
+    addActions(m_applicationMenu->actions());
     addActions(m_menu->actions());
 
     m_toolBar = addToolBar(QStringLiteral("Panel"));

@@ -12,13 +12,15 @@ class QToolBar;
 
 namespace vorn {
 
+class ApplicationMenu;
 class PlayerModel;
 class ScreenMenu;
 class ScreenStage;
 class WebsiteDataStoreRegistry;
 
 // The player's one window: the stage and, while the panel is shown and demo mode is off, a
-// divider and the developer panel beside it; the "Screen" menu and the panel button. Demo mode
+// divider and the developer panel beside it; the player's menu with Quit, the "Screen" menu and the
+// panel button. Demo mode
 // shows the stage alone, full screen; Escape leaves it. Every switch is a flag of the model.
 // Closing the window, which quits the player, waits until the keychain holds the newest identity
 // of the page, for a few seconds at most.
@@ -32,6 +34,7 @@ public:
     PlayerWindow(PlayerModel &model, WebsiteDataStoreRegistry &stores, QWidget *parent = nullptr);
 
     ScreenStage *stage() const { return m_stage; }
+    ApplicationMenu *applicationMenu() const { return m_applicationMenu; }
     ScreenMenu *screenMenu() const { return m_menu; }
     QAction *panelButton() const { return m_panelButton; }
     // The panel while it is in the window.
@@ -65,6 +68,7 @@ private:
     ScreenStage *m_stage;
     QFrame *m_divider;
     QPointer<DeveloperPanel> m_panel;
+    ApplicationMenu *m_applicationMenu;
     ScreenMenu *m_menu;
     QToolBar *m_toolBar;
     QAction *m_panelButton;

@@ -2,8 +2,6 @@
 
 #include "player/PlayerModel.h"
 
-#include <QApplication>
-
 namespace vorn {
 
 ScreenMenu::ScreenMenu(PlayerModel &model, QWidget *parent)
@@ -18,11 +16,6 @@ ScreenMenu::ScreenMenu(PlayerModel &model, QWidget *parent)
     m_reload = addAction(QStringLiteral("Reload"), this, [this] { reload(m_model); });
     m_reload->setShortcut(reloadShortcut());
     m_forget = addAction(QStringLiteral("Forget This Device"), this, [this] { m_model.forgetDevice(); });
-    // The desktop's menus have no application menu with its Quit; on a Mac, Qt moves it there.
-    addSeparator();
-    m_quit = addAction(QStringLiteral("Quit"), this, [] { QApplication::closeAllWindows(); });
-    m_quit->setShortcut(QKeySequence::Quit);
-    m_quit->setMenuRole(QAction::QuitRole);
     connect(&m_model, &PlayerModel::panelShownChanged, this, &ScreenMenu::updateTitles);
     connect(&m_model, &PlayerModel::demoChanged, this, &ScreenMenu::updateTitles);
     updateTitles();

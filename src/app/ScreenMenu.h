@@ -11,7 +11,7 @@ namespace vorn {
 class PlayerModel;
 
 // The "Screen" menu: show or hide the developer panel, enter or leave demo mode, reload the
-// screen, forget the device, and quit. Its titles follow the model's flags.
+// screen and forget the device. Its titles follow the model's flags.
 //
 // The keys are the desktop's counterparts of the ones the player was designed with: Command is
 // Ctrl, Option is Alt and Control is Meta; demo mode also answers the desktop's own full-screen
@@ -31,8 +31,6 @@ public:
     QAction *demoAction() const { return m_demo; }
     QAction *reloadAction() const { return m_reload; }
     QAction *forgetAction() const { return m_forget; }
-    // Closes the window, as its close button does, which quits the player.
-    QAction *quitAction() const { return m_quit; }
 
     // Raises the generation, so the screen is built afresh and its loops restart, and logs it.
     static void reload(PlayerModel &model);
@@ -45,7 +43,6 @@ private:
     QAction *m_demo;
     QAction *m_reload;
     QAction *m_forget;
-    QAction *m_quit;
 };
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "KeychainChoice.h"
 #include "ShellTestSupport.h"
 #include "TaskOutcome.h"
+#include "app/ApplicationMenu.h"
 #include "app/NativeScreenView.h"
 #include "app/ScreenMenu.h"
 #include "app/ScreenStage.h"
@@ -30,10 +31,10 @@ protected:
     PlayerWindowTest() { window = std::make_unique<PlayerWindow>(*model, stores); }
     ~PlayerWindowTest() override { window.reset(); }
 
-    QStringList menuTitles() const
+    static QStringList menuTitles(const QMenu *menu)
     {
         QStringList titles;
-        for (const QAction *action : window->screenMenu()->actions())
+        for (const QAction *action : menu->actions())
             titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         return titles;
     }
@@ -63,12 +64,13 @@ TEST_F(PlayerWindowTest, OpensAtItsSizesWithTheScreenMenuAndThePanel)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorn Player"));
     EXPECT_EQ(window->size(), QSize(1400, 820));
     EXPECT_EQ(window->minimumSize(), QSize(640, 400));
-    EXPECT_EQ(window->menuBar()->actions().size(), 1);
-    EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("Screen"));
-    EXPECT_EQ(menuTitles(),
+    ASSERT_EQ(window->menuBar()->actions().size(), 2);
+    EXPECT_EQ(window->menuBar()->actions().at(0)->text(), QStringLiteral("Vorn Player"));
+    EXPECT_EQ(window->menuBar()->actions().at(1)->text(), QStringLiteral("Screen"));
+    EXPECT_EQ(menuTitles(window->applicationMenu()), QStringList { QStringLiteral("Quit") });
+    EXPECT_EQ(menuTitles(window->screenMenu()),
         (QStringList { QStringLiteral("Hide Developer Panel"), QStringLiteral("Demo Mode"),
-            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device"),
-            QStringLiteral("-"), QStringLiteral("Quit") }));
+            QStringLiteral("-"), QStringLiteral("Reload"), QStringLiteral("Forget This Device") }));
     ASSERT_NE(window->panel(), nullptr);
     EXPECT_EQ(window->panel()->width(), PlayerWindow::panelWidth);
     EXPECT_TRUE(model->entries().isEmpty());
@@ -84,7 +86,7 @@ TEST_F(PlayerWindowTest, KeysAreTheDesktopCounterpartsAndForgetHasNone)
         EXPECT_TRUE(menu.demoAction()->shortcuts().contains(key)) << key.toString().toStdString();
     EXPECT_EQ(menu.reloadAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_TRUE(menu.forgetAction()->shortcuts().isEmpty());
-    EXPECT_EQ(menu.quitAction()->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(window->applicationMenu()->quitAction()->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 TEST_F(PlayerWindowTest, MenuAndToolbarFlipThePanelAndFollowIt)
@@ -416,7 +418,7 @@ TEST_P(QuitWithAKeychainTest, QuitInTheMenuWaitsAsTheCloseButtonDoes)
 {
     held->hold();
     renewByThePage();
-    window->screenMenu()->quitAction()->trigger();
+    window->applicationMenu()->quitAction()->trigger();
     ASSERT_TRUE(TestScreenServer::waitUntil([&] { return held->waiting() > 0; }));
     pumpEvents();
     EXPECT_TRUE(window->isVisible());
