@@ -90,10 +90,10 @@ public:
     QList<std::weak_ptr<HeldAnswer>> held;
 };
 
-TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress, Transport transport)
-    : owned(makeServer(transport))
+TestScreenServer::Impl::Impl(int fixedPort, const QByteArray &bindAddress, Transport served)
+    : owned(makeServer(served))
     , server(*owned)
-    , transport(transport)
+    , transport(served)
     , address(bindAddress)
 {
     if (!server.is_valid())
@@ -162,9 +162,9 @@ void TestScreenServer::Impl::serve(const httplib::Request &request, httplib::Res
         answerPlain(*plain, response);
     else if (const auto *stream = std::get_if<StreamAnswer>(&answer))
         answerStream(*stream, response);
-    else if (const auto *held = std::get_if<HeldPlainAnswer>(&answer)) {
-        if (held->held->wait())
-            answerPlain(held->answer, response);
+    else if (const auto *parked = std::get_if<HeldPlainAnswer>(&answer)) {
+        if (parked->held->wait())
+            answerPlain(parked->answer, response);
     } else
         waitForStop();
 }

@@ -40,8 +40,8 @@ protected:
     // Whether the store has told of a device cookie holding `value`.
     bool storeHolds(const QByteArray &value)
     {
-        const QList<QNetworkCookie> held = deviceCookies();
-        return std::any_of(held.cbegin(), held.cend(),
+        const QList<QNetworkCookie> device = deviceCookies();
+        return std::any_of(device.cbegin(), device.cend(),
             [&](const QNetworkCookie &cookie) { return cookie.value() == value; });
     }
 
@@ -57,10 +57,10 @@ protected:
     std::shared_ptr<HeldAnswer> fetchHeld(const ScriptedAnswer &answer)
     {
         const qsizetype before = server.requests("GET", "/screen/deck").size();
-        std::shared_ptr<HeldAnswer> held = server.enqueueHeld("GET", "/screen/deck", answer);
+        std::shared_ptr<HeldAnswer> answerHeld = server.enqueueHeld("GET", "/screen/deck", answer);
         fetchDeck(QStringLiteral("held"));
         EXPECT_TRUE(waitUntil([&] { return server.requests("GET", "/screen/deck").size() > before; }));
-        return held;
+        return answerHeld;
     }
 
     // The server answers while the main thread is busy for half a second, with a heavy board or a
@@ -244,16 +244,16 @@ TEST_P(SettlingTest, ThePageKeepsTheIdentityAwayForAFewSecondsAtMost)
     keep(QStringLiteral("secret"));
     open();
     const QUuid store = model->storeID(photoFrame().id);
-    PageCookies &cookies = *stores->acquire(store).cookies;
+    PageCookies &pageCookies = *stores->acquire(store).cookies;
     int set = 0;
-    const QMetaObject::Connection counting
-        = QObject::connect(&cookies, &PageCookies::added, [&](const QNetworkCookie &cookie) {
+    const QMetaObject::Connection countingSets
+        = QObject::connect(&pageCookies, &PageCookies::added, [&](const QNetworkCookie &cookie) {
               set += cookie.name() == "vorn_screen" && cookie.path() == QLatin1String("/elsewhere") ? 1 : 0;
           });
     const auto identityIsBack = [&](const QByteArray &identity) {
-        const QList<QNetworkCookie> held = deviceCookies();
-        return held.size() == 1 && held.first().path() == QLatin1String("/screen")
-            && held.first().value() == identity;
+        const QList<QNetworkCookie> device = deviceCookies();
+        return device.size() == 1 && device.first().path() == QLatin1String("/screen")
+            && device.first().value() == identity;
     };
     server.enqueue("GET", "/screen/deck",
         { 200,
@@ -278,7 +278,7 @@ TEST_P(SettlingTest, ThePageKeepsTheIdentityAwayForAFewSecondsAtMost)
         if (identityIsBack(identity))
             break;
     }
-    QObject::disconnect(counting);
+    QObject::disconnect(countingSets);
     stores->release(store);
     EXPECT_LE(away, touching.bound);
     EXPECT_EQ(deviceValues(cookieOfNext("GET", "/screen/deck")).first(), identity);

@@ -357,9 +357,9 @@ TEST_F(FilteredPageTest, TheServersOwnDocumentsKeepTheirCookies)
         "document.body.appendChild(blob); 1"));
     const auto held = [&](const QByteArray &name) {
         const QUuid id = model->storeID(photoFrame().id);
-        const QList<QNetworkCookie> cookies = stores->acquire(id).cookies->cookies();
+        const QList<QNetworkCookie> kept = stores->acquire(id).cookies->cookies();
         stores->release(id);
-        return std::any_of(cookies.cbegin(), cookies.cend(),
+        return std::any_of(kept.cbegin(), kept.cend(),
             [&](const QNetworkCookie &cookie) { return cookie.name() == name; });
     };
     EXPECT_TRUE(waitUntil([&] { return held("blank") && held("srcdoc") && held("blob"); }));
@@ -418,8 +418,8 @@ protected:
     {
         const qsizetype before = server.requests("GET", "/pixel").size();
         QString script = QStringLiteral("[");
-        for (const QString &host : hosts)
-            script += DeckWebView::jsStringLiteral(QString::fromUtf8(pictureOf(server, host)))
+        for (const QString &pictureHost : hosts)
+            script += DeckWebView::jsStringLiteral(QString::fromUtf8(pictureOf(server, pictureHost)))
                 + QLatin1Char(',');
         script += QStringLiteral("].forEach(function (src) { var picture = new Image(); picture.src = src; "
                                  "document.body.appendChild(picture); }); 1");

@@ -288,11 +288,11 @@ class IdentityOnThePageTest : public testing::Test, public WebDeckFixture
 protected:
     IdentityOnThePageTest() { model->setServer(atHost(server, QStringLiteral("screens.test"))); }
 
-    // Has the screen served by `screens` at the host `host`.
-    void serveFrom(TestScreenServer &screens, const QString &host)
+    // Has the screen served by `screens` at the host `name`.
+    void serveFrom(TestScreenServer &screens, const QString &name)
     {
         m_screens = &screens;
-        model->setServer(atHost(screens, host));
+        model->setServer(atHost(screens, name));
     }
 
     QString storedAccount()
@@ -339,10 +339,10 @@ protected:
             "the screen server should set its device cookie without a Domain attribute."));
     }
 
-    // Lines that say the store's cookie filter refused `host`.
-    qsizetype refusalLines(const QString &host = QStringLiteral("evil.screens.test")) const
+    // Lines that say the store's cookie filter refused `refused`.
+    qsizetype refusalLines(const QString &refused = QStringLiteral("evil.screens.test")) const
     {
-        return failureLines(QStringLiteral("Refused cookies to ") + host
+        return failureLines(QStringLiteral("Refused cookies to ") + refused
             + QStringLiteral(", which shares a domain with the screen server and could set the cookie the "
                              "server knows this screen by."));
     }
