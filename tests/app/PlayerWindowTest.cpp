@@ -362,15 +362,7 @@ void PrintTo(const Renewing &renewing, std::ostream *out)
     *out << renewing.name;
 }
 
-class QuitAfterARenewalTest : public QuitTest,
-                              public testing::WithParamInterface<std::tuple<Renewing, Keychain>>
-{
-protected:
-    QuitAfterARenewalTest()
-        : QuitTest(std::get<Keychain>(GetParam()))
-    {
-    }
-};
+using QuitAfterARenewalTest = OnEachKeychain<QuitTest, Renewing>;
 
 TEST_P(QuitAfterARenewalTest, KeepsItForTheNextStart)
 {

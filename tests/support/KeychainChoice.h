@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <tuple>
 
 namespace vorn::test {
 
@@ -15,5 +18,16 @@ inline void PrintTo(Keychain keychain, std::ostream *out)
 {
     *out << (keychain == Keychain::Memory ? "in memory" : "in the desktop's keychain");
 }
+
+// The tests of `Fixture`, which is made for one keychain, over each row of `Row` on each keychain.
+template <typename Fixture, typename Row>
+class OnEachKeychain : public Fixture, public testing::WithParamInterface<std::tuple<Row, Keychain>>
+{
+protected:
+    OnEachKeychain()
+        : Fixture(std::get<Keychain>(this->GetParam()))
+    {
+    }
+};
 
 } // namespace vorn::test

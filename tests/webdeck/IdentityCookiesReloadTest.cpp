@@ -101,15 +101,7 @@ void PrintTo(const RenewedAt &renewed, std::ostream *out)
     *out << "at " << renewed.path;
 }
 
-class ReloadAsThePageTakesARenewalTest : public NewestIdentityTest,
-                                         public testing::WithParamInterface<std::tuple<RenewedAt, Keychain>>
-{
-protected:
-    ReloadAsThePageTakesARenewalTest()
-        : NewestIdentityTest(std::get<Keychain>(GetParam()))
-    {
-    }
-};
+using ReloadAsThePageTakesARenewalTest = OnEachKeychain<NewestIdentityTest, RenewedAt>;
 
 // The keychain's unlock prompt is open as the page takes the renewal, and the user reloads: the
 // keychain still holds the older value, and its save of the renewal waits.
@@ -227,15 +219,7 @@ void PrintTo(const Touching &touching, std::ostream *out)
     *out << touching.name;
 }
 
-class SettlingTest : public IdentityOnAKeychainTest,
-                     public testing::WithParamInterface<std::tuple<Touching, Keychain>>
-{
-protected:
-    SettlingTest()
-        : IdentityOnAKeychainTest(std::get<Keychain>(GetParam()))
-    {
-    }
-};
+using SettlingTest = OnEachKeychain<IdentityOnAKeychainTest, Touching>;
 
 TEST_P(SettlingTest, ThePageKeepsTheIdentityAwayForAFewSecondsAtMost)
 {

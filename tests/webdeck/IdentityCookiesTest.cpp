@@ -347,15 +347,7 @@ QByteArray renewsAtTheRoot(const QByteArray &value)
     return "vorn_screen=" + value + "; Path=/; Max-Age=3600; HttpOnly";
 }
 
-class RenewalOrderTest : public IdentityOnAKeychainTest,
-                         public testing::WithParamInterface<std::tuple<RenewalOrder, Keychain>>
-{
-protected:
-    RenewalOrderTest()
-        : IdentityOnAKeychainTest(std::get<Keychain>(GetParam()))
-    {
-    }
-};
+using RenewalOrderTest = OnEachKeychain<IdentityOnAKeychainTest, RenewalOrder>;
 
 // The server renews at every deck, each answer at once after the last; every request carries the
 // newest identity alone, and the last one stays in the store and the keychain. The player must not
