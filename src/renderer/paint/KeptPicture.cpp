@@ -160,6 +160,13 @@ std::optional<KeptPicture> keptPicture(
     return KeptPicture { cut.image, corner + cut.shift };
 }
 
+KeptPictureFigures keptPictureFigures()
+{
+    PictureCache &cache = pictureCache();
+    const QMutexLocker lock(&cache.mutex);
+    return { qint64(cache.pictures.totalCost()) * 1024, cache.pictures.size() };
+}
+
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture)
 {
     DevicePixels(painter).draw(picture, picture.image.rect());

@@ -36,6 +36,15 @@ struct KeptPicture
 std::optional<KeptPicture> keptPicture(
     QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw);
 
+// What the shared cache's pictures hold in memory (their pixels, as the cache counts them) and
+// how many there are; for the player's memory report.
+struct KeptPictureFigures
+{
+    qint64 bytes = 0;
+    qsizetype count = 0;
+};
+KeptPictureFigures keptPictureFigures();
+
 // Draws `picture` at its device position.
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture);
 
