@@ -10,10 +10,7 @@
 // Run it headless, with FONTCONFIG_FILE naming a config that lists the fonts it may use:
 //     scripts/headless build/release/bench/LiveSoak --minutes 60 --log soak.log
 //
-// A drawing holds a heading, a body beside a column of three labels and a narrow side note, and a
-// footnote: a stack offers each text of the row no width and every width, and the row shares out
-// the card's width. The body is 200 to 2,000 characters of words, digits, Korean, Chinese, emoji,
-// Arabic or Thai in turn; every sixtieth is a transcript of 16,800 characters.
+// The drawings are those of LiveDrawings.h.
 //
 // Measured in Release with DejaVu alone, 28,750 drawings in the hour, with 64 MiB of kept texts:
 // the resident set stood at 192 MB after 10 minutes, 195 after 20, 200 after 30, 202 after 40, 203
@@ -23,7 +20,7 @@
 // kept the weight it had when first shaped, the hour stood at 189, 192, 192, 195 and 199 MB, with
 // 68 to 72 MB in use: 2,680 to 2,780 texts were kept, which held about 60 MB for their 32.
 
-#include "LongTexts.h"
+#include "LiveDrawings.h"
 #include "ProcessMemory.h"
 #include "TestScreenServer.h"
 #include "app/LiveCanvasPicture.h"
@@ -40,7 +37,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -70,49 +66,6 @@ class NoSounds : public SoundPlayer
 public:
     void play(const QString &) override { }
 };
-
-QJsonObject text(const QString &content, const char *font = nullptr)
-{
-    QJsonObject node { { QStringLiteral("type"), QStringLiteral("Text") },
-        { QStringLiteral("text"), content } };
-    if (font)
-        node.insert(QStringLiteral("font"), QString::fromUtf8(font));
-    return node;
-}
-
-QJsonObject stack(const char *type, QJsonArray children)
-{
-    return { { QStringLiteral("type"), QString::fromUtf8(type) },
-        { QStringLiteral("alignment"), QStringLiteral("leading") }, { QStringLiteral("spacing"), 8 },
-        { QStringLiteral("children"), children } };
-}
-
-QString body(int n)
-{
-    if (n % 60 == 0)
-        return words(16800, n);
-    QString (*const kinds[])(int, int)
-        = { words, digits, koreanWithoutSpaces, chinese, emojiSequences, arabicWords, thai };
-    QString made = kinds[n % std::size(kinds)](200 + n * 997 % 1800, n);
-    // Cut where it was cut, an emoji may end in half a surrogate pair, which no server sends.
-    if (made.back().isHighSurrogate())
-        made.chop(1);
-    return made;
-}
-
-// Drawing `n`, every text of it new.
-QJsonObject drawing(int n)
-{
-    const QString number = QString::number(n);
-    const QJsonArray labels { text(number + QStringLiteral(" km")),
-        text(QStringLiteral("Updated ") + number + QStringLiteral(" seconds ago")),
-        text(QStringLiteral("\uC8FC\uBB38 ") + number) };
-    const QJsonArray row { text(body(n)), stack("VStack", labels),
-        text(QStringLiteral("Side note ") + number + QStringLiteral(": check the last delivery first.")) };
-    return stack("VStack",
-        { text(QStringLiteral("Delivery ") + number, "headline"), stack("HStack", row),
-            text(QStringLiteral("Sent by the kitchen at ") + number, "footnote") });
-}
 
 // A live command as the command stream reads it.
 CommandEnvelope command(const QString &id, const char *action, const QJsonObject &args = {})
@@ -187,8 +140,8 @@ int main(int argc, char **argv)
         }
         sinceLive.restart();
         ++drawings;
-        const QJsonObject args { { QStringLiteral("tree"), drawing(drawings) },
-            { QStringLiteral("definition"), QJsonObject { { QStringLiteral("data"), QJsonObject() } } } };
+        const QJsonObject args { { QStringLiteral("tree"), liveDrawing(drawings) },
+            { QStringLiteral("definition"), liveDefinition() } };
         screen.handle(command(QStringLiteral("render") + QString::number(drawings), "render", args),
             QStringLiteral("stream"));
         if (drawings % 10 == 0) {

@@ -5,5 +5,6 @@
 namespace vorn {
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcMemory)
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "app/CanberraSoundPlayer.h"
 #include "app/LiveCanvasPicture.h"
+#include "app/MemoryReport.h"
 #include "protocol/SecretServiceCookieStore.h"
 #include "webdeck/WebsiteDataStoreRegistry.h"
 
@@ -37,6 +38,7 @@ private:
     WebsiteDataStoreRegistry m_stores;
     std::unique_ptr<PlayerModel> m_model;
     std::unique_ptr<PlayerWindow> m_window;
+    MemoryReport m_memoryReport;
 };
 
 } // namespace vorn

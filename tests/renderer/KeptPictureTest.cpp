@@ -123,3 +123,79 @@ TEST(KeptPicture, TextsFromKeptPicturesHaveTheirDirectGlyphs)
             << "scale " << scales.scale << ", ratio " << scales.ratio;
     }
 }
+
+namespace {
+
+// A red dot with a key of its own among the tests' drawings.
+const PictureKey testDot { ShapePicture, 0x7e57, keyBits(10), keyBits(10), 0, 0, 0 };
+
+void drawDot(QPainter &painter)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+}
+
+} // namespace
+
+TEST(KeptPicture, KeepsAPictureFromItsSecondAskSoThatAnAnimationLeavesNone)
+{
+    QImage device(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&device);
+    const qsizetype before = keptPictureFigures().count;
+    // An animation's frames: each at a scale of its own, asked for once.
+    for (int frame = 1; frame <= 50; ++frame) {
+        painter.setTransform(QTransform::fromScale(1 + frame / 200.0, 1 + frame / 200.0));
+        const std::optional<KeptPicture> picture = keptPicture(painter, QRectF(0, 0, 10, 10), testDot, drawDot);
+        // Drawn from a picture all the same, so that its pixels are those of a kept one.
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->image.isNull());
+    }
+    EXPECT_EQ(keptPictureFigures().count, before);
+
+    // Where it settles, the second ask keeps its picture, which the third copies.
+    painter.setTransform(QTransform::fromScale(1.25, 1.25));
+    const QImage first = keptPicture(painter, QRectF(0, 0, 10, 10), testDot, drawDot)->image;
+    const QImage second = keptPicture(painter, QRectF(0, 0, 10, 10), testDot, drawDot)->image;
+    EXPECT_EQ(keptPictureFigures().count, before + 1);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(keptPicture(painter, QRectF(0, 0, 10, 10), testDot, drawDot)->image.cacheKey(), second.cacheKey());
+}
+
+TEST(KeptPicture, AnOwnPictureIsMadeAtTheSecondAskInARowAndOnlyForItsPlacement)
+{
+    QImage device(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&device);
+    OwnPicture own;
+    int draws = 0;
+    const auto draw = [&draws](QPainter &target) {
+        ++draws;
+        drawDot(target);
+    };
+    const QRectF area(0, 0, 10, 10);
+    EXPECT_FALSE(own.picture(painter, area, testDot, draw)) << "the first paint draws directly";
+    const std::optional<KeptPicture> made = own.picture(painter, area, testDot, draw);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(own.picture(painter, area, testDot, draw)->image.cacheKey(), made->image.cacheKey());
+    EXPECT_EQ(draws, 1);
+
+    // Moved by a fraction of a pixel, the text asks anew, and a step back is a new placement too.
+    painter.translate(0.5, 0);
+    EXPECT_FALSE(own.picture(painter, area, testDot, draw));
+    painter.translate(-0.5, 0);
+    EXPECT_FALSE(own.picture(painter, area, testDot, draw));
+    EXPECT_TRUE(own.picture(painter, area, testDot, draw));
+    EXPECT_EQ(draws, 2);
+}
+
+TEST(KeptPicture, TextsKeepTheirPicturesOutOfTheSharedCache)
+{
+    const qsizetype before = keptPictureFigures().count;
+    for (int tree = 0; tree < 20; ++tree) {
+        const View root = Text(QStringLiteral("Delivery ") + QString::number(tree)).padding(3.3);
+        layoutView(root, canvas, pinnedEnvironment());
+        for (int paint = 0; paint < 3; ++paint)
+            paintedOnRaster(root, { 1.5, 1 });
+    }
+    EXPECT_EQ(keptPictureFigures().count, before);
+}

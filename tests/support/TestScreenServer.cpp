@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <variant>
 
 namespace vorn {
@@ -353,6 +354,12 @@ void TestScreenServer::forgetRequests()
 {
     const std::lock_guard lock(m_impl->mutex);
     m_impl->requests.clear();
+}
+
+QList<RecordedRequest> TestScreenServer::takeRequests()
+{
+    const std::lock_guard lock(m_impl->mutex);
+    return std::exchange(m_impl->requests, {});
 }
 
 QList<RecordedRequest> TestScreenServer::requests(const QByteArray &method, const QByteArray &path) const

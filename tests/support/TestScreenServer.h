@@ -112,6 +112,9 @@ public:
     int requestCount() const;
     // Lets go of the requests recorded so far, for a server that answers for hours.
     void forgetRequests();
+    // The requests recorded so far, which the server then lets go of: none is taken twice or
+    // lost between two takes.
+    QList<RecordedRequest> takeRequests();
 
     // Pump the Qt event loop until the condition holds; false when the time-out passed first.
     bool waitForRequestCount(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

@@ -78,6 +78,10 @@ public:
     void pin(const QString &key, const QImage &image);
     void unpin(const QString &key);
 
+    // The bytes of the decoded pictures held in memory, the pinned ones included, and how many.
+    qsizetype heldBytes() const { return m_decoded.totalCost() + m_pinnedBytes; }
+    qsizetype heldCount() const { return m_decoded.size() + m_pinned.size(); }
+
     // How many addresses and sizes are remembered as failed, recently or not yet forgotten.
     qsizetype rememberedFailures() const { return m_failedAt.size(); }
 

@@ -199,18 +199,15 @@ void TextNode::paint(PaintContext &context) const
         target.setPen(color);
         m_placed->draw(target, layout.frame, env.multilineTextAlignment);
     };
-    // A text painted again in the same place copies its glyphs from a kept picture of them:
+    // A text painted again in the same place copies its glyphs from a picture it keeps of them:
     // blitting one picture costs a fraction of looking up and blending every glyph again. Its
-    // first paint draws them directly, since most trees are replaced before they repaint.
-    if (m_paintedIdentity != m_placedIdentity) {
-        m_paintedIdentity = m_placedIdentity;
-        draw(painter);
-        return;
-    }
+    // first paint draws them directly, since most trees are replaced before they repaint. The
+    // picture is the node's own, as no other node could find it again: in the shared cache, the
+    // pictures of trees long gone stayed until pushed out, 0.5 MB more a minute under live drawings.
     const PictureKey key { TextPicture, m_placedIdentity, color.rgba64(),
         std::uint64_t(env.multilineTextAlignment) };
     const QRectF area = layout.frame.adjusted(-margin, -margin / 2, margin, margin / 2);
-    if (const std::optional<KeptPicture> picture = keptPicture(painter, area, key, draw))
+    if (const std::optional<KeptPicture> picture = m_picture.picture(painter, area, key, draw))
         drawKeptPicture(painter, *picture);
     else
         draw(painter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/node/Node.h"
+#include "renderer/paint/KeptPicture.h"
 #include "renderer/text/AttributedText.h"
 #include "renderer/text/ShapedText.h"
 #include "renderer/text/TextMetrics.h"
@@ -82,9 +83,9 @@ private:
     // The drawable lines of the last placement, kept while the frame and font stay the same.
     std::shared_ptr<const ShapedText> m_placed;
     QSizeF m_placedSize;
-    // Names this placement of the lines among all placements, for the kept picture of its glyphs.
+    // Names this placement of the lines among all placements, for the picture of its glyphs.
     std::uint64_t m_placedIdentity = 0;
-    mutable std::uint64_t m_paintedIdentity = 0;
+    mutable OwnPicture m_picture;
     FittedSizes m_sizes;
     double m_sizesScaleFactor = 1;
 };

@@ -17,13 +17,17 @@ namespace {
 // The largest picture kept, in device pixels: a card of a 4K screen, not a whole screen.
 constexpr double maximumPixels = 1024.0 * 1024.0;
 constexpr qsizetype cacheKibibytes = 64 * 1024;
+// Drawings asked for once at their placement, whose picture is kept at the next ask: those of a
+// few screens. An animation asks for every frame at another scale and never again; kept at once,
+// the dots of a card change filled the cache with 300 such pictures a minute.
+constexpr qsizetype askedOnceKept = 4096;
 // Device positions whose pixels can be counted in an int; far beyond any screen.
 constexpr double maximumPosition = 1 << 24;
 
 struct FullKey
 {
     PictureKey drawing;
-    std::array<std::uint64_t, 5> placement; // scale across and down, offset within a pixel, hints
+    PicturePlacement placement;
 
     friend bool operator==(const FullKey &, const FullKey &) = default;
 };
@@ -45,6 +49,7 @@ struct PictureCache
 {
     QMutex mutex;
     QCache<FullKey, Cut> pictures { cacheKibibytes };
+    QCache<FullKey, bool> askedOnce { askedOnceKept };
 };
 
 PictureCache &pictureCache()
@@ -79,11 +84,17 @@ QImage rasterise(const QPainter &painter, QSize pixels, const QTransform &toPict
 {
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    QPainter pictured(&picture);
+    // Painted through a second image over the same pixels: an image keeps the paint engine of its
+    // first painter for as long as it lives (2.5 KB measured, more than most texts' pixels), and
+    // the picture outlives its painting.
+    QImage canvas(
+        picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
+    QPainter pictured(&canvas);
     pictured.setRenderHints(painter.renderHints());
     pictured.setFont(painter.font());
     pictured.setTransform(toPicture);
     draw(pictured);
+    pictured.end();
     return picture;
 }
 
@@ -131,8 +142,19 @@ std::uint64_t keyBits(double value)
     return std::bit_cast<std::uint64_t>(value);
 }
 
-std::optional<KeptPicture> keptPicture(
-    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw)
+namespace {
+
+// Where a drawing's picture goes in device pixels, and what it is made for.
+struct Placed
+{
+    FullKey full;
+    QPoint corner;
+    QSize pixels;
+    QTransform toPicture;
+};
+
+// None where copying a picture would not give a direct drawing's pixels or is not worth it.
+std::optional<Placed> place(QPainter &painter, const QRectF &area, const PictureKey &key)
 {
     if (!drawsLikeAPicture(painter))
         return std::nullopt;
@@ -146,18 +168,67 @@ std::optional<KeptPicture> keptPicture(
     const QPoint corner(int(std::floor(device.left())), int(std::floor(device.top())));
     const QSize pixels(int(std::ceil(device.right())) - corner.x(), int(std::ceil(device.bottom())) - corner.y());
     const QPointF offset = device.topLeft() - QPointF(corner);
-    const FullKey full { key,
-        { keyBits(transform.m11()), keyBits(transform.m22()), keyBits(offset.x()), keyBits(offset.y()),
-            std::uint64_t(painter.renderHints().toInt()) } };
+    return Placed { { key,
+                        { keyBits(transform.m11()), keyBits(transform.m22()), keyBits(offset.x()),
+                            keyBits(offset.y()), std::uint64_t(painter.renderHints().toInt()) } },
+        corner, pixels, transform * QTransform::fromTranslate(-corner.x(), -corner.y()) };
+}
 
+Cut pictureOf(const QPainter &painter, const Placed &placed, const std::function<void(QPainter &)> &draw)
+{
+    return placed.pixels.isEmpty() ? Cut()
+                                   : cutToDrawing(rasterise(painter, placed.pixels, placed.toPicture, draw));
+}
+
+} // namespace
+
+std::optional<KeptPicture> keptPicture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw)
+{
+    const std::optional<Placed> placed = place(painter, area, key);
+    if (!placed)
+        return std::nullopt;
     PictureCache &cache = pictureCache();
     const QMutexLocker lock(&cache.mutex);
-    if (const Cut *kept = cache.pictures.object(full))
-        return KeptPicture { kept->image, corner + kept->shift };
-    const QTransform toPicture = transform * QTransform::fromTranslate(-corner.x(), -corner.y());
-    const Cut cut = pixels.isEmpty() ? Cut() : cutToDrawing(rasterise(painter, pixels, toPicture, draw));
-    cache.pictures.insert(full, new Cut(cut), std::max<qsizetype>(1, cut.image.sizeInBytes() / 1024));
-    return KeptPicture { cut.image, corner + cut.shift };
+    if (const Cut *kept = cache.pictures.object(placed->full))
+        return KeptPicture { kept->image, placed->corner + kept->shift };
+    // Drawn from a picture even when none is kept, so that its pixels are those of every later paint.
+    const Cut cut = pictureOf(painter, *placed, draw);
+    if (cache.askedOnce.remove(placed->full))
+        cache.pictures.insert(
+            placed->full, new Cut(cut), std::max<qsizetype>(1, cut.image.sizeInBytes() / 1024));
+    else
+        cache.askedOnce.insert(placed->full, new bool(true));
+    return KeptPicture { cut.image, placed->corner + cut.shift };
+}
+
+std::optional<KeptPicture> OwnPicture::picture(
+    QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw)
+{
+    const std::optional<Placed> placed = place(painter, area, key);
+    if (!placed)
+        return std::nullopt;
+    const std::pair asked(placed->full.drawing, placed->full.placement);
+    if (m_asked != asked) {
+        m_asked = asked;
+        m_image = QImage();
+        m_made = false;
+        return std::nullopt;
+    }
+    if (!m_made) {
+        Cut cut = pictureOf(painter, *placed, draw);
+        m_image = std::move(cut.image);
+        m_shift = cut.shift;
+        m_made = true;
+    }
+    return KeptPicture { m_image, placed->corner + m_shift };
+}
+
+KeptPictureFigures keptPictureFigures()
+{
+    PictureCache &cache = pictureCache();
+    const QMutexLocker lock(&cache.mutex);
+    return { qint64(cache.pictures.totalCost()) * 1024, cache.pictures.size() };
 }
 
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture)

@@ -15,6 +15,9 @@ namespace vorn {
 // Everything a drawing's pixels depend on besides the painter's scale and the drawing's place
 // within a device pixel, which the cache adds. The first word names the kind of drawing.
 using PictureKey = std::array<std::uint64_t, 7>;
+// What a picture's pixels depend on besides its drawing: the painter's scale across and down, the
+// drawing's offset within a device pixel, and the render hints.
+using PicturePlacement = std::array<std::uint64_t, 5>;
 enum PictureKind : std::uint64_t { ShapePicture = 1, TextPicture };
 
 std::uint64_t keyBits(double value);
@@ -29,12 +32,41 @@ struct KeptPicture
 // The picture of what `draw` paints inside `area` (tree coordinates) under `painter`'s transform,
 // from a cache bounded by bytes, drawn by `draw` when the cache lacks it. `draw` receives a
 // painter set up as `painter` but moved by whole pixels onto the picture, so the picture holds
-// exactly the coverage a direct drawing would give. None where copying a picture would not give
-// a direct drawing's pixels or is not worth it: a device other than a raster, a rotating
-// transform, another composition mode than source-over, or an area larger than the cache takes
-// in one picture.
+// exactly the coverage a direct drawing would give. The cache keeps a picture from the second
+// time it is asked for at its placement, so that a drawing made once (an animation's frame)
+// leaves none. None where copying a picture would not give a direct drawing's pixels or is not
+// worth it: a device other than a raster, a rotating transform, another composition mode than
+// source-over, or an area larger than the cache takes in one picture.
 std::optional<KeptPicture> keptPicture(
     QPainter &painter, const QRectF &area, const PictureKey &key, const std::function<void(QPainter &)> &draw);
+
+// The picture that one drawing keeps of itself alone, as a text keeps its glyphs at its placement:
+// nothing else could find it again, so it lives and dies with its drawing rather than taking room
+// in the shared cache until pushed out. It holds the picture of the last key and placement asked
+// for, made at the second ask in a row.
+class OwnPicture
+{
+public:
+    // As keptPicture(), from this picture; but none at the first ask, when the caller draws
+    // directly.
+    std::optional<KeptPicture> picture(QPainter &painter, const QRectF &area, const PictureKey &key,
+        const std::function<void(QPainter &)> &draw);
+
+private:
+    std::optional<std::pair<PictureKey, PicturePlacement>> m_asked;
+    bool m_made = false;
+    QImage m_image;
+    QPoint m_shift;
+};
+
+// What the shared cache's pictures hold in memory (their pixels, as the cache counts them) and
+// how many there are; for the player's memory report.
+struct KeptPictureFigures
+{
+    qint64 bytes = 0;
+    qsizetype count = 0;
+};
+KeptPictureFigures keptPictureFigures();
 
 // Draws `picture` at its device position.
 void drawKeptPicture(QPainter &painter, const KeptPicture &picture);
