@@ -380,14 +380,7 @@ INSTANTIATE_TEST_SUITE_P(RightAway, QuitAfterARenewalTest,
                          Renewing { "by the page, not yet told of", &QuitTest::renewByThePage }),
         testing::Values(Keychain::Memory, Keychain::Desktop)));
 
-class QuitWithAKeychainTest : public QuitTest, public testing::WithParamInterface<Keychain>
-{
-protected:
-    QuitWithAKeychainTest()
-        : QuitTest(GetParam())
-    {
-    }
-};
+using QuitWithAKeychainTest = OnEachKeychain<QuitTest>;
 
 // The keychain's prompt stays open: the player quits all the same, three seconds later.
 TEST_P(QuitWithAKeychainTest, WaitsForTheKeychainThreeSecondsAtMost)

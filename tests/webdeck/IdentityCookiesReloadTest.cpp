@@ -122,14 +122,7 @@ INSTANTIATE_TEST_SUITE_P(CtrlR, ReloadAsThePageTakesARenewalTest,
     testing::Combine(testing::Values(RenewedAt { "/" }, RenewedAt { "/screen" }),
         testing::Values(Keychain::Memory, Keychain::Desktop)));
 
-class ReloadTest : public NewestIdentityTest, public testing::WithParamInterface<Keychain>
-{
-protected:
-    ReloadTest()
-        : NewestIdentityTest(GetParam())
-    {
-    }
-};
+using ReloadTest = OnEachKeychain<NewestIdentityTest>;
 
 // The engine took the renewal, and the store tells of it only after the user reloaded: the host
 // that heard the page's renewals has gone.

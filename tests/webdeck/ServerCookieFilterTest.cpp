@@ -392,14 +392,9 @@ TEST_F(FilteredPageTest, TellsTenRefusedHostsALoadAndCountsTheRest)
     EXPECT_TRUE(deviceCookies().isEmpty());
 }
 
-class LateCountTest : public IdentityOnAKeychainTest, public testing::WithParamInterface<Keychain>
+class LateCountTest : public OnEachKeychain<IdentityOnAKeychainTest>
 {
 protected:
-    LateCountTest()
-        : IdentityOnAKeychainTest(GetParam())
-    {
-    }
-
     qsizetype refusalLines() const
     {
         return std::count_if(model->entries().cbegin(), model->entries().cend(), [](const LogEntry &entry) {
